@@ -1,0 +1,38 @@
+// Event-specific JavaScript forms: a one-line call in the style of the host's
+// document model for two filter events, in place of the generic block. Only
+// consulted while useEventSpecificForms is on, and it is off as built.
+#pragma once
+
+#include <map>
+
+#include "hostapi/types.h"
+
+class EventFormRegistry;
+
+// Writes the event's JavaScript block itself and returns true, or returns
+// false to leave the generic block in place.
+using EventFormEmitter = bool (*)(DescriptorHandle descriptor, const EventFormRegistry* registry);
+
+class EventFormRegistry {
+public:
+    EventFormRegistry();  // 'GsnB' and 'DstS'
+    // The emitter for `event`, or null.
+    EventFormEmitter find(TypeId event) const;
+
+private:
+    std::map<TypeId, EventFormEmitter> emitters_;
+};
+
+bool emitGaussianBlurForm(DescriptorHandle descriptor, const EventFormRegistry* registry);
+bool emitDustAndScratchesForm(DescriptorHandle descriptor, const EventFormRegistry* registry);
+
+// The process-wide registry: built at start-up, destroyed at shut-down, none
+// outside that time.
+extern EventFormRegistry* eventFormRegistry;
+void createEventFormRegistry();
+void destroyEventFormRegistry() noexcept;
+
+// Off from load on; nothing in the product turns it on.
+bool useEventSpecificForms();
+// Test seam only; not reachable through the library's export.
+void setUseEventSpecificFormsForTesting(bool on);

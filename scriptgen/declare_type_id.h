@@ -1,0 +1,19 @@
+// Declares the script variable that holds a host TypeId.
+#pragma once
+
+#include "basix/string.h"
+#include "hostapi/types.h"
+#include "scriptgen/line_list.h"
+
+// Appends "var {name} = ...;" to jsLines and, in vbLines, "DIM {name}" (once
+// per list) and "{name} = objApp....( ... )", all at `level`; `name` receives
+// the variable name.
+void declareTypeId(TypeId typeId, Basix::String& name, LineList& jsLines, LineList& vbLines,
+                   int level);
+
+// The text of an identifier: a four-character code's bytes (up to the first
+// zero byte) or a runtime identifier's host name.
+Basix::String typeIdText(TypeId typeId);
+// The cleaned variable name for an identifier text: "id" and the text without
+// " #@^-", digits as English words, every other character outside A-Z a-z 0-9 _ as "_".
+Basix::String typeIdVariableName(const Basix::String& text);

@@ -1,0 +1,35 @@
+// LineList: the finished lines of one script block, in one language. Every
+// generator appends to it; the log writer writes it out as one block.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "basix/string.h"
+#include "scriptgen/script_line.h"
+
+class LineList {
+public:
+    explicit LineList(ScriptLanguage language) : language_(language) {}
+
+    // Stores a copy of the line's text as the new last line.
+    void appendLine(const ScriptLine& line);
+    // Takes the line's text over without a copy.
+    void appendLine(ScriptLine&& line);
+    // Builds a line of `level` in the list's language from an ASCII literal.
+    void appendPresetLine(const char* text, int level);
+
+    ScriptLanguage language() const { return language_; }
+    const std::vector<Basix::String>& lines() const { return lines_; }
+
+    // VBScript refuses a script that declares one name twice, so a VBScript
+    // list remembers the names declared in it (compared without regard to
+    // case, as VBScript compares names). True when `name` was new.
+    bool markDeclared(const Basix::String& name);
+
+private:
+    ScriptLanguage language_;
+    std::vector<Basix::String> lines_;
+    std::unordered_set<std::string> declared_;
+};

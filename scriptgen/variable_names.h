@@ -1,0 +1,10 @@
+// Names of the variables in generated scripts.
+#pragma once
+
+#include "basix/string.h"
+
+enum class VariableKind : int32_t { desc = 0, id = 1, list = 2, ref = 3 };
+
+// desc, list and ref take the next number of a process-wide counter of their
+// kind (from 1, never reset); id is "id" alone.
+void newVariableName(VariableKind kind, Basix::String& name);

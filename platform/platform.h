@@ -15,10 +15,15 @@ std::optional<std::string> desktopFolder();
 // The separator between a folder and a file name.
 char pathSeparator();
 
+// What a block passes to appendBlock for each line end, so that every line end
+// reaches the disk as CR LF: "\n" on Windows, whose runtime's text mode turns
+// it into CR LF, and "\r\n" elsewhere, where files are written as they are.
+std::string_view lineEnd();
+
 // Appends `block` to the file at `path`, creating it when missing, with one
-// open, one write and one close. Each "\n" in `block` reaches the disk as
-// "\r\n" (the Windows runtime's text mode; translated here on POSIX). Returns
-// false when the block could not be written whole; the file then holds no part of it.
+// open, one write and one close. Returns false when the block could not be
+// written whole; the file is then cut back to its earlier length, so it never
+// holds part of a block.
 bool appendBlock(const std::string& path, std::string_view block);
 
 }  // namespace platform

@@ -1,0 +1,57 @@
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+std::optional<std::string> nonEmptyEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return std::string(value);
+}
+
+}  // namespace
+
+std::optional<std::string> desktopFolder() {
+    std::optional<std::string> folder = nonEmptyEnvironment("XDG_DESKTOP_DIR");
+    if (!folder) {
+        std::optional<std::string> home = nonEmptyEnvironment("HOME");
+        if (!home) return std::nullopt;
+        while (home->size() > 1 && home->back() == '/') home->pop_back();
+        folder = *home + "/Desktop";
+    }
+    while (folder->size() > 1 && folder->back() == '/') folder->pop_back();
+    return folder;
+}
+
+char pathSeparator() { return '/'; }
+
+std::string_view lineEnd() { return "\r\n"; }
+
+bool appendBlock(const std::string& path, std::string_view block) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat before {};
+    const bool sized = ::fstat(fd, &before) == 0;
+    std::size_t written = 0;
+    while (written < block.size()) {
+        const ssize_t n = ::write(fd, block.data() + written, block.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += std::size_t(n);
+    }
+    const bool whole = written == block.size();
+    if (!whole && written > 0 && sized) {
+        // Leave no half block behind that a reader could take for a whole one.
+        [[maybe_unused]] int ignored = ::ftruncate(fd, before.st_size);
+    }
+    return ::close(fd) == 0 && whole;
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "scriptgen/declare_type_id.h"
+
+#include "hostdata/runtime_id.h"
+#include "scriptgen/literals.h"
+#include "scriptgen/variable_names.h"
+
+namespace {
+
+constexpr const char* digitWords[10] = {"zero", "one", "two",   "three", "four",
+                                        "five", "six", "seven", "eight", "nine"};
+
+bool isRemoved(char16_t unit) {
+    return unit == u' ' || unit == u'#' || unit == u'@' || unit == u'^' || unit == u'-';
+}
+
+bool isIdentifierUnit(char16_t unit) {
+    return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || unit == u'_';
+}
+
+}  // namespace
+
+Basix::String typeIdText(TypeId typeId) {
+    Basix::String text;
+    if (typeId >= firstFourCharCode) {
+        const char bytes[5] = {char(typeId >> 24), char(typeId >> 16), char(typeId >> 8),
+                               char(typeId), 0};
+        text.decode(bytes, -1);
+    } else {
+        typeIdToStringId(typeId, text);
+    }
+    return text;
+}
+
+Basix::String typeIdVariableName(const Basix::String& text) {
+    Basix::String name;
+    newVariableName(VariableKind::id, name);
+    // One pass gives the same result as removing the marks first and then
+    // replacing the digits in order, since a digit word holds no digit.
+    for (std::size_t i = 0; i < text.length(); ++i) {
+        const char16_t unit = text[i];
+        if (isRemoved(unit)) continue;
+        if (unit >= u'0' && unit <= u'9') {
+            name += digitWords[unit - u'0'];
+        } else {
+            // Anything else could end the identifier or the statement.
+            name += isIdentifierUnit(unit) ? unit : u'_';
+        }
+    }
+    return name;
+}
+
+void declareTypeId(TypeId typeId, Basix::String& name, LineList& jsLines, LineList& vbLines,
+                   int level) {
+    const bool fourCharacters = typeId >= firstFourCharCode;
+    const Basix::String text = typeIdText(typeId);
+    name = typeIdVariableName(text);
+
+    ScriptLine js(level, ScriptLanguage::JavaScript);
+    js.appendText("var ").append(name).appendText(fourCharacters ? " = charIDToTypeID( "
+                                                                 : " = stringIDToTypeID( ");
+    appendJsLiteral(js.text(), text);
+    js.appendText(" );");
+    jsLines.appendLine(std::move(js));
+
+    if (vbLines.markDeclared(name)) {
+        ScriptLine dim(level, ScriptLanguage::VBScript);
+        dim.appendText("DIM ").append(name);
+        vbLines.appendLine(std::move(dim));
+    }
+    ScriptLine vb(level, ScriptLanguage::VBScript);
+    vb.append(name).appendText(fourCharacters ? " = objApp.CharIDToTypeID( "
+                                              : " = objApp.StringIDToTypeID( ");
+    appendVbIdentifierLiteral(vb.text(), text);
+    vb.appendText(" )");
+    vbLines.appendLine(std::move(vb));
+}

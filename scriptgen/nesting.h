@@ -1,0 +1,11 @@
+#pragma once
+
+#include "hostdata/host_result.h"
+#include "hostdata/type_codes.h"
+#include "scriptgen/translate.h"
+
+// Host data nested deeper than the limit is untranslatable: the event is
+// dropped instead of recursing until the host thread's stack runs out.
+inline void checkNestingLevel(int level) {
+    if (level > maxNestingLevel) throwLocalizedError(untranslatableCode);
+}

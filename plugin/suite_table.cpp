@@ -1,0 +1,76 @@
+#include "plugin/suite_table.h"
+
+#include "hostapi/host_names.h"
+#include "hostdata/host_suites.h"
+
+namespace {
+
+bool allAcquired = false;
+
+// A missing broker or slot counts as a failed release, never as a call.
+BrokerResult releaseRow(const BasicSuite* broker, const SuiteTableRow& row) {
+    if (broker == nullptr || broker->releaseSuite == nullptr) return noBrokerResult;
+    return broker->releaseSuite(row.name, row.version);
+}
+
+}  // namespace
+
+const SuiteTableRow suiteTable[] = {
+    {hostnames::handleSuite, 2, &hostSuites.handle},
+    {hostnames::propertySuite, 1, &hostSuites.property},
+    {hostnames::actionControlSuite, 3, &hostSuites.actionControl},
+    {hostnames::descriptorSuite, 3, &hostSuites.descriptor},
+    {hostnames::referenceSuite, 3, &hostSuites.reference},
+    {hostnames::listSuite, 2, &hostSuites.list},
+    {hostnames::bufferSuite, 1, &hostSuites.buffer},
+    {hostnames::auxiliarySuite, 1, &hostSuites.auxiliary},
+    {hostnames::hostStringSuite, 1, &hostSuites.hostString},
+    {hostnames::aliasPathSuite, 4, &hostSuites.aliasPath},
+    {hostnames::fileListSuite, 5, &hostSuites.fileList},
+    {hostnames::uiHooksSuite, 3, &hostSuites.uiHooks},
+    {hostnames::patternsSuite, 1, &hostSuites.patterns},
+    {nullptr, 0, nullptr},
+};
+
+BrokerResult acquireSuites(const BasicSuite* broker) {
+    BrokerResult result = 0;
+    int failedRow = 0;
+    if (broker == nullptr || broker->acquireSuite == nullptr) {
+        result = noBrokerResult;
+    } else {
+        for (; suiteTable[failedRow].name != nullptr; ++failedRow) {
+            const SuiteTableRow& row = suiteTable[failedRow];
+            result = broker->acquireSuite(row.name, row.version, row.target);
+            if (result != 0) break;
+        }
+    }
+    if (result != 0) {
+        // The failed row was never held, so the rollback starts just before it.
+        // Nulling the pointers keeps every later host call from reaching a suite
+        // we do not hold, whatever the broker left behind on failure.
+        if (suiteTable[failedRow].name != nullptr) *suiteTable[failedRow].target = nullptr;
+        for (int i = failedRow - 1; i >= 0; --i) {
+            releaseRow(broker, suiteTable[i]);
+            *suiteTable[i].target = nullptr;
+        }
+    }
+    allAcquired = result == 0;
+    return result;
+}
+
+void releaseSuites(const BasicSuite* broker) {
+    if (!allAcquired) return;
+    for (const SuiteTableRow* row = suiteTable; row->name != nullptr; ++row) {
+        if (*row->target == nullptr) continue;
+        // Null first: nothing may call into a suite once its release has begun.
+        *row->target = nullptr;
+        if (releaseRow(broker, *row) != 0) return;
+    }
+}
+
+bool allSuitesAcquired() { return allAcquired; }
+
+void resetSuiteTableForTesting() {
+    for (const SuiteTableRow* row = suiteTable; row->name != nullptr; ++row) *row->target = nullptr;
+    allAcquired = false;
+}

@@ -6,4 +6,5 @@
 #include "basix/heap.h"
 #include "basix/init_term.h"
 #include "basix/localizer.h"
+#include "basix/number_text.h"
 #include "basix/string.h"

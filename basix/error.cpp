@@ -1,0 +1,8 @@
+#include "basix/error.h"
+
+namespace Basix {
+
+Error::Error(int32_t code, const String& message, bool report)
+    : code_(code), message_(message), report_(report) {}
+
+}  // namespace Basix

@@ -1,0 +1,121 @@
+#include "basix/utf8.h"
+
+#include <cstdint>
+
+namespace Basix::utf8 {
+namespace {
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Length of the valid sequence that starts at `p` (lead byte 0x80 or above),
+// or 0 when it is not one: a stray continuation byte, an overlong form, an
+// encoded surrogate, a value above U+10FFFF or a sequence cut short. The
+// bounds on the second byte are what rule out the overlong, surrogate and
+// too-large forms.
+std::size_t validSequence(const unsigned char* p, std::size_t available, char32_t& codePoint) {
+    const unsigned char lead = p[0];
+    if (lead < 0xC2) return 0;
+    if (lead < 0xE0) {
+        if (available < 2 || !isContinuation(p[1])) return 0;
+        codePoint = (char32_t(lead & 0x1F) << 6) | (p[1] & 0x3F);
+        return 2;
+    }
+    if (lead < 0xF0) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        if (available < 3 || p[1] < low || p[1] > high || !isContinuation(p[2])) return 0;
+        codePoint = (char32_t(lead & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        return 3;
+    }
+    if (lead < 0xF5) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        if (available < 4 || p[1] < low || p[1] > high || !isContinuation(p[2]) ||
+            !isContinuation(p[3]))
+            return 0;
+        codePoint = (char32_t(lead & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
+                    (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+        return 4;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void decodeAppend(std::u16string& out, const char* bytes, std::size_t count) {
+    if (count == 0) return;
+    // A byte never yields more than one unit (four bytes yield at most two), so
+    // one resize covers the whole text and is trimmed at the end.
+    const std::size_t old = out.size();
+    out.resize(old + count);
+    char16_t* write = out.data() + old;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const auto* end = p + count;
+    while (p != end) {
+        if (*p < 0x80) {
+            *write++ = *p++;
+            continue;
+        }
+        char32_t codePoint = 0;
+        const std::size_t length = validSequence(p, static_cast<std::size_t>(end - p), codePoint);
+        if (length == 0) {
+            *write++ = *p++;
+        } else if (codePoint < 0x10000) {
+            *write++ = static_cast<char16_t>(codePoint);
+            p += length;
+        } else {
+            codePoint -= 0x10000;
+            *write++ = static_cast<char16_t>(0xD800 + (codePoint >> 10));
+            *write++ = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+            p += length;
+        }
+    }
+    out.resize(static_cast<std::size_t>(write - out.data()));
+}
+
+void encodeAppend(std::string& out, const char16_t* units, std::size_t count) {
+    std::size_t ascii = 0;
+    while (ascii < count && units[ascii] < 0x80) ++ascii;
+
+    const std::size_t old = out.size();
+    // Past the ASCII prefix a unit takes at most three bytes (a pair takes four
+    // for its two units).
+    out.resize(old + ascii + 3 * (count - ascii));
+    char* write = out.data() + old;
+    for (std::size_t i = 0; i < ascii; ++i) *write++ = static_cast<char>(units[i]);
+
+    for (std::size_t i = ascii; i < count; ++i) {
+        const char32_t unit = units[i];
+        if (unit < 0x80) {
+            *write++ = static_cast<char>(unit);
+            continue;
+        }
+        if (unit < 0x800) {
+            *write++ = static_cast<char>(0xC0 | (unit >> 6));
+            *write++ = static_cast<char>(0x80 | (unit & 0x3F));
+            continue;
+        }
+        char32_t codePoint = unit;
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+            const bool paired = unit <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
+                                units[i + 1] <= 0xDFFF;
+            if (!paired) {
+                codePoint = 0xFFFD;
+            } else {
+                codePoint = 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+                ++i;
+                *write++ = static_cast<char>(0xF0 | (codePoint >> 18));
+                *write++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+                *write++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+                *write++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+                continue;
+            }
+        }
+        *write++ = static_cast<char>(0xE0 | (codePoint >> 12));
+        *write++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *write++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    out.resize(static_cast<std::size_t>(write - out.data()));
+}
+
+}  // namespace Basix::utf8

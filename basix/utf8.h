@@ -1,0 +1,19 @@
+// The default 8-bit encoding's two directions, shared by String's constructors,
+// decode, appends, replaceAll and encode. Internal to the library.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace Basix::utf8 {
+
+// Appends the units of `count` bytes. Valid UTF-8 sequences become their code
+// point (a surrogate pair above U+FFFF); every byte outside a valid sequence
+// becomes the unit of its own value, so no byte is ever lost.
+void decodeAppend(std::u16string& out, const char* bytes, std::size_t count);
+
+// Appends the UTF-8 form of `count` units; an unpaired surrogate is written as
+// U+FFFD.
+void encodeAppend(std::string& out, const char16_t* units, std::size_t count);
+
+}  // namespace Basix::utf8

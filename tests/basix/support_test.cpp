@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "basix/error.h"
+#include "basix/file_spec.h"
+#include "basix/init_term.h"
+#include "basix/localizer.h"
+
+namespace {
+
+using Basix::String;
+
+TEST(Localizer, KnownAndUnknownCodes) {
+    String message("stale");
+    EXPECT_TRUE(Basix::Localizer::get().getErrorMessage(1200, message));
+    EXPECT_EQ(message, String("The data could not be translated into a script."));
+    EXPECT_TRUE(Basix::Localizer::get().getErrorMessage(8500, message));
+    EXPECT_EQ(message, String("A required key is missing."));
+    EXPECT_FALSE(Basix::Localizer::get().getErrorMessage(77, message));
+    EXPECT_EQ(message, String("Error 77."));
+    EXPECT_FALSE(Basix::Localizer::get().getErrorMessage(-5, message));
+    EXPECT_EQ(message, String("Error -5."));
+}
+
+TEST(Error, CarriesCodeAndMessageThroughAThrow) {
+    try {
+        throw Basix::Error(1200, String("why"), false);
+    } catch (const Basix::Error& error) {
+        EXPECT_EQ(error.code(), 1200);
+        EXPECT_EQ(error.message(), String("why"));
+        EXPECT_FALSE(error.report());
+    }
+}
+
+TEST(FileSpec, KeepsThePathAsGiven) {
+    Basix::FileSpec spec;
+    EXPECT_TRUE(spec.getPath().empty());
+    const String path(u"C:\\Users\\\u00E9\\a b.psd", -1);
+    EXPECT_TRUE(spec.setPath(path, false));
+    EXPECT_EQ(spec.getPath(), path);
+}
+
+TEST(InitTerm, InitIsIdempotent) {
+    Basix::InitTerm::init();
+    Basix::InitTerm::init();
+    EXPECT_TRUE(Basix::InitTerm::isInitialized());
+}
+
+}  // namespace

@@ -32,11 +32,11 @@ TEST(Error, CarriesCodeAndMessageThroughAThrow) {
 }
 
 TEST(FileSpec, KeepsThePathAsGiven) {
-    Basix::FileSpec spec;
-    EXPECT_TRUE(spec.getPath().empty());
+    Basix::FileSpec file;
+    EXPECT_TRUE(file.getPath().empty());
     const String path(u"C:\\Users\\\u00E9\\a b.psd", -1);
-    EXPECT_TRUE(spec.setPath(path, false));
-    EXPECT_EQ(spec.getPath(), path);
+    EXPECT_TRUE(file.setPath(path, false));
+    EXPECT_EQ(file.getPath(), path);
 }
 
 TEST(InitTerm, InitIsIdempotent) {

@@ -16,11 +16,27 @@ void appendHex(Basix::String& out, unsigned value, int digits) {
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += char16_t(hexDigits[(value >> shift) & 0xF]);
 }
 
+void appendDecimalUnit(Basix::String& out, char16_t unit) {
+    char digits[5];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + unit % 10);
+        unit = char16_t(unit / 10);
+    } while (unit != 0);
+    while (count > 0) out += char16_t(digits[--count]);
+}
+
 void appendVbChr(Basix::String& out, char16_t unit) {
     appendLiteral(out, "\" & Chr(");
-    if (unit >= 100) out += char16_t(u'0' + unit / 100);
-    if (unit >= 10) out += char16_t(u'0' + unit / 10 % 10);
-    out += char16_t(u'0' + unit % 10);
+    appendDecimalUnit(out, unit);
+    appendLiteral(out, ") & \"");
+}
+
+// A unit that UTF-8 cannot carry (an unpaired surrogate) is joined in by its
+// code, so the text survives the log exactly.
+void appendVbChrW(Basix::String& out, char16_t unit) {
+    appendLiteral(out, "\" & ChrW(");
+    appendDecimalUnit(out, unit);
     appendLiteral(out, ") & \"");
 }
 
@@ -75,6 +91,11 @@ void appendVbTextLiteral(Basix::String& out, const Basix::String& text) {
             appendLiteral(out, "\" & vbLf & \"");
         } else if (isControl(unit)) {
             appendVbChr(out, unit);
+        } else if (isHighSurrogate(unit) && i + 1 < n && isLowSurrogate(text[i + 1])) {
+            out += unit;
+            out += text[++i];
+        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+            appendVbChrW(out, unit);
         } else {
             out += unit;
         }

@@ -8,7 +8,8 @@
 void appendJsLiteral(Basix::String& out, const Basix::String& text);
 
 // VBScript text: "..." with double quotes doubled, CR joined as " & vbCr & ",
-// LF as " & vbLf & ", other control characters as " & Chr(n) & ". A text whose
+// LF as " & vbLf & ", other control characters as " & Chr(n) & ", unpaired
+// surrogates as " & ChrW(n) & ". A text whose
 // last character is CR ends in `" & vbCr ` without a closing quote, so that
 // the line reads `Put...( ..., "..." & vbCr  )`.
 void appendVbTextLiteral(Basix::String& out, const Basix::String& text);

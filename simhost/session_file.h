@@ -1,0 +1,63 @@
+// Session files: a recorded sequence of host events as JSON, read into the
+// action model and written back out. docs/session-format.md describes the
+// format; it is a public interface, so what this reader accepts and what the
+// writer produces stay stable.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "simhost/action_model.h"
+
+namespace simhost {
+
+// A session file that cannot be used. Carries the file's name, where in it the
+// fault lies (the JSON path, such as events[3].descriptor[2].value, and the
+// line, column and byte offset) and what is wrong. what() gives all of it in
+// one line, "FILE:LINE:COLUMN: PATH: PROBLEM".
+class SessionFileError : public std::runtime_error {
+public:
+    SessionFileError(std::string file, std::string jsonPath, uint64_t line, uint64_t column,
+                     uint64_t byteOffset, std::string problem);
+
+    const std::string& file() const { return file_; }
+    // The JSON path of the faulty part; empty for the file as a whole.
+    const std::string& jsonPath() const { return jsonPath_; }
+    // 1-based; 0 when the fault has no place in the text (the file cannot be read).
+    uint64_t line() const { return line_; }
+    uint64_t column() const { return column_; }
+    // 0-based offset of the byte the line and column name.
+    uint64_t byteOffset() const { return byteOffset_; }
+    const std::string& problem() const { return problem_; }
+
+private:
+    std::string file_;
+    std::string jsonPath_;
+    uint64_t line_;
+    uint64_t column_;
+    uint64_t byteOffset_;
+    std::string problem_;
+};
+
+// Reads a whole session file. Throws SessionFileError when the file cannot be
+// read or is not a valid session. Runtime identifiers written by name are
+// registered in the session's registry as they are met.
+Session loadSession(const std::string& path);
+
+// The same for a session held in memory; `fileName` only names it in errors.
+Session parseSession(std::string_view json, const std::string& fileName);
+
+// The canonical text of a session: members in a fixed order, one event per
+// line, doubles in their shortest exact form, raw data as base64, and text
+// as "units" only where a JSON string cannot carry it. Two sessions with
+// equal events give the same text, and parseSession reads it back to equal
+// events.
+std::string writeSession(const Session& session);
+
+// Writes writeSession's text to `path`. Throws std::runtime_error when the
+// file cannot be written.
+void saveSession(const std::string& path, const Session& session);
+
+}  // namespace simhost

@@ -1,0 +1,18 @@
+# Fails unless the dynamic symbol table of LIBRARY defines exactly PluginMain.
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+                OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+set(names)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
+  list(APPEND names "${name}")
+endforeach()
+if(NOT names STREQUAL "PluginMain")
+  message(FATAL_ERROR "expected only PluginMain to be exported, found: ${names}")
+endif()
+if(NOT symbols MATCHES " T PluginMain")
+  message(FATAL_ERROR "PluginMain is not a defined function: ${symbols}")
+endif()

@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# Checks the Windows build of the plug-in on Linux, with the cross toolchain's
+# object tools and under Wine:
+#   (a) Tracewell.8li exports PluginMain alone and imports only system DLLs;
+#   (b) its resources, read back out of the library, are byte for byte the
+#       layout spelled out below;
+#   (c) replaying every golden and example session under Wine writes the same
+#       two logs, byte for byte, as the native Linux build;
+#   (d) start-up and shut-down driven through PluginMain by a broker of our own.
+#
+# Usage: tests/windows/run.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
+# Prints "ok - ..." or "FAIL - ..." per check and ends with "N passed, N failed";
+# the exit status is non-zero when anything failed.
+set -u -o pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 WINDOWS_BUILD_DIR NATIVE_BUILD_DIR" >&2
+  exit 2
+fi
+win_bin=$(cd "$1" && pwd)/bin || exit 2
+native_bin=$(cd "$2" && pwd)/bin || exit 2
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+objdump=x86_64-w64-mingw32-objdump
+dll=$win_bin/Tracewell.8li
+
+passed=0
+failed=0
+pass() { echo "ok - $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL - $1"; failed=$((failed + 1)); }
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+  exit
+}
+
+if [ ! -f "$dll" ]; then
+  fail "Tracewell.8li exists in $win_bin"
+  finish
+fi
+
+# ---------------------------------------------------------------- (a) exports and imports
+headers=$($objdump -p "$dll")
+exports=$(awk '/^\[Ordinal\/Name Pointer\] Table/ { inside = 1; next }
+               inside && /^\t\[/ { print $NF; next }
+               { inside = 0 }' <<<"$headers")
+if [ "$exports" = "PluginMain" ]; then
+  pass "the only export is PluginMain"
+else
+  fail "the only export is PluginMain (found: $(echo $exports))"
+fi
+
+imports=$(awk '/DLL Name:/ { print $3 }' <<<"$headers")
+foreign=$(grep -viE '^(kernel32|msvcrt|shell32|user32|advapi32|ole32|shlwapi|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$' <<<"$imports")
+if [ -n "$imports" ] && [ -z "$foreign" ]; then
+  pass "imports only system DLLs ($(echo $imports))"
+else
+  fail "imports only system DLLs (also: $(echo $foreign))"
+fi
+
+# ---------------------------------------------------------------- Wine prefix, made once
+work=$(mktemp -d)
+export HOME=$work/home WINEPREFIX=$work/prefix WINEDEBUG=-all
+mkdir -p "$HOME/Desktop"
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+if ! wineboot -i >"$work/wineboot.log" 2>&1; then
+  fail "create a Wine prefix"
+  cat "$work/wineboot.log"
+  finish
+fi
+desktop=$HOME/Desktop
+runwine() { wine "$@" 2>>"$work/wine.log"; }
+
+# ---------------------------------------------------------------- (b) resources
+# Little-endian fields as hex text; a four-character code is a 32-bit integer
+# whose first character is the most significant byte.
+u8() { printf '%02x' "$1"; }
+u16() { printf '%02x%02x' $(($1 & 255)) $(($1 >> 8 & 255)); }
+u32() { u16 $(($1 & 65535)); u16 $(($1 >> 16 & 65535)); }
+code() { printf '%02x%02x%02x%02x' "'${1:3:1}" "'${1:2:1}" "'${1:1:1}" "'${1:0:1}"; }
+text() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
+pascal() { u8 ${#1}; text "$1"; }
+zeroended() { text "$1"; u8 0; }
+# vendor, key, id 0, padded length, data padded with zero bytes to it
+property() {
+  local data=$3
+  while [ $((${#data} % 8)) -ne 0 ]; do data+=00; done
+  code "$1"; code "$2"; u32 0; u32 $((${#data} / 2)); printf '%s' "$data"
+}
+
+expected_pipl=$(
+  u16 1; u32 0; u32 9
+  property 8BIM kind "$(code 8LIZ)"
+  property 8BIM name "$(pascal 'Tracewell...')"
+  property 8BIM catg "$(pascal '**Hidden**')"
+  property 8BIM vers "$(u32 0x00010000)"
+  property 8BIM cmpt "$(u32 1; zeroended Tracewell)"
+  property 8BIM 8664 "$(zeroended PluginMain)"
+  property 8BIM hstm "$(u32 0; code crTw; code dJsc; u16 16000; zeroended 'CorvaneTracewell Tracewell')"
+  property 8BIM prst "$(u32 1)"
+  property CRVN AcpM "$(u32 1)"
+)
+
+expected_aete=$(
+  u16 1; u8 1; u8 0; u16 0; u16 0; u16 1
+  pascal CorvaneTracewell
+  pascal 'Records every host event as replayable scripts.'
+  code crTw; u16 1; u16 1; u16 1
+  pascal Tracewell
+  pascal 'Writes JavaScript and VBScript replay blocks for host events.'
+  code crTw; code dJsc
+  code null; pascal ''; u16 0
+  code '#ImR'; pascal ''; u16 0xB000
+  u16 0
+  u16 0; u16 0; u16 0
+)
+
+expected_rest='STRING 16011 About Tracewell Automation
+STRING 16012 Tracewell records every host event as JavaScript and VBScript replay blocks.
+VERSION fixed 2.3.0.0 2.3.0.0 2
+VERSION translation 0409 04b0
+VERSION CompanyName=Tracewell Automation Project
+VERSION FileDescription=Tracewell
+VERSION FileVersion=2.3.0
+VERSION InternalName=Tracewell
+VERSION LegalCopyright=Copyright (C) the Tracewell Automation Project contributors
+VERSION OriginalFilename=Tracewell.8li
+VERSION ProductName=Tracewell Automation
+VERSION ProductVersion=2.3.0'
+
+dump=$(cd "$win_bin" && runwine ./tracewell-resource-dump.exe Tracewell.8li | tr -d '\r')
+dump_status=$?
+[ $dump_status -eq 0 ] || fail "tracewell-resource-dump ran (status $dump_status)"
+
+compare_resource() {
+  local name=$1 expected=$2 actual
+  actual=$(sed -n "s/^$name //p" <<<"$dump")
+  if [ "$actual" = "$expected" ]; then
+    pass "$name 16000 is byte for byte the expected layout ($((${#expected} / 2)) bytes)"
+  else
+    fail "$name 16000 is byte for byte the expected layout"
+    echo "  expected $expected"
+    echo "  actual   $actual"
+  fi
+}
+compare_resource PIPL "$expected_pipl"
+compare_resource AETE "$expected_aete"
+
+actual_rest=$(grep -E '^(STRING|VERSION) ' <<<"$dump")
+if [ "$actual_rest" = "$expected_rest" ]; then
+  pass "string table and version record"
+else
+  fail "string table and version record"
+  diff <(echo "$expected_rest") <(echo "$actual_rest") | sed 's/^/  /'
+fi
+
+# ---------------------------------------------------------------- (c) replay, Wine against native
+sessions=()
+for session in "$repo"/tests/golden/*.json "$repo"/examples/*.json; do
+  [ -f "$session" ] && sessions+=("$session")
+done
+if [ ${#sessions[@]} -eq 0 ]; then
+  fail "session files to replay in tests/golden and examples"
+fi
+for session in "${sessions[@]}"; do
+  name=${session#"$repo"/}
+  native_desktop=$work/native/${name//\//_}
+  rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
+  if ! "$native_bin/tracewell-replay" --desktop "$native_desktop" "$session" >/dev/null 2>"$work/native.err"; then
+    fail "$name: native replay ($(head -c 300 "$work/native.err"))"
+    continue
+  fi
+  if ! (cd "$win_bin" && runwine ./tracewell-replay.exe "$(winepath -w "$session")") >/dev/null; then
+    fail "$name: replay under Wine"
+    continue
+  fi
+  same=1
+  for log in TracewellJS.log TracewellVB.log; do
+    if [ ! -f "$native_desktop/$log" ] || [ ! -f "$desktop/$log" ]; then
+      echo "  $log missing (native: $([ -f "$native_desktop/$log" ] && echo yes || echo no), Wine: $([ -f "$desktop/$log" ] && echo yes || echo no))"
+      same=0
+    elif ! cmp -s "$native_desktop/$log" "$desktop/$log"; then
+      echo "  $log differs: $(cmp "$native_desktop/$log" "$desktop/$log" 2>&1 | head -1)"
+      same=0
+    fi
+  done
+  if [ $same -eq 1 ]; then
+    pass "$name: Wine logs are byte for byte the native logs"
+  else
+    fail "$name: Wine logs are byte for byte the native logs"
+  fi
+done
+
+# ---------------------------------------------------------------- (d) lifecycle through PluginMain
+lifecycle=$(cd "$win_bin" && runwine ./tracewell-lifecycle-check.exe Tracewell.8li | tr -d '\r')
+lifecycle_status=$?
+while IFS= read -r line; do
+  case $line in
+    "ok - "*) pass "lifecycle: ${line#ok - }" ;;
+    "FAIL - "*) fail "lifecycle: ${line#FAIL - }" ;;
+  esac
+done <<<"$lifecycle"
+if [ $lifecycle_status -ne 0 ] && ! grep -q '^FAIL - ' <<<"$lifecycle"; then
+  fail "lifecycle check ran (status $lifecycle_status): $lifecycle"
+fi
+
+finish

@@ -168,7 +168,7 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 int base64Digit(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -334,9 +334,9 @@ private:
     TypeId fourCharacters(const Node& n) const {
         std::string problem;
         auto bytes = latin1(text(n), problem);
-        if (!bytes) fail(n, "in the four-character code " + quoted(text(n)) + ": " + problem);
+        if (!bytes) fail(n, "in the four-character code " + inQuotes(text(n)) + ": " + problem);
         if (bytes->size() != 4)
-            fail(n, "the four-character code " + quoted(text(n)) + " has " + std::to_string(bytes->size()) +
+            fail(n, "the four-character code " + inQuotes(text(n)) + " has " + std::to_string(bytes->size()) +
                         " character" + (bytes->size() == 1 ? "" : "s") + "; it needs exactly 4");
         TypeId id = 0;
         for (char c : *bytes) id = (id << 8) | uint8_t(c);
@@ -347,7 +347,7 @@ private:
         if (const std::string* name = ids_.useRaw(id))
             fail(n, "the raw identifier " + std::to_string(id) + " (" + hex32(id) +
                         ") is the number already given to the runtime identifier {\"string\": " +
-                        quoted(*name) + "}; write it by name, or use another number");
+                        inQuotes(*name) + "}; write it by name, or use another number");
         return id;
     }
 
@@ -370,9 +370,9 @@ private:
                     fail(name, std::string("a runtime identifier's name must be a string, found ") + kindName(name.kind));
                 std::string problem;
                 auto bytes = latin1(text(name), problem);
-                if (!bytes) fail(name, "in the runtime identifier name " + quoted(text(name)) + ": " + problem);
+                if (!bytes) fail(name, "in the runtime identifier name " + inQuotes(text(name)) + ": " + problem);
                 auto id = ids_.forName(*bytes);
-                if (!id) fail(name, "too many runtime identifiers: the host has no number left for " + quoted(text(name)));
+                if (!id) fail(name, "too many runtime identifiers: the host has no number left for " + inQuotes(text(name)));
                 return *id;
             }
             default:
@@ -418,11 +418,12 @@ private:
                 if (s == "NaN") return std::numeric_limits<double>::quiet_NaN();
                 if (s == "Infinity") return std::numeric_limits<double>::infinity();
                 if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
-                fail(n, "the string " + quoted(s) +
+                fail(n, "the string " + inQuotes(s) +
                             " is not a number; only \"NaN\", \"Infinity\" and \"-Infinity\" stand for one");
             }
-            default: fail(n, std::string("expected a number, found ") + kindName(n.kind));
+            default: break;
         }
+        fail(n, std::string("expected a number, found ") + kindName(n.kind));
     }
 
     // A text given as "value" (a string) or "units" (UTF-16 code units); exactly one.
@@ -485,7 +486,7 @@ private:
                 if (k < 4 - pad) {
                     digit = base64Digit(b[i + k]);
                     if (digit < 0)
-                        fail(*encoded, "base64 text holds " + quoted(std::string(1, b[i + k])) + " at character " +
+                        fail(*encoded, "base64 text holds " + inQuotes(std::string(1, b[i + k])) + " at character " +
                                            std::to_string(i + k) + ", which is not a base64 digit");
                 }
                 bits = (bits << 6) | uint32_t(digit);
@@ -620,7 +621,7 @@ private:
             if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
             std::string typeText;
             for (int shift = 24; shift >= 0; shift -= 8) appendUtf8(typeText, char32_t((type >> shift) & 0xFF));
-            std::string problem = "unknown member \"" + key + "\" for a value of type " + quoted(typeText);
+            std::string problem = "unknown member \"" + key + "\" for a value of type " + inQuotes(typeText);
             if (allowed.size() <= 2) problem += ", which carries no value";
             problem += " (allowed here:";
             for (std::string_view a : allowed) problem += " \"" + std::string(a) + "\"";

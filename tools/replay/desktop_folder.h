@@ -1,0 +1,19 @@
+// Where the plug-in puts its logs, found the way the plug-in finds it, so the
+// tool can say where to look after a replay.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace replay {
+
+// Windows: the shell's desktop folder. Elsewhere: $XDG_DESKTOP_DIR, else
+// $HOME/Desktop. None when there is no such folder to name.
+std::optional<std::string> desktopFolder();
+
+// Elsewhere than Windows: makes the plug-in of this process write into `folder`
+// (created when missing) by setting XDG_DESKTOP_DIR. Gives the problem when the
+// folder cannot be made, or when this platform has no such override.
+std::optional<std::string> overrideDesktopFolder(const std::string& folder);
+
+}  // namespace replay

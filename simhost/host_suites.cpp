@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "simhost/host_state.h"
@@ -26,12 +27,14 @@ Handle handleOf(uintptr_t token) {
 }
 
 // Runs one host call. `failure` is what the slot answers when a fault hits
-// it or when no host exists. A call that gives an object back (`givesBack`)
-// takes it back even when a fault makes it fail.
+// it and also when no host exists, unless `orphaned` says otherwise. A call
+// that gives an object back (`givesBack`) takes it back even when a fault
+// makes it fail.
 template <typename R, typename Body>
-R hostCall(const CallSite& site, R failure, Body&& body, bool givesBack = false) {
+R hostCall(const CallSite& site, R failure, Body&& body, bool givesBack = false,
+           std::optional<R> orphaned = std::nullopt) {
     State* state = activeState();
-    if (state == nullptr) return failure;
+    if (state == nullptr) return orphaned.value_or(failure);
     try {
         const bool faulted = state->beginCall(site);
         if (faulted && !givesBack) return failure;
@@ -45,7 +48,8 @@ R hostCall(const CallSite& site, R failure, Body&& body, bool givesBack = false)
 
 template <typename Body>
 HostResult dataCall(const CallSite& site, Body&& body, bool givesBack = false) {
-    return hostCall<HostResult>(site, results::injected, std::forward<Body>(body), givesBack);
+    return hostCall<HostResult>(site, results::injected, std::forward<Body>(body), givesBack,
+                                results::noHost);
 }
 
 bool outsPresent(State& state, std::initializer_list<const void*> outs) {

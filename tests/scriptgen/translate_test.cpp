@@ -1,0 +1,271 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "basix/error.h"
+#include "hostdata/lent_descriptor.h"
+#include "scriptgen/translate.h"
+#include "tests/support/sim_host_fixture.h"
+
+namespace {
+
+using simhost::Descriptor;
+using simhost::List;
+using simhost::Reference;
+using simhost::ReferenceElement;
+using simhost::Value;
+
+constexpr TypeId key = fourCharCode("Kkey");
+
+struct Lines {
+    std::vector<std::string> js, vb;
+};
+
+class Translate : public SimHostTest {
+protected:
+    Lines descriptor(const Descriptor& d) {
+        LineList js(ScriptLanguage::JavaScript), vb(ScriptLanguage::VBScript);
+        LentDescriptor lent(host.lendDescriptor(d));
+        Basix::String name;
+        translateDescriptor(lent.holder, name, js, vb, 1);
+        host.endLoan(lent.holder.handle);
+        return {renumbered(js), renumbered(vb)};
+    }
+    Lines list(const List& l) {
+        LineList js(ScriptLanguage::JavaScript), vb(ScriptLanguage::VBScript);
+        ListHolder holder;
+        holder.handle = host.giveList(l);
+        Basix::String name;
+        translateList(holder, name, js, vb, 1);
+        return {renumbered(js), renumbered(vb)};
+    }
+};
+
+// Placeholders in the expected lines of one value, filled per twin:
+// {o} the owner, {k} the key argument, {d} and {l} a nested descriptor and
+// list, {P} the VBScript path method, {w} what a skipped value is called.
+std::string fill(std::string text, bool isList) {
+    const std::pair<std::string, std::string> marks[] = {
+        {"{o}", isList ? "list1" : "desc1"},      {"{k}", isList ? "" : "idKkey, "},
+        {"{d}", isList ? "desc1" : "desc2"},      {"{l}", isList ? "list2" : "list1"},
+        {"{P}", isList ? "putPath" : "PutPath"},  {"{w}", isList ? "item 0" : "idKkey"},
+    };
+    for (const auto& [mark, value] : marks)
+        for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), value);
+    return text;
+}
+
+std::vector<std::string> fill(const std::vector<std::string>& lines, bool isList) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) out.push_back(fill(line, isList));
+    return out;
+}
+
+struct ValueCase {
+    const char* what;
+    Value value;
+    std::vector<std::string> js, vb;  // after the owner's and the key's declarations
+};
+
+std::vector<ValueCase> valueCases() {
+    const std::vector<std::string> refJs = {
+        "        var ref1 = new ActionReference();",
+        "        var idLyr = charIDToTypeID( \"Lyr \" );",
+        "        ref1.putClass( idLyr );",
+    };
+    const std::vector<std::string> refVb = {
+        "        DIM ref1",
+        "        SET ref1 = CreateObject( \"Lumavex.ActionReference\" )",
+        "        DIM idLyr",
+        "        idLyr = objApp.CharIDToTypeID( \"Lyr \" )",
+        "        Call ref1.PutClass( idLyr )",
+    };
+    const std::vector<std::string> objectJs = {
+        "        var {d} = new ActionDescriptor();",
+        "    var idClr = charIDToTypeID( \"Clr \" );",
+        "    {o}.putObject( {k}idClr, {d} );",
+    };
+    const std::vector<std::string> objectVb = {
+        "        DIM {d}",
+        "        SET {d} = CreateObject( \"Lumavex.ActionDescriptor\" )",
+        "    DIM idClr",
+        "    idClr = objApp.CharIDToTypeID( \"Clr \" )",
+        "    Call {o}.PutObject( {k}idClr, {d} )",
+    };
+    const std::vector<std::string> classJs = {"    var idLyr = charIDToTypeID( \"Lyr \" );",
+                                              "    {o}.putClass( {k}idLyr );"};
+    const std::vector<std::string> classVb = {"    DIM idLyr", "    idLyr = objApp.CharIDToTypeID( \"Lyr \" )",
+                                              "    Call {o}.PutClass( {k}idLyr )"};
+    const std::vector<std::string> pathJs = {"    {o}.putPath( {k}new File( \"C:\\\\a\\\\b\" ) );"};
+    const std::vector<std::string> pathVb = {"    Call {o}.{P}( {k}\"C:\\\\a\\\\b\" )"};
+    return {
+        {"integer", Value::makeInteger(-7), {"    {o}.putInteger( {k}-7 );"}, {"    Call {o}.PutInteger( {k}-7 )"}},
+        {"double", Value::makeFloat(50), {"    {o}.putDouble( {k}50.000000 );"}, {"    Call {o}.PutDouble( {k}50.000000 )"}},
+        {"not a number", Value::makeFloat(std::numeric_limits<double>::quiet_NaN()),
+         {"    {o}.putDouble( {k}NaN );"},
+         {"    REM Call {o}.PutDouble( {k}NaN ) -- VBScript has no literal for this value"}},
+        {"unit double", Value::makeUnitFloat(fourCharCode("#Pxl"), 2.5),
+         {"    var idPxl = charIDToTypeID( \"#Pxl\" );", "    {o}.putUnitDouble( {k}idPxl, 2.500000 );"},
+         {"    DIM idPxl", "    idPxl = objApp.CharIDToTypeID( \"#Pxl\" )",
+          "    Call {o}.PutUnitDouble( {k}idPxl, 2.500000 )"}},
+        {"boolean", Value::makeBoolean(true), {"    {o}.putBoolean( {k}true );"}, {"    Call {o}.PutBoolean( {k}True )"}},
+        {"text", Value::makeText(u"a\"b\\c"), {"    {o}.putString( {k}\"a\\\"b\\\\c\" );"},
+         {"    Call {o}.PutString( {k}\"a\"\"b\\c\" )"}},
+        {"text ending in CR", Value::makeText(u"\r"), {"    {o}.putString( {k}\"\\r\" );"},
+         {"    Call {o}.PutString( {k}\"\" & vbCr  )"}},
+        {"enumerated", Value::makeEnumerated(fourCharCode("Ordn"), fourCharCode("Trgt")),
+         {"    var idOrdn = charIDToTypeID( \"Ordn\" );", "    var idTrgt = charIDToTypeID( \"Trgt\" );",
+          "    {o}.putEnumerated( {k}idOrdn, idTrgt );"},
+         {"    DIM idOrdn", "    idOrdn = objApp.CharIDToTypeID( \"Ordn\" )", "    DIM idTrgt",
+          "    idTrgt = objApp.CharIDToTypeID( \"Trgt\" )", "    Call {o}.PutEnumerated( {k}idOrdn, idTrgt )"}},
+        {"reference", Value::makeReference(Reference().add(ReferenceElement::makeClass(fourCharCode("Lyr ")))),
+         [&] { auto v = refJs; v.push_back("    {o}.putReference( {k}ref1 );"); return v; }(),
+         [&] { auto v = refVb; v.push_back("    Call {o}.PutReference( {k}ref1 )"); return v; }()},
+        {"object", Value::makeObject(fourCharCode("Clr "), Descriptor()), objectJs, objectVb},
+        {"global object", Value::makeObject(fourCharCode("Clr "), Descriptor(), simhost::codes::globalObject),
+         objectJs, objectVb},
+        {"class", Value::makeClass(fourCharCode("Lyr ")), classJs, classVb},
+        {"global class", Value::makeClass(fourCharCode("Lyr "), simhost::codes::globalClass), classJs, classVb},
+        {"list", Value::makeList(List().add(Value::makeInteger(1))),
+         {"        var {l} = new ActionList();", "        {l}.putInteger( 1 );", "    {o}.putList( {k}{l} );"},
+         {"        DIM {l}", "        SET {l} = CreateObject( \"Lumavex.ActionList\" )",
+          "        Call {l}.PutInteger( 1 )", "    Call {o}.PutList( {k}{l} )"}},
+        {"alias", Value::makePath(u"C:\\a\\b"), pathJs, pathVb},
+        {"path", Value::makePath(u"C:\\a\\b", simhost::codes::path), pathJs, pathVb},
+        {"raw data", Value::makeData({0, 65, 255}), {"    {o}.putData( {k}String.fromCharCode( 0, 65, 255 ) );"},
+         {"    Call {o}.PutData( {k}Chr(0) & Chr(65) & Chr(255) )"}},
+        {"no raw data", Value::makeData({}), {"    {o}.putData( {k}String.fromCharCode(  ) );"},
+         {"    Call {o}.PutData( {k}\"\" )"}},
+        {"unrecognised", Value::makeUnknown(fourCharCode("xyz!")),
+         {"    // {o}: skipped {w}, a value of type 'xyz!' (0x78797A21) that no script method puts"},
+         {"    REM {o}: skipped {w}, a value of type 'xyz!' (0x78797A21) that no script method puts"}},
+    };
+}
+
+TEST_F(Translate, EveryValueTypeInBothTwins) {
+    for (const ValueCase& c : valueCases()) {
+        SCOPED_TRACE(c.what);
+        Lines d = descriptor(Descriptor().add(key, c.value));
+        std::vector<std::string> js = {"    var desc1 = new ActionDescriptor();",
+                                       "    var idKkey = charIDToTypeID( \"Kkey\" );"};
+        std::vector<std::string> vb = {"    DIM desc1", "    SET desc1 = CreateObject( \"Lumavex.ActionDescriptor\" )",
+                                       "    DIM idKkey", "    idKkey = objApp.CharIDToTypeID( \"Kkey\" )"};
+        for (const std::string& line : fill(c.js, false)) js.push_back(line);
+        for (const std::string& line : fill(c.vb, false)) vb.push_back(line);
+        EXPECT_EQ(d.js, js);
+        EXPECT_EQ(d.vb, vb);
+
+        Lines l = list(List().add(c.value));
+        js = {"    var list1 = new ActionList();"};
+        vb = {"    DIM list1", "    SET list1 = CreateObject( \"Lumavex.ActionList\" )"};
+        for (const std::string& line : fill(c.js, true)) js.push_back(line);
+        for (const std::string& line : fill(c.vb, true)) vb.push_back(line);
+        EXPECT_EQ(l.js, js);
+        EXPECT_EQ(l.vb, vb);
+    }
+}
+
+TEST_F(Translate, EmptyDescriptorAndListWriteOnlyTheirHeaders) {
+    EXPECT_EQ(descriptor(Descriptor()).js.size(), 1u);
+    EXPECT_EQ(descriptor(Descriptor()).vb.size(), 2u);
+    EXPECT_EQ(list(List()).js.size(), 1u);
+    EXPECT_EQ(list(List()).vb.size(), 2u);
+}
+
+TEST_F(Translate, RawDataBreaksAfterEvery32ndValue) {
+    auto bytes = [](int n) {
+        std::vector<uint8_t> data(n);
+        for (int i = 0; i < n; ++i) data[i] = uint8_t(i % 10);
+        return data;
+    };
+    auto valuesOf = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) {
+            text += std::to_string(i % 10);
+            if (i + 1 < n) text += ", ";
+            if ((i + 1) % 32 == 0) text += "\n";
+        }
+        return text;
+    };
+    for (int n : {32, 33, 65}) {
+        Lines d = descriptor(Descriptor().add(key, Value::makeData(bytes(n))));
+        EXPECT_EQ(d.js.back(), "    desc1.putData( idKkey, String.fromCharCode( " + valuesOf(n) + " ) );");
+    }
+    // The 32nd value ends its physical line; the 33rd stands alone on the next.
+    EXPECT_EQ(valuesOf(32).substr(valuesOf(32).size() - 4), ", 1\n");
+    EXPECT_EQ(valuesOf(33).substr(valuesOf(33).size() - 7), ", 1, \n2");
+}
+
+TEST_F(Translate, AKeyInAParentAndANestedDescriptorIsDeclaredAtEachLevel) {
+    Lines d = descriptor(Descriptor().add(key, Value::makeObject(fourCharCode("Clr "),
+                                                                 Descriptor().add(key, Value::makeInteger(1)))));
+    EXPECT_EQ(d.js[1], "    var idKkey = charIDToTypeID( \"Kkey\" );");
+    EXPECT_EQ(d.js[3], "        var idKkey = charIDToTypeID( \"Kkey\" );");
+    // VBScript refuses a second DIM of one name in a script; the assignment repeats.
+    EXPECT_EQ(d.vb[2], "    DIM idKkey");
+    EXPECT_EQ(d.vb[6], "        idKkey = objApp.CharIDToTypeID( \"Kkey\" )");
+}
+
+TEST_F(Translate, ReferenceChainsKeepOneVariableAndTheirOrder) {
+    const Reference chain = Reference()
+                                .add(ReferenceElement::makeName(fourCharCode("Lyr "), u"Top"))
+                                .add(ReferenceElement::makeIndex(fourCharCode("Lyr "), 2))
+                                .add(ReferenceElement::makeIdentifier(fourCharCode("Dcmn"), 7))
+                                .add(ReferenceElement::makeOffset(fourCharCode("Chnl"), -1))
+                                .add(ReferenceElement::makeEnumerated(fourCharCode("Dcmn"), fourCharCode("Ordn"),
+                                                                      fourCharCode("Trgt")))
+                                .add(ReferenceElement::makeProperty(fourCharCode("Prpr"), fourCharCode("Bckg")));
+    Lines d = descriptor(Descriptor().add(key, Value::makeReference(chain)));
+    const std::vector<std::string> puts = {
+        "        ref1.putName( idLyr, \"Top\" );",
+        "        ref1.putIndex( idLyr, 2 );",
+        "        ref1.putIdentifier( idDcmn, 7 );",
+        "        ref1.putOffset( idChnl, -1 );",
+        "        ref1.putEnumerated( idDcmn, idOrdn, idTrgt );",
+        "        ref1.putProperty( idPrpr, idBckg );",
+    };
+    std::vector<std::string> found;
+    for (const std::string& line : d.js)
+        if (line.find("ref1.put") != std::string::npos) found.push_back(line);
+    EXPECT_EQ(found, puts);
+    // Class before the form's own declarations, all at the reference's level.
+    const auto at = std::find(d.js.begin(), d.js.end(), puts[4]);
+    EXPECT_EQ(*(at - 3), "        var idDcmn = charIDToTypeID( \"Dcmn\" );");
+    EXPECT_EQ(*(at - 2), "        var idOrdn = charIDToTypeID( \"Ordn\" );");
+    EXPECT_EQ(*(at - 1), "        var idTrgt = charIDToTypeID( \"Trgt\" );");
+}
+
+int32_t errorCodeOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const Basix::Error& error) {
+        return error.code();
+    }
+    return 0;
+}
+
+TEST_F(Translate, UntranslatableDataRaisesErrorAndGivesEveryHandleBack) {
+    const Reference badSecond = Reference()
+                                    .add(ReferenceElement::makeClass(fourCharCode("Lyr ")))
+                                    .add(ReferenceElement::makeUnknown(fourCharCode("Zzzz"), fourCharCode("Lyr ")))
+                                    .add(ReferenceElement::makeClass(fourCharCode("Dcmn")));
+    const Descriptor cases[] = {
+        Descriptor().add(key, Value::makeReference(badSecond)),
+        Descriptor().add(key, Value::makeList(List().add(Value::makePath(std::nullopt)))),
+        Descriptor().add(key, Value::makePath(std::nullopt, simhost::codes::path)),
+    };
+    for (const Descriptor& d : cases) EXPECT_EQ(errorCodeOf([&] { descriptor(d); }), 1200);
+}
+
+TEST_F(Translate, NestingDeeperThanTheLimitIsUntranslatable) {
+    auto nested = [](int levels) {
+        Descriptor d;
+        for (int i = 1; i < levels; ++i) d = Descriptor().add(key, Value::makeObject(fourCharCode("Clr "), d));
+        return d;
+    };
+    EXPECT_EQ(errorCodeOf([&] { descriptor(nested(maxNestingLevel)); }), 0);
+    EXPECT_EQ(errorCodeOf([&] { descriptor(nested(maxNestingLevel + 1)); }), 1200);
+}
+
+}  // namespace

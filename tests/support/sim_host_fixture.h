@@ -1,0 +1,74 @@
+// Points the plug-in's suite pointers at a fresh simulated host for one test,
+// and checks afterwards that every object the host handed out came back
+// exactly once and that the host saw no misuse.
+#pragma once
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "hostdata/host_suites.h"
+#include "scriptgen/line_list.h"
+#include "simhost/sim_host.h"
+
+class SimHostTest : public ::testing::Test {
+protected:
+    SimHostTest() {
+        hostSuites = HostSuites{};
+        hostSuites.handle = simhost::handleSuite();
+        hostSuites.actionControl = simhost::actionControlSuite();
+        hostSuites.descriptor = simhost::descriptorSuite();
+        hostSuites.reference = simhost::referenceSuite();
+        hostSuites.list = simhost::listSuite();
+        hostSuites.hostString = simhost::hostStringSuite();
+        hostSuites.aliasPath = simhost::aliasPathSuite();
+    }
+    ~SimHostTest() override { hostSuites = HostSuites{}; }
+
+    void TearDown() override {
+        EXPECT_EQ(host.outstanding().total(), 0u) << "objects the host handed out were not given back";
+        for (const std::string& violation : host.violations()) ADD_FAILURE() << violation;
+    }
+
+    simhost::SimHost host;
+};
+
+inline std::string utf8(const Basix::String& text) {
+    std::string out;
+    text.encodeTo(out);
+    return out;
+}
+
+// The lines of a list with the numbered variables renumbered from 1 in the
+// order they first appear, per kind, as a fresh process would number them.
+inline std::vector<std::string> renumbered(const LineList& list) {
+    static const std::regex variable(R"(\b(desc|list|ref)([0-9]+)\b)");
+    std::vector<std::pair<std::string, std::string>> seen;
+    int counts[3] = {0, 0, 0};
+    std::vector<std::string> out;
+    for (const Basix::String& line : list.lines()) {
+        const std::string text = utf8(line);
+        std::string result;
+        auto last = text.cbegin();
+        for (std::sregex_iterator it(text.begin(), text.end(), variable), end; it != end; ++it) {
+            result.append(last, (*it)[0].first);
+            const std::string name = it->str();
+            std::string mapped;
+            for (const auto& [from, to] : seen)
+                if (from == name) mapped = to;
+            if (mapped.empty()) {
+                const std::string kind = (*it)[1];
+                const int k = kind == "desc" ? 0 : kind == "list" ? 1 : 2;
+                mapped = kind + std::to_string(++counts[k]);
+                seen.emplace_back(name, mapped);
+            }
+            result += mapped;
+            last = (*it)[0].second;
+        }
+        result.append(last, text.cend());
+        out.push_back(result);
+    }
+    return out;
+}

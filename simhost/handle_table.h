@@ -30,6 +30,14 @@ struct HandleEntry {
     std::shared_ptr<const Reference> reference;
     size_t element = 0;  // which element of `reference`
     std::u16string text; // host string text, or alias path
+
+    // The value under `key` in `descriptor`, or null; the first of equal keys.
+    const Value* find(TypeId key);
+
+private:
+    // Built on the first lookup in a large descriptor, so that a caller
+    // walking it key by key does not pay for a scan per question.
+    std::shared_ptr<std::unordered_map<TypeId, size_t>> index_;
 };
 
 class HandleTable {
@@ -57,7 +65,10 @@ private:
     uintptr_t first_;
     // The kind of every token issued here, by (token - first_) / step: one
     // byte per object ever handed out, so freed entries need not be kept.
-    std::vector<HandleKind> kinds_;
+    // A token of the process-wide counter that this table did not keep (an
+    // issue that ran out of memory) is marked `notIssued`.
+    static constexpr uint8_t notIssued = 0xFF;
+    std::vector<uint8_t> kinds_;
     std::unordered_map<uintptr_t, HandleEntry> live_;
 };
 

@@ -90,7 +90,7 @@ HostResult readDescriptorValue(const CallSite& site, DescriptorHandle descriptor
     return dataCall(site, [&](State& s) -> HostResult {
         HandleEntry* entry = s.use(descriptor, HandleKind::descriptor);
         if (entry == nullptr || !outsPresent(s, outs)) return results::badParameter;
-        const Value* value = contentOf(entry->descriptor).find(key);
+        const Value* value = entry->find(key);
         if (value == nullptr) return results::missing;
         if (!typeIn(value->type, types)) return results::wrongType;
         return write(s, *value);
@@ -184,8 +184,9 @@ struct Writes {
     }
     static HostResult object(State& s, const Value& v, TypeId* objectClass,
                              DescriptorHandle* out) {
+        DescriptorHandle object = newDescriptor(s, v.object);
         *objectClass = v.classId;
-        *out = newDescriptor(s, v.object);
+        *out = object;
         return 0;
     }
     static HostResult enumerated(const Value& v, TypeId* enumType, TypeId* enumValue) {
@@ -425,7 +426,7 @@ static HostResult descHasKey(DescriptorHandle d, TypeId key, uint8_t* present) {
     return dataCall({SuiteId::descriptor, 4, "hasKey"}, [&](State& s) -> HostResult {
         HandleEntry* entry = s.use(d, HandleKind::descriptor);
         if (entry == nullptr || !outsPresent(s, {present})) return results::badParameter;
-        *present = contentOf(entry->descriptor).find(key) ? s.faults.presentByte : 0;
+        *present = entry->find(key) != nullptr ? s.faults.presentByte : 0;
         return 0;
     });
 }

@@ -93,8 +93,10 @@ TEST(Ownership, MisusesAreViolationsAnsweredWithErrors) {
     EXPECT_NE(ds->getCount(own, nullptr), 0);            // null out-pointer
     EXPECT_NE(hostStringSuite()->release(reinterpret_cast<HostString>(0x1234)), 0);  // never given out
     EXPECT_NE(handleSuite()->dispose(nullptr), 0);
+    reinterpret_cast<const ReservedSlot*>(ds)[6]();      // a slot the host leaves reserved
 
-    ASSERT_EQ(host.violations().size(), 8u);
+    ASSERT_EQ(host.violations().size(), 9u);
+    EXPECT_NE(host.violations()[8].find("descriptorSuite slot 6"), std::string::npos);
     EXPECT_NE(host.violations()[0].find("descriptorSuite slot 1 (free)"), std::string::npos);
     EXPECT_NE(host.violations()[0].find("given back"), std::string::npos);
     EXPECT_NE(host.violations()[2].find("host's own"), std::string::npos);

@@ -104,6 +104,22 @@ TEST_F(Reads, ReferenceElementsGiveTheDataOfTheirForm) {
     for (ReferenceHandle e : {first, second, third}) EXPECT_EQ(rs->free(e), 0);
 }
 
+TEST_F(Reads, LargeDescriptorsFindTheFirstOfEqualKeys) {
+    Descriptor d;
+    for (int32_t i = 0; i < 100; ++i) d.add(TypeId(0x1000 + i), Value::makeInteger(i));
+    d.add(TypeId(0x1000), Value::makeInteger(-1));  // a second entry under the first key
+    DescriptorHandle h = host.lendDescriptor(d);
+    int32_t value = -7;
+    uint8_t present = 9;
+    ASSERT_EQ(ds->getInteger(h, 0x1000 + 99, &value), 0);
+    EXPECT_EQ(value, 99);
+    ASSERT_EQ(ds->getInteger(h, 0x1000, &value), 0);
+    EXPECT_EQ(value, 0);
+    ASSERT_EQ(ds->hasKey(h, 0x1000 + 100, &present), 0);
+    EXPECT_EQ(present, 0);
+    host.endLoan(h);
+}
+
 // Each failing read, given out-values that hold a sentinel, must leave them.
 TEST_F(Reads, FailuresWriteNothing) {
     Descriptor d;

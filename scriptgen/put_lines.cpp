@@ -126,14 +126,21 @@ PutLines& PutLines::data(const Basix::String& bytes) {
     }
     js += " )";
 
-    // VBScript has no byte-array literal; Chr joins rebuild the same codes.
+    // VBScript has no byte-array literal; joined characters rebuild the same
+    // codes as String.fromCharCode does. Chr is the same in every code page
+    // only for ASCII, so the upper half goes through ChrW.
     Basix::String& vb = vb_.text();
     if (n == 0) {
         vb += "\"\"";
     } else {
-        vb.reserve(vb.length() + n * 11);
+        vb.reserve(vb.length() + n * 12);
         for (std::size_t i = 0; i < n; ++i) {
-            vb.appendAscii(i == 0 ? "Chr(" : " & Chr(", i == 0 ? 4 : 7);
+            if (i > 0) vb.appendAscii(" & ", 3);
+            if (bytes[i] < 0x80) {
+                vb.appendAscii("Chr(", 4);
+            } else {
+                vb.appendAscii("ChrW(", 5);
+            }
             appendUnit(vb, bytes[i]);
             vb += u')';
         }

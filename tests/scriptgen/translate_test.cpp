@@ -134,7 +134,7 @@ std::vector<ValueCase> valueCases() {
         {"alias", Value::makePath(u"C:\\a\\b"), pathJs, pathVb},
         {"path", Value::makePath(u"C:\\a\\b", simhost::codes::path), pathJs, pathVb},
         {"raw data", Value::makeData({0, 65, 255}), {"    {o}.putData( {k}String.fromCharCode( 0, 65, 255 ) );"},
-         {"    Call {o}.PutData( {k}Chr(0) & Chr(65) & Chr(255) )"}},
+         {"    Call {o}.PutData( {k}Chr(0) & Chr(65) & ChrW(255) )"}},
         {"no raw data", Value::makeData({}), {"    {o}.putData( {k}String.fromCharCode(  ) );"},
          {"    Call {o}.PutData( {k}\"\" )"}},
         {"unrecognised", Value::makeUnknown(fourCharCode("xyz!")),

@@ -111,6 +111,11 @@ protected:
 };
 
 TEST_F(PluginFrame, SelectorsOutsideTheirCallerDoNothing) {
+    // Started first, so that a stray shut-down or second start-up would show.
+    ASSERT_EQ(startup(), 0);
+    requests.clear();
+    const size_t mark = host_.calls().size();
+
     struct Case {
         const char* caller;
         const char* selector;
@@ -122,21 +127,32 @@ TEST_F(PluginFrame, SelectorsOutsideTheirCallerDoNothing) {
         {hostnames::accessCaller, hostnames::startupSelector},
         {hostnames::accessCaller, hostnames::shutdownSelector},
         {"another.caller", hostnames::startupSelector},
-        {nullptr, hostnames::startupSelector},
+        {"another.caller", hostnames::shutdownSelector},
+        {"another.caller", hostnames::reloadSelector},
+        {nullptr, hostnames::shutdownSelector},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.caller ? c.caller : "(null)") + " / " + (c.selector ? c.selector : "(null)"));
         EXPECT_EQ(call(c.caller, c.selector), 0);
     }
-    EXPECT_EQ(PluginMain(hostnames::interfaceCaller, hostnames::startupSelector, nullptr), 0);
+    EXPECT_TRUE(callsBesidesCompareSince(mark).empty());
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(std::get_new_handler(), nullptr);
+    EXPECT_EQ(host_.suitesHeld(), 13u);
+    EXPECT_EQ(host_.notifiers().size(), 1u);
+}
 
+TEST_F(PluginFrame, WithoutMessageOrBrokerNothingCompares) {
+    EXPECT_EQ(PluginMain(hostnames::interfaceCaller, hostnames::startupSelector, nullptr), 0);
     HostMessage noBroker = message_;
     noBroker.basicSuite = nullptr;
     EXPECT_EQ(PluginMain(hostnames::interfaceCaller, hostnames::startupSelector, &noBroker), 0);
+    const BasicSuite noCompare{recordAcquire, recordRelease, nullptr};
+    noBroker.basicSuite = &noCompare;
+    EXPECT_EQ(PluginMain(hostnames::interfaceCaller, hostnames::startupSelector, &noBroker), 0);
 
-    EXPECT_TRUE(callsBesidesCompareSince(0).empty());
+    EXPECT_TRUE(host_.calls().empty());
     EXPECT_TRUE(requests.empty());
-    EXPECT_EQ(std::get_new_handler(), nullptr);
     EXPECT_EQ(eventFormRegistry, nullptr);
 }
 
@@ -212,19 +228,30 @@ TEST_P(FailedAcquisition, RollsBackInReverseAndRecordsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(FirstThirdAndLastRow, FailedAcquisition, ::testing::Values(0, 2, 12));
 
-TEST_F(PluginFrame, ReleaseErrorStopsTheReleasePass) {
+class FailedRelease : public PluginFrame, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FailedRelease, StopsTheReleasePassAndTheNotifierStaysRemoved) {
+    const int failing = GetParam();
     ASSERT_EQ(startup(), 0);
-    host_.faults().failRelease[row(4).id] = -77;
+    host_.faults().failRelease[row(failing).id] = -77;
     requests.clear();
 
     EXPECT_EQ(shutdown(), 0);
-    EXPECT_EQ(requests, releases(0, 4));
+    EXPECT_EQ(requests, releases(0, failing));
     for (int i = 0; i < 13; ++i) {
         SCOPED_TRACE(row(i).shortName);
-        EXPECT_EQ(*suiteTable[i].target != nullptr, i > 4);
-        EXPECT_EQ(host_.held(row(i).id), i >= 4 ? 1 : 0);
+        EXPECT_EQ(*suiteTable[i].target != nullptr, i > failing);
+        EXPECT_EQ(host_.held(row(i).id), i >= failing ? 1 : 0);
     }
+
+    // The action control suite may still be held; the notifier is gone all the same.
+    const size_t mark = host_.calls().size();
+    shutdown();
+    for (const simhost::HostCall& c : callsBesidesCompareSince(mark))
+        EXPECT_NE(c.suite, simhost::SuiteId::actionControl);
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstAndFifthRow, FailedRelease, ::testing::Values(0, 4));
 
 TEST_F(PluginFrame, ShutdownCallsNothingUnlessStarted) {
     EXPECT_EQ(shutdown(), 0);

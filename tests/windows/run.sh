@@ -179,8 +179,8 @@ for session in "${sessions[@]}"; do
   fi
   same=1
   for log in TracewellJS.log TracewellVB.log; do
-    if [ ! -f "$native_desktop/$log" ] || [ ! -f "$desktop/$log" ]; then
-      echo "  $log missing (native: $([ -f "$native_desktop/$log" ] && echo yes || echo no), Wine: $([ -f "$desktop/$log" ] && echo yes || echo no))"
+    if [ ! -s "$native_desktop/$log" ] || [ ! -f "$desktop/$log" ]; then
+      echo "  $log missing or empty (native: $([ -s "$native_desktop/$log" ] && echo yes || echo no), Wine: $([ -f "$desktop/$log" ] && echo yes || echo no))"
       same=0
     elif ! cmp -s "$native_desktop/$log" "$desktop/$log"; then
       echo "  $log differs: $(cmp "$native_desktop/$log" "$desktop/$log" 2>&1 | head -1)"

@@ -223,8 +223,9 @@ public:
         f.allowOnly({"event", "descriptor"});
         Event event;
         {
+            const Node& id = f.require("event");
             Step s(*this, "event");
-            event.id = typeId(f.require("event"));
+            event.id = typeId(id);
         }
         if (const Node* d = f.find("descriptor")) {
             Step s(*this, "descriptor");
@@ -502,8 +503,9 @@ private:
         Fields f = fields(n, keyed ? "a descriptor entry" : "a list item");
         TypeId type;
         {
+            const Node& t = f.require("type");
             Step s(*this, "type");
-            type = code(f.require("type"));
+            type = code(t);
         }
         // Members every value has, then those of its type.
         auto allow = [&](std::initializer_list<std::string_view> extra) {
@@ -642,8 +644,8 @@ private:
             Fields f = fields(entry, "a descriptor entry");
             TypeId key;
             {
-                Step sk(*this, "key");
                 const Node& k = f.require("key");
+                Step sk(*this, "key");
                 key = typeId(k);
                 std::optional<size_t> first;
                 if (entries.size() <= 16) {
@@ -688,12 +690,14 @@ private:
         TypeId form;
         TypeId desiredClass;
         {
+            const Node& formNode = f.require("form");
             Step s(*this, "form");
-            form = code(f.require("form"));
+            form = code(formNode);
         }
         {
+            const Node& classNode = f.require("class");
             Step s(*this, "class");
-            desiredClass = typeId(f.require("class"));
+            desiredClass = typeId(classNode);
         }
         const std::string context = "for this reference form";
         switch (form) {
@@ -794,23 +798,25 @@ public:
         n.boolean = v;
         return scalar(n);
     }
+    // The parser knows a number has ended only when it has read the character
+    // after it, so a number's offset is taken one back to point at its last digit.
     bool number_integer(json::number_integer_t v) {
         Node n;
         n.kind = Kind::Integer;
         n.integer = v;
-        return scalar(n);
+        return scalar(n, 1);
     }
     bool number_unsigned(json::number_unsigned_t v) {
         Node n;
         n.kind = Kind::Unsigned;
         n.unsignedInteger = v;
-        return scalar(n);
+        return scalar(n, 1);
     }
     bool number_float(json::number_float_t v, const json::string_t&) {
         Node n;
         n.kind = Kind::Float;
         n.floating = v;
-        return scalar(n);
+        return scalar(n, 1);
     }
     bool string(json::string_t& v) {
         Node n;
@@ -940,8 +946,8 @@ private:
         return p;
     }
 
-    bool scalar(Node n) {
-        n.offset = offset();
+    bool scalar(Node n, uint64_t lookahead = 0) {
+        n.offset = offset() - std::min(offset(), lookahead);
         if (frames_.empty()) {
             if (stage_ == Stage::BeforeRoot) wrongRoot(kindName(n.kind));
             if (stage_ == Stage::BeforeEvents) wrongEvents(kindName(n.kind));

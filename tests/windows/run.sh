@@ -207,4 +207,17 @@ if [ $lifecycle_status -ne 0 ] && ! grep -q '^FAIL - ' <<<"$lifecycle"; then
   fail "lifecycle check ran (status $lifecycle_status): $lifecycle"
 fi
 
+# ---------------------------------------------------------------- (e) nesting limit on a small stack
+stack=$(cd "$win_bin" && runwine ./tracewell-stack-check.exe Tracewell.8li | tr -d '\r')
+stack_status=$?
+while IFS= read -r line; do
+  case $line in
+    "ok - "*) pass "stack: ${line#ok - }" ;;
+    "FAIL - "*) fail "stack: ${line#FAIL - }" ;;
+  esac
+done <<<"$stack"
+if [ $stack_status -ne 0 ] && ! grep -q '^FAIL - ' <<<"$stack"; then
+  fail "stack check ran (status $stack_status): $stack"
+fi
+
 finish

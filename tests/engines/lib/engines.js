@@ -1,0 +1,247 @@
+'use strict';
+// Runs log blocks in a script engine against the host mocks.
+//
+// Many blocks share one engine process: each block becomes the body of its
+// own function (JavaScript) or Sub (VBScript), which gives it its own
+// declaration scope, and a driver calls them one by one and catches what each
+// raises. A compile error refuses the whole file in every engine here, so a
+// file that never reports ready is split in halves until the blocks that do
+// not compile stand alone. A block that fails is then run once more to name
+// the line: with a trace call before each statement for a runtime error, and
+// as ever longer prefixes of its statements for a compile error.
+
+const fs = require('fs');
+const path = require('path');
+const { spawnSync } = require('child_process');
+
+const MOCK_DIR = path.join(__dirname, '..', 'mock');
+const CRLF = '\r\n';
+
+const ENGINES = {
+  node: { language: 'javascript', extension: '.js', wine: false },
+  jscript: { language: 'javascript', extension: '.js', wine: true },
+  vbscript: { language: 'vbscript', extension: '.vbs', wine: true },
+};
+
+// The VBScript blocks create the automation objects by name; the test
+// script creates the mock classes instead. Only these exact texts are
+// replaced: inside a string literal their quotes would be doubled, so no text
+// value can match them.
+const VB_OBJECTS = [
+  ['CreateObject("Lumavex.Application")', 'New MockApp'],
+  ['CreateObject( "Lumavex.ActionDescriptor" )', 'New MockActionDescriptor'],
+  ['CreateObject( "Lumavex.ActionList" )', 'New MockActionList'],
+  ['CreateObject( "Lumavex.ActionReference" )', 'New MockActionReference'],
+];
+
+// --- block lines and statements ---------------------------------------------------
+
+function physicalLines(bytes) {
+  const text = bytes.toString('latin1');
+  const lines = text.split(CRLF);
+  if (lines[lines.length - 1] === '') lines.pop();
+  return lines.map((line) => Buffer.from(line, 'latin1'));
+}
+
+// Indexes of the physical lines that begin a statement. Every VBScript line
+// is one. In JavaScript the raw data values break over several physical lines
+// (after every 32nd value): a line continues the statement before it unless
+// that one ended in ";", was a comment or was empty.
+function statementStarts(lines, language) {
+  const starts = [];
+  lines.forEach((line, i) => {
+    if (language === 'vbscript' || i === 0) return starts.push(i);
+    const before = lines[i - 1].toString('latin1').trim();
+    if (before === '' || before.endsWith(';') || before.startsWith('//')) starts.push(i);
+  });
+  return starts;
+}
+
+function vbBody(bytes) {
+  let text = bytes.toString('latin1');
+  for (const [from, to] of VB_OBJECTS) text = text.split(from).join(to);
+  return Buffer.from(text, 'latin1');
+}
+
+// A block as the body of its wrapper. `statements` keeps only that many
+// statements (a compile probe); `trace` puts a call naming the block line
+// (1 = the header) before each statement.
+function blockBody(block, language, { statements, trace } = {}) {
+  if (statements === undefined && !trace) return language === 'vbscript' ? vbBody(block.bytes) : block.bytes;
+  const lines = physicalLines(block.bytes);
+  const starts = statementStarts(lines, language);
+  const end = statements === undefined || statements >= starts.length ? lines.length : starts[statements];
+  const startSet = new Set(starts);
+  const parts = [];
+  for (let i = 0; i < end; i++) {
+    if (trace && startSet.has(i)) {
+      parts.push(Buffer.from(language === 'vbscript' ? `twLine ${i + 1}${CRLF}` : `twLine(${i + 1});${CRLF}`));
+    }
+    parts.push(lines[i], Buffer.from(CRLF));
+  }
+  const body = Buffer.concat(parts);
+  return language === 'vbscript' ? vbBody(body) : body;
+}
+
+// --- test scripts -----------------------------------------------------------------
+
+// The bytes 0x80..0xFF in one literal: the engine reports the code it reads
+// for each, which is how the checker learns the ANSI code page.
+const CALIBRATION = Buffer.from(Array.from({ length: 128 }, (_, i) => 0x80 + i));
+
+function assemble(engine, blocks, options = {}) {
+  const { language, wine } = ENGINES[engine];
+  const parts = [];
+  const text = (t) => parts.push(Buffer.from(t, 'latin1'));
+  if (language === 'javascript') {
+    parts.push(fs.readFileSync(path.join(MOCK_DIR, 'host_mock.js')));
+    text(`${CRLF}twPrint("TW READY");${CRLF}`);
+    if (wine) {
+      text('twPrint("TW CP " + twCodes("');
+      parts.push(CALIBRATION);
+      text(`"));${CRLF}`);
+    }
+    text(`twFlush();${CRLF}`);
+    for (const block of blocks) {
+      text(`function twBlock${block.id}() {${CRLF}`);
+      parts.push(blockBody(block, language, options));
+      text(`}${CRLF}`);
+    }
+    for (const block of blocks) text(`twRun(${block.id}, twBlock${block.id});${CRLF}`);
+    text(`twPrint("TW DONE");${CRLF}twFlush();${CRLF}`);
+  } else {
+    parts.push(fs.readFileSync(path.join(MOCK_DIR, 'host_mock.vbs')));
+    text(`${CRLF}twPrint "TW READY"${CRLF}twPrint "TW CP " & twCodes("`);
+    parts.push(CALIBRATION);
+    text(`")${CRLF}twFlush${CRLF}`);
+    for (const block of blocks) {
+      text(`Sub twBlock${block.id}()${CRLF}`);
+      parts.push(blockBody(block, language, options));
+      text(`End Sub${CRLF}`);
+    }
+    text(`On Error Resume Next${CRLF}`);
+    for (const block of blocks) {
+      text(`twStart ${block.id}${CRLF}Call twBlock${block.id}${CRLF}`);
+      text(`twStop Err.Number, Err.Description${CRLF}Err.Clear${CRLF}`);
+    }
+    text(`twPrint "TW DONE"${CRLF}twFlush${CRLF}`);
+  }
+  return Buffer.concat(parts);
+}
+
+// --- running ----------------------------------------------------------------------
+
+class EngineRunner {
+  constructor(engine, { workDir, wineEnv, maxRuns = 200, timeoutSeconds = 300 }) {
+    this.engine = engine;
+    this.language = ENGINES[engine].language;
+    this.dir = path.join(workDir, engine);
+    fs.mkdirSync(this.dir, { recursive: true });
+    this.wineEnv = wineEnv;
+    this.maxRuns = maxRuns;
+    this.timeout = timeoutSeconds * 1000;
+    this.runs = 0;
+    this.page = null;
+  }
+
+  // Runs one test script and parses what the driver printed.
+  runScript(script, name) {
+    this.runs++;
+    const file = `${name}${ENGINES[this.engine].extension}`;
+    fs.writeFileSync(path.join(this.dir, file), script);
+    // Wine's script host takes a path that starts with "/" for a switch: the
+    // file is given relative to the working directory.
+    const [command, args, env] = ENGINES[this.engine].wine
+      ? ['wine', ['cscript.exe', '//nologo', file], this.wineEnv]
+      : [process.execPath, [file], process.env];
+    const run = spawnSync(command, args, { cwd: this.dir, env, timeout: this.timeout, maxBuffer: 1 << 30 });
+    const stdout = run.stdout ? run.stdout.toString('latin1') : '';
+    fs.writeFileSync(path.join(this.dir, `${name}.out`), stdout);
+    const out = { ready: false, done: false, blocks: new Map(), timedOut: run.error && run.error.code === 'ETIMEDOUT' };
+    let current = null;
+    for (const line of stdout.split(/\r?\n/)) {
+      const m = /^TW (READY|DONE|CP|BEGIN|EVENT|END|ERROR|LINE)(?: (\S+))?(?: (.*))?$/.exec(line);
+      if (!m) continue;
+      const [, what, first, rest] = m;
+      if (what === 'READY') out.ready = true;
+      else if (what === 'DONE') out.done = true;
+      else if (what === 'CP') out.calibration = JSON.parse(first);
+      else if (what === 'BEGIN') {
+        current = { status: 'begun', events: [], lines: [] };
+        out.blocks.set(Number(first), current);
+      } else if (current) {
+        if (what === 'EVENT') current.events.push(rest);
+        else if (what === 'END') current.status = 'end';
+        else if (what === 'ERROR') {
+          current.status = 'error';
+          current.error = String.fromCharCode(...JSON.parse(rest));
+        } else if (what === 'LINE') current.lines.push(Number(rest));
+      }
+    }
+    return out;
+  }
+
+  // Results for every block: { status: 'end' | 'error' | 'compile' | 'aborted'
+  // | 'not run', events, error }.
+  run(blocks) {
+    const results = new Map();
+    const queue = [blocks];
+    let part = 0;
+    while (queue.length) {
+      const set = queue.shift();
+      if (this.runs >= this.maxRuns) {
+        for (const block of set) results.set(block.id, { status: 'not run', events: [], error: 'run budget spent' });
+        continue;
+      }
+      const out = this.runScript(assemble(this.engine, set), `part${part++}`);
+      if (out.calibration && !this.page) this.page = out.calibration;
+      if (!out.ready) {
+        if (set.length === 1) {
+          results.set(set[0].id, { status: 'compile', events: [], error: out.timedOut ? 'timed out' : 'does not compile' });
+        } else {
+          const half = Math.ceil(set.length / 2);
+          queue.unshift(set.slice(0, half), set.slice(half));
+        }
+        continue;
+      }
+      for (let i = 0; i < set.length; i++) {
+        const got = out.blocks.get(set[i].id);
+        if (got && (got.status === 'end' || got.status === 'error')) {
+          results.set(set[i].id, got);
+          continue;
+        }
+        // The engine died or hung inside this block: name it and go on with
+        // the blocks behind it in a new process.
+        results.set(set[i].id, { status: 'aborted', events: [], error: out.timedOut ? 'the engine timed out' : 'the engine stopped' });
+        if (i + 1 < set.length) queue.unshift(set.slice(i + 1));
+        break;
+      }
+    }
+    return results;
+  }
+
+  // The 1-based block line at which a failing block fails, or null.
+  locate(block, result) {
+    if (this.runs >= this.maxRuns) return null;
+    if (result.status === 'error' || result.status === 'aborted') {
+      const out = this.runScript(assemble(this.engine, [block], { trace: true }), `trace${block.id}`);
+      const got = out.blocks.get(block.id);
+      return got && got.lines.length ? got.lines[got.lines.length - 1] : null;
+    }
+    if (result.status !== 'compile') return null;
+    // The shortest prefix of statements that no longer compiles ends with the
+    // statement at fault.
+    const starts = statementStarts(physicalLines(block.bytes), this.language);
+    let good = 0;
+    let bad = starts.length;
+    while (bad - good > 1 && this.runs < this.maxRuns) {
+      const middle = Math.floor((good + bad) / 2);
+      const out = this.runScript(assemble(this.engine, [block], { statements: middle }), `probe${block.id}_${middle}`);
+      if (out.ready) good = middle;
+      else bad = middle;
+    }
+    return bad - good === 1 ? starts[bad - 1] + 1 : null;
+  }
+}
+
+module.exports = { ENGINES, EngineRunner, assemble, statementStarts, physicalLines };

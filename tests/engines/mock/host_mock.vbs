@@ -1,0 +1,460 @@
+' Stand-in for the host's automation server. A test script puts New MockApp,
+' New MockActionDescriptor, New MockActionList and New MockActionReference in
+' place of the CreateObject calls of a block; the rest of the block runs as
+' written.
+'
+' ExecuteAction prints the event as one line of JSON in the session format,
+' with every string given as its bytes in the ANSI code page ({"u": [...]},
+' from Asc) and every double as its exact binary parts ({"d": [negative, high,
+' low, exponent]}, value = (high * 2^26 + low) * 2^exponent), so that neither
+' the console's code page nor CStr's fifteen digits can change what the
+' checker sees. The mock raises an error on any argument it would not expect
+' from a correct block.
+Option Explicit
+
+Dim twOutput, twBlock, twEvents
+' Wine's VBScript refuses or crashes on arrays declared with (), on the #
+' type suffix and on several class fields in one Private line: arrays are
+' plain variables given their size by ReDim, and fields stand one a line.
+Dim twIdKeys, twIdValues, twIdJson, twIdCount
+Dim twNextStringId, twNextOddId
+twOutput = ""
+twIdCount = 0
+twNextStringId = 4096
+twNextOddId = -1
+ReDim twIdKeys(16)
+ReDim twIdValues(16)
+ReDim twIdJson(16)
+
+Sub twPrint(text)
+    If Len(twOutput) > 0 Then twOutput = twOutput & vbLf
+    twOutput = twOutput & text
+End Sub
+
+Sub twFlush()
+    If Len(twOutput) > 0 Then WScript.Echo twOutput
+    twOutput = ""
+End Sub
+
+Sub twFail(message)
+    Err.Raise 1001, "mock", message
+End Sub
+
+Function twCodes(text)
+    Dim i, codes
+    codes = ""
+    For i = 1 To Len(text)
+        If i > 1 Then codes = codes & ","
+        codes = codes & Asc(Mid(text, i, 1))
+    Next
+    twCodes = "[" & codes & "]"
+End Function
+
+Function twString(value, what)
+    If VarType(value) <> vbString Then twFail what & " is not a string but VarType " & VarType(value)
+    twString = "{""u"":" & twCodes(value) & "}"
+End Function
+
+Function twIsNumber(value)
+    Select Case VarType(value)
+        Case vbInteger, vbLong, vbSingle, vbDouble, vbCurrency, vbByte
+            twIsNumber = True
+        Case Else
+            twIsNumber = False
+    End Select
+End Function
+
+' --- type ids ----------------------------------------------------------------
+
+Function twFindId(key)
+    Dim i
+    twFindId = -1
+    For i = 0 To twIdCount - 1
+        If twIdKeys(i) = key Then
+            twFindId = i
+            Exit Function
+        End If
+    Next
+End Function
+
+Function twFindIdValue(value)
+    Dim i
+    twFindIdValue = -1
+    For i = 0 To twIdCount - 1
+        If twIdValues(i) = value Then
+            twFindIdValue = i
+            Exit Function
+        End If
+    Next
+End Function
+
+Sub twAddId(key, value, json)
+    If twIdCount > UBound(twIdKeys) Then
+        ReDim Preserve twIdKeys(twIdCount * 2)
+        ReDim Preserve twIdValues(twIdCount * 2)
+        ReDim Preserve twIdJson(twIdCount * 2)
+    End If
+    twIdKeys(twIdCount) = key
+    twIdValues(twIdCount) = value
+    twIdJson(twIdCount) = json
+    twIdCount = twIdCount + 1
+End Sub
+
+Function twTypeId(id, what)
+    Dim found, rest, codes(3), i
+    If Not twIsNumber(id) Then twFail what & " is not a type id but VarType " & VarType(id)
+    found = twFindIdValue(id)
+    If found >= 0 Then
+        twTypeId = twIdJson(found)
+        Exit Function
+    End If
+    If id < 16777216 Or id > 4294967295 Or Int(id) <> id Then
+        twFail what & " " & id & " did not come from CharIDToTypeID or StringIDToTypeID"
+    End If
+    rest = CDbl(id)
+    For i = 3 To 0 Step -1
+        codes(i) = rest - Int(rest / 256) * 256
+        rest = Int(rest / 256)
+    Next
+    twTypeId = "{""char"":[" & codes(0) & "," & codes(1) & "," & codes(2) & "," & codes(3) & "]}"
+End Function
+
+' --- values ------------------------------------------------------------------
+
+Function twInteger(value, what)
+    If Not twIsNumber(value) Then twFail what & " is not a number but VarType " & VarType(value)
+    If Int(value) <> value Or value < -2147483648 Or value > 2147483647 Then
+        twFail what & " is not a 32-bit integer: " & value
+    End If
+    twInteger = CStr(value)
+End Function
+
+Function twDouble(value, what)
+    Dim m, exponent, high, negative
+    If Not twIsNumber(value) Then twFail what & " is not a number but VarType " & VarType(value)
+    m = CDbl(value)
+    negative = 0
+    If m < 0 Then
+        negative = 1
+        m = -m
+    End If
+    exponent = 0
+    Do While m >= 9007199254740992
+        m = m / 2
+        exponent = exponent + 1
+    Loop
+    Do While m <> Int(m)
+        m = m * 2
+        exponent = exponent - 1
+    Loop
+    high = Int(m / 67108864)
+    twDouble = "{""d"":[" & negative & "," & CStr(high) & "," & CStr(m - high * 67108864) & "," & exponent & "]}"
+End Function
+
+Function twBoolean(value, what)
+    If VarType(value) <> vbBoolean Then twFail what & " is not a boolean but VarType " & VarType(value)
+    If value Then twBoolean = "true" Else twBoolean = "false"
+End Function
+
+Function twData(value)
+    If VarType(value) <> vbString Then twFail "data is not a string but VarType " & VarType(value)
+    twData = twCodes(value)
+End Function
+
+Function twOwned(value, className, what)
+    If Not IsObject(value) Then twFail what & " is not an object but VarType " & VarType(value)
+    ' Wine's TypeName calls every class instance "Object"; each mock class
+    ' names itself instead.
+    If value.twClass() <> className Then twFail what & " is a " & value.twClass() & ", not a " & className
+    twOwned = value.twJson()
+End Function
+
+' --- the application ---------------------------------------------------------
+
+Class MockApp
+    ' As the host does: four characters of 8 bits, the first most significant.
+    Public Function CharIDToTypeID(text)
+        Dim key, found
+        If VarType(text) <> vbString Then twFail "CharIDToTypeID of VarType " & VarType(text)
+        If Len(text) = 4 Then
+            CharIDToTypeID = ((CDbl(Asc(Mid(text, 1, 1))) * 256 + Asc(Mid(text, 2, 1))) * 256 + _
+                Asc(Mid(text, 3, 1))) * 256 + Asc(Mid(text, 4, 1))
+            Exit Function
+        End If
+        key = "c" & twCodes(text)
+        found = twFindId(key)
+        If found < 0 Then
+            twAddId key, twNextOddId, "{""char"":" & twCodes(text) & "}"
+            found = twIdCount - 1
+            twNextOddId = twNextOddId - 1
+        End If
+        CharIDToTypeID = twIdValues(found)
+    End Function
+
+    Public Function StringIDToTypeID(text)
+        Dim key, found
+        If VarType(text) <> vbString Then twFail "StringIDToTypeID of VarType " & VarType(text)
+        key = "s" & twCodes(text)
+        found = twFindId(key)
+        If found < 0 Then
+            twAddId key, twNextStringId, "{""string"":" & twString(text, "id") & "}"
+            found = twIdCount - 1
+            twNextStringId = twNextStringId + 1
+        End If
+        StringIDToTypeID = twIdValues(found)
+    End Function
+
+    Public Sub ExecuteAction(eventId, descriptor, dialogMode)
+        Dim json
+        If twEvents > 0 Then twFail "a second ExecuteAction in one block"
+        If Not twIsNumber(dialogMode) Then twFail "dialog mode is VarType " & VarType(dialogMode)
+        If dialogMode <> 3 Then twFail "ExecuteAction with dialog mode " & dialogMode
+        json = "{""event"":" & twTypeId(eventId, "event")
+        ' An omitted argument arrives as an error value.
+        If VarType(descriptor) <> vbError Then
+            json = json & ",""descriptor"":" & twOwned(descriptor, "MockActionDescriptor", "descriptor")
+        End If
+        twPrint "TW EVENT " & twBlock & " " & json & "}"
+        twEvents = twEvents + 1
+    End Sub
+End Class
+
+' --- descriptors and lists ---------------------------------------------------
+
+' One entry per key; a second put under a key replaces the first in its place.
+' Entries are serialised when they are put, as the host copies them then.
+Class MockActionDescriptor
+    Private keys
+    Private entries
+    Private count
+
+    Private Sub Class_Initialize()
+        count = 0
+        ReDim keys(8)
+        ReDim entries(8)
+    End Sub
+
+    Public Function twClass()
+        twClass = "MockActionDescriptor"
+    End Function
+
+    Public Function twJson()
+        Dim i, json
+        json = "["
+        For i = 0 To count - 1
+            If i > 0 Then json = json & ","
+            json = json & entries(i)
+        Next
+        twJson = json & "]"
+    End Function
+
+    Private Sub twPut(key, typeCode, rest)
+        Dim keyJson, entry, i
+        keyJson = twTypeId(key, "key")
+        entry = "{""key"":" & keyJson & ",""type"":""" & typeCode & """" & rest & "}"
+        For i = 0 To count - 1
+            If keys(i) = keyJson Then
+                entries(i) = entry
+                Exit Sub
+            End If
+        Next
+        If count > UBound(keys) Then
+            ReDim Preserve keys(count * 2)
+            ReDim Preserve entries(count * 2)
+        End If
+        keys(count) = keyJson
+        entries(count) = entry
+        count = count + 1
+    End Sub
+
+    Public Sub PutInteger(key, value)
+        twPut key, "long", ",""value"":" & twInteger(value, "integer")
+    End Sub
+    Public Sub PutDouble(key, value)
+        twPut key, "doub", ",""value"":" & twDouble(value, "double")
+    End Sub
+    Public Sub PutUnitDouble(key, unit, value)
+        twPut key, "UntF", ",""unit"":" & twTypeId(unit, "unit") & ",""value"":" & twDouble(value, "double")
+    End Sub
+    Public Sub PutBoolean(key, value)
+        twPut key, "bool", ",""value"":" & twBoolean(value, "boolean")
+    End Sub
+    Public Sub PutString(key, value)
+        twPut key, "TEXT", ",""value"":" & twString(value, "text")
+    End Sub
+    Public Sub PutEnumerated(key, enumType, value)
+        twPut key, "enum", ",""enumType"":" & twTypeId(enumType, "enumeration type") & _
+            ",""value"":" & twTypeId(value, "enumeration value")
+    End Sub
+    Public Sub PutReference(key, reference)
+        twPut key, "obj ", ",""value"":" & twOwned(reference, "MockActionReference", "reference")
+    End Sub
+    Public Sub PutObject(key, classId, descriptor)
+        twPut key, "Objc", ",""class"":" & twTypeId(classId, "class") & _
+            ",""value"":" & twOwned(descriptor, "MockActionDescriptor", "object")
+    End Sub
+    Public Sub PutClass(key, classId)
+        twPut key, "type", ",""value"":" & twTypeId(classId, "class")
+    End Sub
+    Public Sub PutList(key, list)
+        twPut key, "VlLs", ",""value"":" & twOwned(list, "MockActionList", "list")
+    End Sub
+    Public Sub PutPath(key, path)
+        twPut key, "alis", ",""value"":" & twString(path, "path")
+    End Sub
+    Public Sub PutData(key, data)
+        twPut key, "tdta", ",""value"":" & twData(data)
+    End Sub
+End Class
+
+Class MockActionList
+    Private items
+    Private count
+
+    Private Sub Class_Initialize()
+        count = 0
+        ReDim items(8)
+    End Sub
+
+    Public Function twClass()
+        twClass = "MockActionList"
+    End Function
+
+    Public Function twJson()
+        Dim i, json
+        json = "["
+        For i = 0 To count - 1
+            If i > 0 Then json = json & ","
+            json = json & items(i)
+        Next
+        twJson = json & "]"
+    End Function
+
+    Private Sub twPut(typeCode, rest)
+        If count > UBound(items) Then ReDim Preserve items(count * 2)
+        items(count) = "{""type"":""" & typeCode & """" & rest & "}"
+        count = count + 1
+    End Sub
+
+    Public Sub PutInteger(value)
+        twPut "long", ",""value"":" & twInteger(value, "integer")
+    End Sub
+    Public Sub PutDouble(value)
+        twPut "doub", ",""value"":" & twDouble(value, "double")
+    End Sub
+    Public Sub PutUnitDouble(unit, value)
+        twPut "UntF", ",""unit"":" & twTypeId(unit, "unit") & ",""value"":" & twDouble(value, "double")
+    End Sub
+    Public Sub PutBoolean(value)
+        twPut "bool", ",""value"":" & twBoolean(value, "boolean")
+    End Sub
+    Public Sub PutString(value)
+        twPut "TEXT", ",""value"":" & twString(value, "text")
+    End Sub
+    Public Sub PutEnumerated(enumType, value)
+        twPut "enum", ",""enumType"":" & twTypeId(enumType, "enumeration type") & _
+            ",""value"":" & twTypeId(value, "enumeration value")
+    End Sub
+    Public Sub PutReference(reference)
+        twPut "obj ", ",""value"":" & twOwned(reference, "MockActionReference", "reference")
+    End Sub
+    Public Sub PutObject(classId, descriptor)
+        twPut "Objc", ",""class"":" & twTypeId(classId, "class") & _
+            ",""value"":" & twOwned(descriptor, "MockActionDescriptor", "object")
+    End Sub
+    Public Sub PutClass(classId)
+        twPut "type", ",""value"":" & twTypeId(classId, "class")
+    End Sub
+    Public Sub PutList(list)
+        twPut "VlLs", ",""value"":" & twOwned(list, "MockActionList", "list")
+    End Sub
+    Public Sub PutPath(path)
+        twPut "alis", ",""value"":" & twString(path, "path")
+    End Sub
+    Public Sub PutData(data)
+        twPut "tdta", ",""value"":" & twData(data)
+    End Sub
+End Class
+
+' --- references --------------------------------------------------------------
+
+Class MockActionReference
+    Private elements
+    Private count
+
+    Private Sub Class_Initialize()
+        count = 0
+        ReDim elements(8)
+    End Sub
+
+    Public Function twClass()
+        twClass = "MockActionReference"
+    End Function
+
+    Public Function twJson()
+        Dim i, json
+        json = "["
+        For i = 0 To count - 1
+            If i > 0 Then json = json & ","
+            json = json & elements(i)
+        Next
+        twJson = json & "]"
+    End Function
+
+    Private Sub twPut(form, classId, rest)
+        Dim element
+        element = "{""form"":""" & form & """,""class"":" & twTypeId(classId, "class") & rest & "}"
+        If count > UBound(elements) Then ReDim Preserve elements(count * 2)
+        elements(count) = element
+        count = count + 1
+    End Sub
+
+    Public Sub PutClass(classId)
+        twPut "Clss", classId, ""
+    End Sub
+    Public Sub PutEnumerated(classId, enumType, value)
+        twPut "Enmr", classId, ",""enumType"":" & twTypeId(enumType, "enumeration type") & _
+            ",""value"":" & twTypeId(value, "enumeration value")
+    End Sub
+    Public Sub PutIdentifier(classId, value)
+        twPut "Idnt", classId, ",""value"":" & twInteger(value, "identifier")
+    End Sub
+    Public Sub PutIndex(classId, value)
+        twPut "indx", classId, ",""value"":" & twInteger(value, "index")
+    End Sub
+    Public Sub PutName(classId, value)
+        twPut "name", classId, ",""value"":" & twString(value, "name")
+    End Sub
+    Public Sub PutProperty(classId, propertyId)
+        twPut "prop", classId, ",""value"":" & twTypeId(propertyId, "property")
+    End Sub
+    Public Sub PutOffset(classId, value)
+        twPut "rele", classId, ",""value"":" & twInteger(value, "offset")
+    End Sub
+End Class
+
+' --- running -----------------------------------------------------------------
+
+' The test script calls each block's Sub between these two, under On Error
+' Resume Next: the Sub has no handler of its own, so an error in it comes back
+' to the caller at once and is reported here.
+Sub twStart(block)
+    twBlock = block
+    twEvents = 0
+    twPrint "TW BEGIN " & block
+End Sub
+
+Sub twStop(number, description)
+    If number <> 0 Then
+        twPrint "TW ERROR " & twBlock & " " & twCodes(number & " " & description)
+    Else
+        twPrint "TW END " & twBlock
+    End If
+    twFlush
+End Sub
+
+' Trace runs call this before each statement of a failing block.
+Sub twLine(line)
+    twPrint "TW LINE " & twBlock & " " & line
+    twFlush
+End Sub

@@ -1,0 +1,166 @@
+// What one host event costs the host: the plug-in's callback from delivery to
+// return, against the physical limit of the same work, which is appending the
+// very bytes the plug-in wrote to the two logs with one open, one write and
+// one close per log. Both are timed in the same iteration, one after the
+// other, so that they see the same disk and the same page cache.
+//
+// Counters per session: out_bytes (both blocks), ns_per_byte (plug-in),
+// baseline_ns, ratio (plug-in / baseline, medians of the iterations). A table
+// of the same figures, with the per-byte cost relative to the smallest
+// session of each size family, is printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_host.h"
+#include "bench/sessions.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Result {
+    std::string name;
+    std::size_t bytes = 0;
+    double pluginNs = 0;
+    double baselineNs = 0;
+    std::size_t iterations = 0;
+};
+
+std::vector<Result> results;
+bench::BenchHost* benchHost = nullptr;
+
+// The session being measured and its loan; Google Benchmark calls a benchmark
+// more than once while it settles the iteration count, and the big events
+// take long to build.
+struct Loaded {
+    std::string name;
+    TypeId event = 0;
+    DescriptorHandle descriptor = nullptr;
+    std::string jsBlock, vbBlock;
+};
+Loaded loaded;
+
+void load(const std::string& name) {
+    if (loaded.name == name) return;
+    if (loaded.descriptor) benchHost->endLoan(loaded.descriptor);
+    loaded = Loaded{};
+    bench::BenchSession session = bench::makeSession(name);
+    loaded.name = name;
+    loaded.event = session.event.id;
+    if (session.event.descriptor) loaded.descriptor = benchHost->lend(std::move(*session.event.descriptor));
+    // The blocks of one delivery, captured once for the baseline; this is
+    // also the warm-up run.
+    benchHost->truncateLogs();
+    benchHost->deliver(loaded.event, loaded.descriptor);
+    loaded.jsBlock = bench::readFile(benchHost->jsLog());
+    loaded.vbBlock = bench::readFile(benchHost->vbLog());
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double nanoseconds(Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
+
+void eventBenchmark(benchmark::State& state, const std::string& name) {
+    load(name);
+    bench::BenchHost& host = *benchHost;
+    std::vector<double> plugin, baseline;
+    for (auto _ : state) {
+        host.truncateLogs();
+        const auto t0 = Clock::now();
+        host.deliver(loaded.event, loaded.descriptor);
+        const auto t1 = Clock::now();
+
+        host.truncateLogs();
+        const auto t2 = Clock::now();
+        bench::appendBaseline(host.jsLog(), loaded.jsBlock);
+        bench::appendBaseline(host.vbLog(), loaded.vbBlock);
+        const auto t3 = Clock::now();
+
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        plugin.push_back(nanoseconds(t1 - t0));
+        baseline.push_back(nanoseconds(t3 - t2));
+    }
+    const std::size_t bytes = loaded.jsBlock.size() + loaded.vbBlock.size();
+    const double pluginNs = median(plugin);
+    const double baselineNs = median(baseline);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+    state.counters["out_bytes"] = double(bytes);
+    state.counters["ns_per_byte"] = pluginNs / double(bytes);
+    state.counters["baseline_ns"] = baselineNs;
+    state.counters["ratio"] = baselineNs > 0 ? pluginNs / baselineNs : 0;
+
+    Result result{name, bytes, pluginNs, baselineNs, std::size_t(state.iterations())};
+    auto found = std::find_if(results.begin(), results.end(),
+                              [&](const Result& r) { return r.name == name; });
+    if (found == results.end()) results.push_back(result);
+    else *found = result;
+}
+
+std::string timeText(double ns) {
+    char text[32];
+    if (ns < 1e3) std::snprintf(text, sizeof text, "%.0f ns", ns);
+    else if (ns < 1e6) std::snprintf(text, sizeof text, "%.1f us", ns / 1e3);
+    else if (ns < 1e9) std::snprintf(text, sizeof text, "%.1f ms", ns / 1e6);
+    else std::snprintf(text, sizeof text, "%.2f s", ns / 1e9);
+    return text;
+}
+
+std::string sizeText(std::size_t bytes) {
+    char text[32];
+    if (bytes < 10 * 1024) std::snprintf(text, sizeof text, "%zu B", bytes);
+    else if (bytes < 10 * 1024 * 1024) std::snprintf(text, sizeof text, "%.1f KiB", bytes / 1024.0);
+    else std::snprintf(text, sizeof text, "%.1f MiB", bytes / 1048576.0);
+    return text;
+}
+
+void printSummary() {
+    if (results.empty()) return;
+    std::printf("\n%-20s %12s %6s %10s %10s %7s %9s %9s %9s\n", "session", "output", "iters",
+                "plug-in", "baseline", "ratio", "ns/B", "base ns/B", "vs first");
+    std::string family;
+    double firstPerByte = 0;
+    for (const Result& r : results) {
+        const double perByte = r.pluginNs / double(r.bytes);
+        if (bench::familyOf(r.name) != family) {
+            family = bench::familyOf(r.name);
+            firstPerByte = perByte;
+        }
+        std::printf("%-20s %12s %6zu %10s %10s %7.2f %9.3f %9.3f %9.2f\n", r.name.c_str(),
+                    sizeText(r.bytes).c_str(), r.iterations, timeText(r.pluginNs).c_str(),
+                    timeText(r.baselineNs).c_str(), r.pluginNs / r.baselineNs, perByte,
+                    r.baselineNs / double(r.bytes), perByte / firstPerByte);
+    }
+    std::printf("ratio: plug-in / baseline (medians); vs first: ns/B against the family's first row\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::BenchHost host;
+    benchHost = &host;
+    for (const std::string& name : bench::sessionNames()) {
+        const int iterations = bench::fixedIterations(name);
+        auto* b = benchmark::RegisterBenchmark(("event/" + name).c_str(), eventBenchmark, name);
+        b->UseManualTime()->Unit(benchmark::kMicrosecond);
+        if (iterations > 0) b->Iterations(iterations);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (loaded.descriptor) host.endLoan(loaded.descriptor);
+    loaded = Loaded{};
+    printSummary();
+    return 0;
+}

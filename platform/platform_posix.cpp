@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/append_seam.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -35,13 +36,18 @@ char pathSeparator() { return '/'; }
 std::string_view lineEnd() { return "\r\n"; }
 
 bool appendBlock(const std::string& path, std::string_view block) {
+    const AppendFault fault = appendFaultFor(path, block);
+    if (fault.refuseOpen) return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     struct stat before {};
     const bool sized = ::fstat(fd, &before) == 0;
     std::size_t written = 0;
     while (written < block.size()) {
-        const ssize_t n = ::write(fd, block.data() + written, block.size() - written);
+        const std::size_t room = fault.room > written ? fault.room - written : 0;
+        if (room == 0) break;  // the disk is full: as a write that fails with no space left
+        const std::size_t chunk = block.size() - written < room ? block.size() - written : room;
+        const ssize_t n = ::write(fd, block.data() + written, chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         written += std::size_t(n);

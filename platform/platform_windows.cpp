@@ -3,6 +3,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include "platform/append_seam.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -18,6 +19,8 @@ char pathSeparator() { return '\\'; }
 std::string_view lineEnd() { return "\n"; }
 
 bool appendBlock(const std::string& path, std::string_view block) {
+    const AppendFault fault = appendFaultFor(path, block);
+    if (fault.refuseOpen) return false;
     // Text mode: the runtime turns each "\n" into CR LF on the way to the disk.
     std::FILE* file = std::fopen(path.c_str(), "a");
     if (!file) return false;
@@ -26,7 +29,9 @@ bool appendBlock(const std::string& path, std::string_view block) {
     std::setvbuf(file, nullptr, _IONBF, 0);
     const int fd = _fileno(file);
     const __int64 before = _filelengthi64(fd);
-    const bool whole = std::fwrite(block.data(), 1, block.size(), file) == block.size() &&
+    // A disk that is full part-way takes the bytes that fit and fails the rest.
+    const std::size_t fits = block.size() < fault.room ? block.size() : fault.room;
+    const bool whole = std::fwrite(block.data(), 1, fits, file) == fits && fits == block.size() &&
                        std::fflush(file) == 0;
     if (!whole && before >= 0) {
         // Leave no half block behind that a reader could take for a whole one.

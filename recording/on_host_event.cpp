@@ -2,6 +2,7 @@
 
 #include "basix/string.h"
 #include "hostdata/lent_descriptor.h"
+#include "platform/platform.h"
 #include "recording/event_forms.h"
 #include "recording/write_log.h"
 #include "scriptgen/declare_type_id.h"
@@ -55,14 +56,21 @@ void recordEvent(TypeId event, DescriptorHandle descriptor) {
     jsLines.appendLine(std::move(jsCall));
     vbLines.appendLine(std::move(vbCall));
 
-    // Both blocks are converted before either file is touched, so a failure
-    // leaves both logs without any trace of the event.
+    // Both blocks are converted and both paths built before either file is
+    // touched, so a failure (running out of memory included) leaves both logs
+    // without any trace of the event: once the first block is on disk,
+    // nothing is left that could throw before the second is.
     const bool jsWritten = emitEventSpecificForm(event, descriptor);
-    std::string jsBlock;
-    if (!jsWritten) jsBlock = encodeBlock(jsLines);
+    std::string jsBlock, jsPath;
+    if (!jsWritten) {
+        jsBlock = encodeBlock(jsLines);
+        jsPath = logPath(ScriptLanguage::JavaScript);
+    }
     const std::string vbBlock = encodeBlock(vbLines);
-    if (!jsWritten) appendToLog(ScriptLanguage::JavaScript, jsBlock);
-    appendToLog(ScriptLanguage::VBScript, vbBlock);
+    const std::string vbPath = logPath(ScriptLanguage::VBScript);
+    // A log that cannot be written loses its block; nobody is told.
+    if (!jsWritten) platform::appendBlock(jsPath, jsBlock);
+    platform::appendBlock(vbPath, vbBlock);
 }
 
 }  // namespace

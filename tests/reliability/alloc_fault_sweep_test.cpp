@@ -1,0 +1,114 @@
+// Makes the 1st, 2nd, 3rd ... allocation of every event of the representative
+// sessions fail, one per run, until the event completes without reaching the
+// failing allocation. Whatever allocation fails, the event is dropped or
+// written whole, the host gets every object back, and the next event is
+// written as it is without faults. Under the sanitizer build LeakSanitizer
+// checks at exit that nothing the failed runs took stayed behind.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/reliability/event_delivery.h"
+#include "tests/reliability/failing_new.h"
+#include "tests/reliability/log_blocks.h"
+
+namespace {
+
+using reliability::Logs;
+
+const std::string earlier = "earlier content\r\n";
+
+struct Blocks {
+    std::string js;  // renumbered
+    std::string vb;
+};
+
+// Checks what one delivery added to the logs and hands back the blocks.
+std::string gained(const TempDesktop& desktop, Blocks& blocks) {
+    const Logs logs = Logs::read(desktop);
+    for (const std::string* log : {&logs.js, &logs.vb})
+        if (log->compare(0, earlier.size(), earlier) != 0) return "the earlier content of a log changed";
+    const std::string js = logs.js.substr(earlier.size());
+    const std::string vb = logs.vb.substr(earlier.size());
+    if (std::string problem = reliability::gainProblem(js, ScriptLanguage::JavaScript); !problem.empty())
+        return "JavaScript log: " + problem;
+    if (std::string problem = reliability::gainProblem(vb, ScriptLanguage::VBScript); !problem.empty())
+        return "VBScript log: " + problem;
+    if (js.empty() != vb.empty()) return "the event reached one log and not the other";
+    blocks = {reliability::renumbered(js), reliability::renumbered(vb)};
+    return {};
+}
+
+class AllocationFaultSweep : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AllocationFaultSweep, EveryFailedAllocationDropsTheEventOrWritesItWhole) {
+    simhost::Session session = simhost::loadSession(GetParam());
+    TempDesktop desktop;
+    simhost::SimHost host(session.runtimeIds);
+    host.setCallLog(false);
+    reliability::SuitesOnSimHost suites;
+
+    // Delivers one event with allocation `failAt` failing (0: none); true
+    // when the failing allocation was reached.
+    auto deliver = [&](const simhost::Event& event, uint64_t failAt) {
+        Logs::reset(desktop, earlier);
+        DescriptorHandle descriptor =
+            event.descriptor ? host.lendDescriptor(*event.descriptor) : nullptr;
+        if (failAt) failingnew::arm(failAt);
+        onHostEvent(event.id, descriptor, 0, reliability::listenerUserData());
+        const bool reached = failAt && failingnew::disarm();
+        if (descriptor) host.endLoan(descriptor);
+        return reached;
+    };
+    auto hostClean = [&]() -> std::string {
+        if (host.outstanding().total() != 0) return "objects the host handed out were not given back";
+        if (!host.violations().empty()) return "host rule broken: " + host.violations().front();
+        return {};
+    };
+
+    std::vector<Blocks> plain(session.events.size());
+    for (std::size_t i = 0; i < session.events.size(); ++i) {
+        deliver(session.events[i], 0);
+        ASSERT_EQ(gained(desktop, plain[i]), "") << "event " << i << " without faults";
+    }
+
+    uint64_t failed = 0, dropped = 0;
+    for (std::size_t i = 0; i < session.events.size(); ++i) {
+        const std::size_t next = (i + 1) % session.events.size();
+        for (uint64_t n = 1;; ++n) {
+            SCOPED_TRACE("event " + std::to_string(i) + ", allocation " + std::to_string(n) + " failing");
+            const bool reached = deliver(session.events[i], n);
+            Blocks faulted;
+            ASSERT_EQ(gained(desktop, faulted), "");
+            ASSERT_EQ(hostClean(), "");
+            if (!reached) {
+                // The run made fewer allocations than n: nothing failed.
+                EXPECT_EQ(faulted.js, plain[i].js);
+                EXPECT_EQ(faulted.vb, plain[i].vb);
+                break;
+            }
+            ++failed;
+            if (faulted.js.empty()) ++dropped;
+
+            deliver(session.events[next], 0);
+            Blocks after;
+            ASSERT_EQ(gained(desktop, after), "") << "the event after the faulted one";
+            ASSERT_EQ(hostClean(), "") << "the event after the faulted one";
+            ASSERT_EQ(after.js, plain[next].js) << "the event after the faulted one";
+            ASSERT_EQ(after.vb, plain[next].vb) << "the event after the faulted one";
+        }
+    }
+    RecordProperty("failed_allocations", std::to_string(failed));
+    std::printf("%s: %zu events, %llu allocations failed one at a time, %llu of them dropped the event\n",
+                reliability::sessionName(GetParam()).c_str(), session.events.size(),
+                static_cast<unsigned long long>(failed), static_cast<unsigned long long>(dropped));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, AllocationFaultSweep,
+                         ::testing::ValuesIn(reliability::representativeSessions()),
+                         [](const auto& info) { return reliability::sessionName(info.param); });
+
+}  // namespace

@@ -1,0 +1,118 @@
+// Fails the host's 1st, 2nd, 3rd ... call of every event of the representative
+// sessions, one call per run. Whatever call fails, the host must get every
+// object back and see no misuse, each log must gain one whole block or
+// nothing, and the event after it must come out as it does without faults.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/reliability/event_delivery.h"
+#include "tests/reliability/log_blocks.h"
+
+namespace {
+
+using reliability::Logs;
+
+// In front of every run's blocks, so that a run that touched earlier content
+// shows up.
+const std::string earlier = "earlier content\r\n";
+
+struct EventRun {
+    uint64_t hostCalls = 0;
+    std::string js;  // renumbered blocks the event wrote, empty when it was dropped
+    std::string vb;
+};
+
+// What one delivery added to the logs, after checking that the earlier
+// content stayed and that the additions are whole blocks.
+std::string gainedBlocks(const TempDesktop& desktop, EventRun& run) {
+    const Logs logs = Logs::read(desktop);
+    for (const std::string* log : {&logs.js, &logs.vb})
+        if (log->compare(0, earlier.size(), earlier) != 0) return "the earlier content of a log changed";
+    const std::string js = logs.js.substr(earlier.size());
+    const std::string vb = logs.vb.substr(earlier.size());
+    if (std::string problem = reliability::gainProblem(js, ScriptLanguage::JavaScript); !problem.empty())
+        return "JavaScript log: " + problem;
+    if (std::string problem = reliability::gainProblem(vb, ScriptLanguage::VBScript); !problem.empty())
+        return "VBScript log: " + problem;
+    // No file fails here, so an event is in both logs or in neither.
+    if (js.empty() != vb.empty()) return "the event reached one log and not the other";
+    run.js = reliability::renumbered(js);
+    run.vb = reliability::renumbered(vb);
+    return {};
+}
+
+class HostFaultSweep : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HostFaultSweep, EveryFailedHostCallGivesAWholeBlockOrNothing) {
+    simhost::Session session = simhost::loadSession(GetParam());
+    ASSERT_FALSE(session.events.empty());
+    TempDesktop desktop;
+    simhost::SimHost host(session.runtimeIds);
+    host.setCallLog(false);
+    reliability::SuitesOnSimHost suites;
+
+    auto deliver = [&](const simhost::Event& event, EventRun& run) {
+        Logs::reset(desktop, earlier);
+        const uint64_t before = host.callCount();
+        reliability::deliverEvent(host, event);
+        run.hostCalls = host.callCount() - before;
+        return gainedBlocks(desktop, run);
+    };
+    auto hostClean = [&]() -> std::string {
+        if (host.outstanding().total() != 0) return "objects the host handed out were not given back";
+        if (!host.violations().empty()) return "host rule broken: " + host.violations().front();
+        return {};
+    };
+
+    std::vector<EventRun> plain(session.events.size());
+    for (std::size_t i = 0; i < session.events.size(); ++i) {
+        ASSERT_EQ(deliver(session.events[i], plain[i]), "") << "event " << i << " without faults";
+        ASSERT_EQ(hostClean(), "") << "event " << i << " without faults";
+    }
+
+    uint64_t swept = 0, dropped = 0;
+    for (std::size_t i = 0; i < session.events.size(); ++i) {
+        const simhost::Event& next = session.events[(i + 1) % session.events.size()];
+        const EventRun& nextPlain = plain[(i + 1) % session.events.size()];
+        for (uint64_t k = 1; k <= plain[i].hostCalls; ++k) {
+            SCOPED_TRACE("event " + std::to_string(i) + ", host call " + std::to_string(k) +
+                         " of " + std::to_string(plain[i].hostCalls) + " failing");
+            const uint64_t failing = host.callCount() + k;
+            host.faults().failCall = failing;
+            EventRun faulted;
+            const std::string problem = deliver(session.events[i], faulted);
+            const bool reached = host.callCount() >= failing;
+            host.faults().failCall.reset();
+            ASSERT_EQ(problem, "");
+            ASSERT_EQ(hostClean(), "");
+            ASSERT_TRUE(reached) << "the event made fewer host calls than without faults";
+            if (faulted.js.empty()) ++dropped;
+
+            EventRun after;
+            ASSERT_EQ(deliver(next, after), "") << "the event after the faulted one";
+            ASSERT_EQ(hostClean(), "") << "the event after the faulted one";
+            ASSERT_EQ(after.js, nextPlain.js) << "the event after the faulted one";
+            ASSERT_EQ(after.vb, nextPlain.vb) << "the event after the faulted one";
+            ++swept;
+        }
+        // Once the fault is gone the event itself comes out as before.
+        EventRun again;
+        ASSERT_EQ(deliver(session.events[i], again), "");
+        EXPECT_EQ(again.js, plain[i].js) << "event " << i;
+        EXPECT_EQ(again.vb, plain[i].vb) << "event " << i;
+    }
+    RecordProperty("failed_host_calls", std::to_string(swept));
+    std::printf("%s: %zu events, %llu host calls failed one at a time, %llu of them dropped the event\n",
+                reliability::sessionName(GetParam()).c_str(), session.events.size(),
+                static_cast<unsigned long long>(swept), static_cast<unsigned long long>(dropped));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, HostFaultSweep,
+                         ::testing::ValuesIn(reliability::representativeSessions()),
+                         [](const auto& info) { return reliability::sessionName(info.param); });
+
+}  // namespace

@@ -3,7 +3,7 @@
 // Checks the blocks of the plug-in's logs in real script engines.
 //
 //   node check.js --work DIR [--replay TOOL] [--engines node,jscript,vbscript]
-//                 SESSION.json[=LOGDIR] ...
+//                 [--list FILE] SESSION.json[=LOGDIR] ...
 //
 // With --replay, each session is replayed into a desktop folder of its own
 // under DIR and the two logs written there are checked; without it, a
@@ -16,6 +16,8 @@
 //
 // Prints one line per failure (with the block line at fault where an engine
 // refused a block) and ends with "N passed, N failed"; exits 1 on any failure.
+// --list writes the block failures one a line, "ENGINE BLOCK KIND LINE", for
+// the self-check of run.sh.
 
 const fs = require('fs');
 const path = require('path');
@@ -39,6 +41,7 @@ function parseArguments(argv) {
     if (arg === '--work') options.work = argv[++i];
     else if (arg === '--replay') options.replay = argv[++i];
     else if (arg === '--engines') options.engines = argv[++i].split(',').filter(Boolean);
+    else if (arg === '--list') options.list = argv[++i];
     else if (arg.startsWith('--')) throw new Error(`unknown option ${arg}`);
     else {
       const at = arg.lastIndexOf('=');
@@ -62,11 +65,20 @@ function shorten(value, length = 300) {
   return text.length > length ? `${text.slice(0, length)}...` : text;
 }
 
+// An id as a report names it, control characters escaped so that every
+// failure stays on its line.
 function idText(id) {
   if (!id) return '?';
-  if (id.char !== undefined) return `'${id.char}'`;
-  if (id.string !== undefined) return `"${id.string}"`;
+  if (id.char !== undefined) return `'${JSON.stringify(id.char).slice(1, -1)}'`;
+  if (id.string !== undefined) return JSON.stringify(id.string);
   return JSON.stringify(id);
+}
+
+// Sessions of the repository by their path in it, others by their own.
+function sessionName(file) {
+  const root = path.join(__dirname, '..', '..');
+  const relative = path.relative(root, path.resolve(file));
+  return relative.startsWith('..') ? path.resolve(file) : relative;
 }
 
 // The block line that puts the top-level key a difference lies under, as a
@@ -90,6 +102,7 @@ function main() {
   fs.mkdirSync(options.work, { recursive: true });
   let passed = 0;
   let failed = 0;
+  const listed = [];
   const printed = {};
   const fail = (scope, message) => {
     failed++;
@@ -102,7 +115,7 @@ function main() {
   const blocks = { javascript: [], vbscript: [] };
   let nextId = 1;
   options.sessions.forEach((session, n) => {
-    const name = path.relative(process.cwd(), session.file) || session.file;
+    const name = sessionName(session.file);
     let events;
     try {
       events = JSON.parse(fs.readFileSync(session.file, 'utf8')).events;
@@ -168,8 +181,11 @@ function main() {
       const where = `[${engine}] ${block.session} block ${block.number} (session event ${block.index + 1}, ` +
         `${idText(block.expected.event)})`;
       let problem = null;
+      let kind = null;
       let line = null;
+      let lineRole = 'line';
       if (result.status !== 'end') {
+        kind = result.status;
         const what = result.status === 'compile' ? 'does not compile' :
           result.status === 'error' ? `raises: ${result.error}` : `${result.status}: ${result.error}`;
         problem = what;
@@ -178,20 +194,24 @@ function main() {
           line = runner.locate(block, result);
         }
       } else if (result.events.length !== 1) {
+        kind = 'calls';
         problem = `${result.events.length} executeAction calls`;
       } else {
         let rebuilt;
         try {
           rebuilt = rebuiltEvent(JSON.parse(result.events[0]), language, decode, block.expected);
         } catch (error) {
+          kind = 'unreadable';
           problem = `cannot read what the mock printed: ${error.message}`;
         }
         if (rebuilt) {
           const difference = firstDifference(block.expected, rebuilt);
           if (difference) {
+            kind = 'differs';
             problem = `rebuilt event differs at ${difference.path}: expected ${shorten(difference.expected)}, ` +
               `rebuilt ${shorten(difference.actual)}`;
             line = putLineOf(block, block.expected, difference, language);
+            lineRole = 'put line';
           }
         }
       }
@@ -199,13 +219,15 @@ function main() {
         passed++;
         continue;
       }
-      const lineText = line ? `\n    line ${line}: ${block.lines[line - 1]}` : '';
+      const lineText = line ? `\n    ${lineRole} ${line}: ${block.lines[line - 1]}` : '';
       fail(engine, `${where}: ${problem}${lineText}`);
+      listed.push(`${engine} ${block.number} ${kind} ${line || '-'}`);
     }
     const seconds = ((Date.now() - started) / 1000).toFixed(1);
     console.log(`${engine}: ${list.length} blocks in ${runner.runs} engine runs, ${seconds} s`);
   }
 
+  if (options.list) fs.writeFileSync(options.list, listed.map((l) => `${l}\n`).join(''));
   console.log(`${passed} passed, ${failed} failed`);
   process.exitCode = failed ? 1 : 0;
 }

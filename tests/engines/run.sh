@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Runs every block the plug-in writes in real script engines: Node.js and
+# Wine's JScript for the JavaScript log, Wine's VBScript for the VBScript log.
+#
+#   tests/engines/run.sh NATIVE_BUILD_DIR
+#
+# Replays tests/golden/*.json, examples/*.json and one random session with
+# NATIVE_BUILD_DIR/bin/tracewell-replay, runs the blocks against the host
+# mocks and compares each rebuilt event with the session's (check.js). Before
+# that the checker must pass the hand-written logs in fixtures/ and find
+# every fault planted in fixtures/planted_faults.
+#
+# TRACEWELL_SEED picks the random session (default: from the clock; the seed
+# is printed, so a failing run can be repeated), TRACEWELL_EVENTS its size
+# (default 300). Exits non-zero on any failure; the last line is
+# "N passed, N failed".
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 NATIVE_BUILD_DIR" >&2
+    exit 2
+fi
+build=$(cd "$1" 2>/dev/null && pwd) || { echo "no build directory $1" >&2; exit 2; }
+replay="$build/bin/tracewell-replay"
+for tool in node wine wineboot wineserver; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; echo "0 passed, 1 failed"; exit 1; }
+done
+[ -x "$replay" ] || { echo "$replay is missing: build first" >&2; echo "0 passed, 1 failed"; exit 1; }
+
+seed=${TRACEWELL_SEED:-$(( $(date +%s%N) % 4294967296 ))}
+events=${TRACEWELL_EVENTS:-300}
+work=$(mktemp -d "${TMPDIR:-/tmp}/tracewell-engines.XXXXXX")
+
+# A Wine prefix of our own, with a home of its own, so nothing of the user's
+# is touched; a persistent wine server keeps each engine start short.
+export WINEPREFIX="$work/wine" HOME="$work/home" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$HOME"
+finish() {
+    wineserver -k >/dev/null 2>&1
+    if [ "${failed:-1}" -eq 0 ]; then rm -rf "$work"; else echo "scripts, logs and engine output kept in $work"; fi
+}
+trap finish EXIT
+
+passed=0
+failed=0
+tally() {
+    local line
+    line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$1" | tail -1)
+    if [ -z "$line" ]; then
+        failed=$((failed + 1))
+        return
+    fi
+    passed=$((passed + ${line%% passed*}))
+    line=${line#*passed, }
+    failed=$((failed + ${line%% failed}))
+}
+
+echo "seed $seed ($events random events; repeat with TRACEWELL_SEED=$seed)"
+wineboot -i >/dev/null 2>&1
+wineserver -p >/dev/null 2>&1
+
+# The checker itself: the worked examples pass, and every planted fault is
+# found, in the right block, of the right kind, at the right line.
+fixtures="$here/fixtures"
+if node "$here/check.js" --work "$work/fixtures" "$fixtures/worked_examples.json=$fixtures/worked_examples" \
+        > "$work/fixtures.out" 2>&1; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    echo "FAIL the checker rejects the hand-written worked examples:"
+    sed 's/^/    /' "$work/fixtures.out"
+fi
+node "$here/check.js" --work "$work/planted" --list "$work/planted.list" \
+    "$fixtures/worked_examples.json=$fixtures/planted_faults" > "$work/planted.out" 2>&1
+if sort "$work/planted.list" 2>/dev/null | diff -u "$fixtures/planted_faults/expected.txt" - > "$work/planted.diff"; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    echo "FAIL the checker does not report the planted faults as expected:"
+    sed 's/^/    /' "$work/planted.diff"
+fi
+
+random="$work/random-$seed.json"
+if ! node "$here/generate.js" "$seed" "$events" > "$random"; then
+    echo "FAIL the random session cannot be generated"
+    failed=$((failed + 1))
+fi
+
+shopt -s nullglob
+sessions=("$root"/tests/golden/*.json "$root"/examples/*.json)
+[ -s "$random" ] && sessions+=("$random")
+node "$here/check.js" --work "$work/check" --replay "$replay" "${sessions[@]}" 2>&1 | tee "$work/check.out"
+tally "$work/check.out"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

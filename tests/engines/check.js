@@ -167,6 +167,11 @@ function main() {
       wineEnv: { ...process.env, WINEDEBUG: '-all' },
     });
     const started = Date.now();
+    if (!runner.preflight()) {
+      fail(engine, `[${engine}] the mock does not run in this engine (see ${runner.dir}/mock.out); ` +
+        `none of its ${list.length} blocks was checked`);
+      continue;
+    }
     const results = runner.run(list);
     let decode;
     try {

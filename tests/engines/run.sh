@@ -38,9 +38,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tracewell-engines.XXXXXX")
 # is touched; a persistent wine server keeps each engine start short.
 export WINEPREFIX="$work/wine" HOME="$work/home" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$HOME"
+# Stops this prefix's wine server; the work folder goes when nothing failed.
 finish() {
     wineserver -k >/dev/null 2>&1
-    if [ "${failed:-1}" -eq 0 ]; then rm -rf "$work"; else echo "scripts, logs and engine output kept in $work"; fi
+    [ "${keep:-1}" -eq 0 ] && rm -rf "$work"
 }
 trap finish EXIT
 
@@ -95,5 +96,10 @@ sessions=("$root"/tests/golden/*.json "$root"/examples/*.json)
 node "$here/check.js" --work "$work/check" --replay "$replay" "${sessions[@]}" 2>&1 | tee "$work/check.out"
 tally "$work/check.out"
 
+if [ "$failed" -eq 0 ]; then
+    keep=0
+else
+    echo "scripts, logs and engine output kept in $work; the random session had seed $seed"
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

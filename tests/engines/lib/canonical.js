@@ -116,8 +116,16 @@ function mockSide(decode) {
     double: (value) => {
       if (typeof value === 'string') return value;
       const [negative, high, low, exponent] = value.d;
-      // Exact: the mantissa has at most 53 bits and the product is the double.
-      const x = (negative ? -1 : 1) * (high * 67108864 + low) * 2 ** exponent;
+      // Exact: the mantissa has at most 53 bits and the product is the double,
+      // once the exponent is no lower than the smallest double's (2 ** -1080
+      // would already be 0).
+      let mantissa = high * 67108864 + low;
+      let e = exponent;
+      while (e < -1074 && mantissa % 2 === 0) {
+        mantissa /= 2;
+        e++;
+      }
+      const x = (negative ? -1 : 1) * mantissa * 2 ** e;
       return new Near([x, ...neighbours(x)].map(doubleForm));
     },
     isNonFinite: (value) => typeof value === 'string',

@@ -142,6 +142,9 @@ class EngineRunner {
     this.timeout = timeoutSeconds * 1000;
     this.runs = 0;
     this.page = null;
+    // Blocks per engine process: enough to spread one start over many blocks,
+    // few enough that a compile error or a crash is bisected in small files.
+    this.batch = 250;
   }
 
   // Runs one test script and parses what the driver printed.
@@ -154,21 +157,32 @@ class EngineRunner {
     const [command, args, env] = ENGINES[this.engine].wine
       ? ['wine', ['cscript.exe', '//nologo', file], this.wineEnv]
       : [process.execPath, [file], process.env];
-    const run = spawnSync(command, args, { cwd: this.dir, env, timeout: this.timeout, maxBuffer: 1 << 30 });
-    const stdout = run.stdout ? run.stdout.toString('latin1') : '';
-    fs.writeFileSync(path.join(this.dir, `${name}.out`), stdout);
-    const out = { ready: false, done: false, blocks: new Map(), timedOut: run.error && run.error.code === 'ETIMEDOUT' };
+    // Output goes to files, not pipes: the Wine services that a start brings
+    // up inherit the handles and keep a pipe open for seconds after the
+    // script has ended, and spawnSync would wait for them.
+    const outFile = path.join(this.dir, `${name}.out`);
+    const out = fs.openSync(outFile, 'w');
+    const err = fs.openSync(path.join(this.dir, `${name}.err`), 'w');
+    let run;
+    try {
+      run = spawnSync(command, args, { cwd: this.dir, env, timeout: this.timeout, stdio: ['ignore', out, err] });
+    } finally {
+      fs.closeSync(out);
+      fs.closeSync(err);
+    }
+    const stdout = fs.readFileSync(outFile).toString('latin1');
+    const result = { ready: false, done: false, blocks: new Map(), timedOut: run.error && run.error.code === 'ETIMEDOUT' };
     let current = null;
     for (const line of stdout.split(/\r?\n/)) {
       const m = /^TW (READY|DONE|CP|BEGIN|EVENT|END|ERROR|LINE)(?: (\S+))?(?: (.*))?$/.exec(line);
       if (!m) continue;
       const [, what, first, rest] = m;
-      if (what === 'READY') out.ready = true;
-      else if (what === 'DONE') out.done = true;
-      else if (what === 'CP') out.calibration = JSON.parse(first);
+      if (what === 'READY') result.ready = true;
+      else if (what === 'DONE') result.done = true;
+      else if (what === 'CP') result.calibration = JSON.parse(first);
       else if (what === 'BEGIN') {
         current = { status: 'begun', events: [], lines: [] };
-        out.blocks.set(Number(first), current);
+        result.blocks.set(Number(first), current);
       } else if (current) {
         if (what === 'EVENT') current.events.push(rest);
         else if (what === 'END') current.status = 'end';
@@ -178,14 +192,23 @@ class EngineRunner {
         } else if (what === 'LINE') current.lines.push(Number(rest));
       }
     }
-    return out;
+    return result;
+  }
+
+  // Whether the mock runs at all here, with no block: when it does not, no
+  // block result would mean anything. Also measures the code page.
+  preflight() {
+    const out = this.runScript(assemble(this.engine, []), 'mock');
+    if (out.calibration) this.page = out.calibration;
+    return out.ready && out.done;
   }
 
   // Results for every block: { status: 'end' | 'error' | 'compile' | 'aborted'
   // | 'not run', events, error }.
   run(blocks) {
     const results = new Map();
-    const queue = [blocks];
+    const queue = [];
+    for (let i = 0; i < blocks.length; i += this.batch) queue.push(blocks.slice(i, i + this.batch));
     let part = 0;
     while (queue.length) {
       const set = queue.shift();

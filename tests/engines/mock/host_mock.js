@@ -124,10 +124,21 @@ function twDouble(value, what) {
     if (value == -Infinity) return '"-Infinity"';
     var negative = value < 0 || (value == 0 && 1 / value < 0) ? 1 : 0;
     var m = negative ? -value : value;
+    // Scaling by powers of two is exact. Big steps first, while they keep the
+    // value an integer (at 2^73 and above a double is a multiple of 2^21) or
+    // below 2^53 (from under 2^32); then single steps.
     var exponent = 0;
+    while (m >= 9444732965739290427392) {
+        m = m / 1048576;
+        exponent += 20;
+    }
     while (m >= 9007199254740992) {
         m = m / 2;
         exponent++;
+    }
+    while (m != Math.floor(m) && m < 4294967296) {
+        m = m * 1048576;
+        exponent -= 20;
     }
     while (m != Math.floor(m)) {
         m = m * 2;

@@ -13,18 +13,14 @@
 Option Explicit
 
 Dim twOutput, twBlock, twEvents
-' Wine's VBScript refuses or crashes on arrays declared with (), on the #
-' type suffix and on several class fields in one Private line: arrays are
-' plain variables given their size by ReDim, and fields stand one a line.
-Dim twIdKeys, twIdValues, twIdJson, twIdCount
-Dim twNextStringId, twNextOddId
+Dim twIdByText, twJsonById, twNextStringId, twNextOddId
 twOutput = ""
-twIdCount = 0
 twNextStringId = 4096
 twNextOddId = -1
-ReDim twIdKeys(16)
-ReDim twIdValues(16)
-ReDim twIdJson(16)
+' Ids that are not packed codes: the text they came from ("s" or "c" and its
+' codes) to the id, and the id (as text) to its JSON.
+Set twIdByText = CreateObject("Scripting.Dictionary")
+Set twJsonById = CreateObject("Scripting.Dictionary")
 
 Sub twPrint(text)
     If Len(twOutput) > 0 Then twOutput = twOutput & vbLf
@@ -66,46 +62,18 @@ End Function
 
 ' --- type ids ----------------------------------------------------------------
 
-Function twFindId(key)
-    Dim i
-    twFindId = -1
-    For i = 0 To twIdCount - 1
-        If twIdKeys(i) = key Then
-            twFindId = i
-            Exit Function
-        End If
-    Next
-End Function
-
-Function twFindIdValue(value)
-    Dim i
-    twFindIdValue = -1
-    For i = 0 To twIdCount - 1
-        If twIdValues(i) = value Then
-            twFindIdValue = i
-            Exit Function
-        End If
-    Next
-End Function
-
-Sub twAddId(key, value, json)
-    If twIdCount > UBound(twIdKeys) Then
-        ReDim Preserve twIdKeys(twIdCount * 2)
-        ReDim Preserve twIdValues(twIdCount * 2)
-        ReDim Preserve twIdJson(twIdCount * 2)
-    End If
-    twIdKeys(twIdCount) = key
-    twIdValues(twIdCount) = value
-    twIdJson(twIdCount) = json
-    twIdCount = twIdCount + 1
+Sub twRegister(key, id, json)
+    twIdByText.Add key, id
+    twJsonById.Add CStr(id), json
 End Sub
 
+' Packed codes are unpacked once and kept with the registered ids.
 Function twTypeId(id, what)
-    Dim found, rest, codes(3), i
+    Dim rest, codes(3), i, key
     If Not twIsNumber(id) Then twFail what & " is not a type id but VarType " & VarType(id)
-    found = twFindIdValue(id)
-    If found >= 0 Then
-        twTypeId = twIdJson(found)
+    key = CStr(id)
+    If twJsonById.Exists(key) Then
+        twTypeId = twJsonById.Item(key)
         Exit Function
     End If
     If id < 16777216 Or id > 4294967295 Or Int(id) <> id Then
@@ -117,6 +85,7 @@ Function twTypeId(id, what)
         rest = Int(rest / 256)
     Next
     twTypeId = "{""char"":[" & codes(0) & "," & codes(1) & "," & codes(2) & "," & codes(3) & "]}"
+    twJsonById.Add key, twTypeId
 End Function
 
 ' --- values ------------------------------------------------------------------
@@ -138,10 +107,21 @@ Function twDouble(value, what)
         negative = 1
         m = -m
     End If
+    ' Scaling by powers of two is exact. Big steps first, while they keep the
+    ' value an integer (at 2^73 and above a double is a multiple of 2^21) or
+    ' below 2^53 (from under 2^32); then single steps.
     exponent = 0
+    Do While m >= 9444732965739290427392
+        m = m / 1048576
+        exponent = exponent + 20
+    Loop
     Do While m >= 9007199254740992
         m = m / 2
         exponent = exponent + 1
+    Loop
+    Do While m <> Int(m) And m < 4294967296
+        m = m * 1048576
+        exponent = exponent - 20
     Loop
     Do While m <> Int(m)
         m = m * 2
@@ -174,7 +154,7 @@ End Function
 Class MockApp
     ' As the host does: four characters of 8 bits, the first most significant.
     Public Function CharIDToTypeID(text)
-        Dim key, found
+        Dim key
         If VarType(text) <> vbString Then twFail "CharIDToTypeID of VarType " & VarType(text)
         If Len(text) = 4 Then
             CharIDToTypeID = ((CDbl(Asc(Mid(text, 1, 1))) * 256 + Asc(Mid(text, 2, 1))) * 256 + _
@@ -182,26 +162,22 @@ Class MockApp
             Exit Function
         End If
         key = "c" & twCodes(text)
-        found = twFindId(key)
-        If found < 0 Then
-            twAddId key, twNextOddId, "{""char"":" & twCodes(text) & "}"
-            found = twIdCount - 1
+        If Not twIdByText.Exists(key) Then
+            twRegister key, twNextOddId, "{""char"":" & twCodes(text) & "}"
             twNextOddId = twNextOddId - 1
         End If
-        CharIDToTypeID = twIdValues(found)
+        CharIDToTypeID = twIdByText.Item(key)
     End Function
 
     Public Function StringIDToTypeID(text)
-        Dim key, found
+        Dim key
         If VarType(text) <> vbString Then twFail "StringIDToTypeID of VarType " & VarType(text)
         key = "s" & twCodes(text)
-        found = twFindId(key)
-        If found < 0 Then
-            twAddId key, twNextStringId, "{""string"":" & twString(text, "id") & "}"
-            found = twIdCount - 1
+        If Not twIdByText.Exists(key) Then
+            twRegister key, twNextStringId, "{""string"":" & twString(text, "id") & "}"
             twNextStringId = twNextStringId + 1
         End If
-        StringIDToTypeID = twIdValues(found)
+        StringIDToTypeID = twIdByText.Item(key)
     End Function
 
     Public Sub ExecuteAction(eventId, descriptor, dialogMode)
@@ -221,6 +197,10 @@ End Class
 
 ' --- descriptors and lists ---------------------------------------------------
 
+' Wine's VBScript refuses several fields in one Private line, the # type
+' suffix and arrays declared with (), and crashes on ReDim after Dim a():
+' fields stand one a line and arrays are plain variables sized by ReDim.
+'
 ' One entry per key; a second put under a key replaces the first in its place.
 ' Entries are serialised when they are put, as the host copies them then.
 Class MockActionDescriptor

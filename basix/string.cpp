@@ -1,7 +1,8 @@
 #include "basix/string.h"
 
+#include <algorithm>
 #include <cstdarg>
-#include <cstring>
+#include <new>
 
 #include "basix/number_text.h"
 #include "basix/utf8.h"
@@ -11,20 +12,6 @@ namespace {
 
 bool isBinary(const Encoder* encoder) {
     return encoder != nullptr && encoder->kind() == Encoder::Kind::binary;
-}
-
-void decodeAppend(std::u16string& out, const char* bytes, std::size_t count,
-                  const Encoder* encoder) {
-    if (bytes == nullptr || count == 0) return;
-    if (isBinary(encoder)) {
-        const std::size_t old = out.size();
-        out.resize(old + count);
-        char16_t* write = out.data() + old;
-        for (std::size_t i = 0; i < count; ++i)
-            write[i] = static_cast<unsigned char>(bytes[i]);
-        return;
-    }
-    utf8::decodeAppend(out, bytes, count);
 }
 
 std::size_t zeroEndedLength(const char* text) { return text ? std::strlen(text) : 0; }
@@ -45,58 +32,207 @@ std::size_t givenLength(const Unit* text, std::ptrdiff_t length) {
     return length < 0 ? 0 : static_cast<std::size_t>(length);
 }
 
+// True when every unit fits in one byte. A fixed-length inner loop, so that
+// it compiles to vector instructions.
+bool allNarrow(const char16_t* units, std::size_t count) {
+    std::size_t i = 0;
+    constexpr std::size_t chunk = 16;
+    for (; i + chunk <= count; i += chunk) {
+        char16_t any = 0;
+        for (std::size_t k = 0; k < chunk; ++k) any = char16_t(any | units[i + k]);
+        if (any >= 0x100) return false;
+    }
+    for (; i < count; ++i)
+        if (units[i] >= 0x100) return false;
+    return true;
+}
+
+constexpr uint64_t highBits = 0x8080808080808080ull;
+
+uint64_t loadWord(const unsigned char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The length of the ASCII stretch at the start of `units`, tested a word at a
+// time: script text is ASCII almost throughout, so this is the common case.
+std::size_t asciiPrefix(const unsigned char* units, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const uint64_t any = loadWord(units + i) | loadWord(units + i + 8) |
+                             loadWord(units + i + 16) | loadWord(units + i + 24);
+        if (any & highBits) break;
+    }
+    for (; i + 8 <= count; i += 8)
+        if (loadWord(units + i) & highBits) break;
+    while (i < count && units[i] < 0x80) ++i;
+    return i;
+}
+
+// Latin-1 units to UTF-8: each unit from 0x80 takes two bytes.
+std::size_t narrowEncodedLength(const unsigned char* units, std::size_t count) {
+    std::size_t bytes = count;
+    std::size_t i = 0;
+    while (i < count) {
+        i += asciiPrefix(units + i, count - i);
+        if (i < count) {
+            ++bytes;
+            ++i;
+        }
+    }
+    return bytes;
+}
+
+char* narrowEncode(const unsigned char* units, std::size_t count, char* write) {
+    std::size_t i = 0;
+    while (i < count) {
+        const std::size_t ascii = asciiPrefix(units + i, count - i);
+        std::memcpy(write, units + i, ascii);
+        write += ascii;
+        i += ascii;
+        if (i < count) {
+            const unsigned char unit = units[i++];
+            *write++ = static_cast<char>(0xC0 | (unit >> 6));
+            *write++ = static_cast<char>(0x80 | (unit & 0x3F));
+        }
+    }
+    return write;
+}
+
 }  // namespace
 
 String::String(const char* text, const Encoder* encoder) {
-    decodeAppend(units_, text, zeroEndedLength(text), encoder);
+    decode(text, -1, encoder);
 }
 
 String::String(const char16_t* units, std::ptrdiff_t length) {
-    const std::size_t count = givenLength(units, length);
-    if (count) units_.assign(units, count);
+    appendWide(units, givenLength(units, length));
+}
+
+String::String(const String& other) { assignFrom(other); }
+
+String& String::operator=(const String& other) {
+    if (this != &other) {
+        clear();
+        assignFrom(other);
+    }
+    return *this;
+}
+
+void String::assignFrom(const String& other) {
+    if (other.wide_) appendWide(other.wideData(), other.size_);
+    else appendNarrow(other.data_, other.size_);
 }
 
 String& String::operator=(const char* text) {
     // Decoded aside first: `text` may point into this string's own encoding.
-    std::u16string decoded;
-    decodeAppend(decoded, text, zeroEndedLength(text), nullptr);
-    units_.swap(decoded);
-    return *this;
+    String decoded(text);
+    return *this = std::move(decoded);
 }
 
 String& String::operator=(const char16_t* units) {
-    const std::size_t count = zeroEndedLength(units);
-    if (count) units_.assign(units, count);
-    else units_.clear();
+    String copied(units, -1);
+    return *this = std::move(copied);
+}
+
+void String::ensureBytes(std::size_t bytes) {
+    if (bytes <= capacityBytes_) return;
+    // Growth by a factor keeps appends amortised constant time per unit; the
+    // first step off the local buffer is a larger one, since a text that
+    // outgrows it is usually a long one.
+    const std::size_t grown = std::max({bytes, capacityBytes_ + capacityBytes_ / 2, firstHeapBytes});
+    auto* storage = static_cast<unsigned char*>(::operator new(grown));
+    std::memcpy(storage, data_, wide_ ? size_ * 2 : size_);
+    if (!isLocal()) ::operator delete(data_);
+    data_ = storage;
+    capacityBytes_ = grown;
+}
+
+void String::widen(std::size_t extra) {
+    const std::size_t needed = (size_ + extra) * 2;
+    const std::size_t bytes = std::max({needed, capacityBytes_, (size_ + size_ / 2) * 2});
+    auto* storage = static_cast<unsigned char*>(::operator new(bytes));
+    auto* write = reinterpret_cast<char16_t*>(storage);
+    for (std::size_t i = 0; i < size_; ++i) write[i] = data_[i];
+    if (!isLocal()) ::operator delete(data_);
+    data_ = storage;
+    capacityBytes_ = bytes;
+    wide_ = true;
+}
+
+unsigned char* String::growNarrow(std::size_t count) {
+    ensureBytes(size_ + count);
+    unsigned char* at = data_ + size_;
+    size_ += count;
+    return at;
+}
+
+char16_t* String::growWide(std::size_t count) {
+    if (!wide_) widen(count);
+    else ensureBytes((size_ + count) * 2);
+    char16_t* at = wideData() + size_;
+    size_ += count;
+    return at;
+}
+
+String& String::appendNarrowSlow(const unsigned char* units, std::size_t count) {
+    if (wide_) {
+        char16_t* write = growWide(count);
+        for (std::size_t i = 0; i < count; ++i) write[i] = units[i];
+        return *this;
+    }
+    // `units` may lie in this string's own storage, which growing moves.
+    if (units >= data_ && units < data_ + capacityBytes_) {
+        const std::size_t offset = std::size_t(units - data_);
+        ensureBytes(size_ + count);
+        units = data_ + offset;
+    }
+    unsigned char* write = growNarrow(count);
+    std::memmove(write, units, count);
     return *this;
 }
 
-String& String::operator+=(const String& other) {
-    units_.append(other.units_);
+String& String::appendWide(const char16_t* units, std::size_t count) {
+    if (count == 0) return *this;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(units);
+    if (bytes >= data_ && bytes < data_ + capacityBytes_) {
+        const std::u16string copy(units, count);
+        return appendWide(copy.data(), count);
+    }
+    if (!wide_ && allNarrow(units, count)) {
+        unsigned char* write = growNarrow(count);
+        for (std::size_t i = 0; i < count; ++i) write[i] = static_cast<unsigned char>(units[i]);
+        return *this;
+    }
+    char16_t* write = growWide(count);
+    std::memcpy(write, units, count * 2);
     return *this;
 }
 
-String& String::operator+=(const char* text) {
-    decodeAppend(units_, text, zeroEndedLength(text), nullptr);
-    return *this;
+String& String::append(const String& other, std::size_t start, std::size_t count) {
+    if (start >= other.size_) return *this;
+    count = std::min(count, other.size_ - start);
+    if (&other == this) {
+        const String copy(other);
+        return append(copy, start, count);
+    }
+    if (other.wide_) return appendWide(other.wideData() + start, count);
+    return appendNarrow(other.data_ + start, count);
 }
 
-String& String::operator+=(char16_t unit) {
-    units_.push_back(unit);
-    return *this;
-}
-
-String& String::append(const char16_t* units, std::size_t count) {
-    if (units != nullptr && count != 0) units_.append(units, count);
-    return *this;
-}
-
-String& String::appendAscii(const char* text, std::size_t count) {
+String& String::appendBytesSlow(const char* text, std::size_t count) {
     if (text == nullptr || count == 0) return *this;
-    const std::size_t old = units_.size();
-    units_.resize(old + count);
-    char16_t* write = units_.data() + old;
-    for (std::size_t i = 0; i < count; ++i) write[i] = static_cast<unsigned char>(text[i]);
+    // The system's own texts are ASCII: that run is copied as it is, and only
+    // what follows it goes through the decoder.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const std::size_t ascii = asciiPrefix(bytes, count);
+    appendNarrow(bytes, ascii);
+    if (ascii < count) {
+        std::u16string decoded;
+        utf8::decodeAppend(decoded, text + ascii, count - ascii);
+        appendWide(decoded.data(), decoded.size());
+    }
     return *this;
 }
 
@@ -114,35 +250,33 @@ String operator+(const String& a, const char* b) {
     return result;
 }
 
-void String::clear() { units_.clear(); }
-
-void String::reserve(std::size_t units) { units_.reserve(units); }
+void String::reserve(std::size_t units) { ensureBytes(wide_ ? units * 2 : units); }
 
 std::size_t String::replaceAll(const char* text, const String& replacement, std::size_t start) {
-    std::u16string pattern;
-    decodeAppend(pattern, text, zeroEndedLength(text), nullptr);
+    const std::u16string pattern = String(text).units();
+    const std::u16string units = this->units();
     // An empty pattern would match everywhere without advancing: no change.
-    if (pattern.empty() || start >= units_.size()) return 0;
+    if (pattern.empty() || start >= units.size()) return 0;
 
-    std::size_t found = units_.find(pattern, start);
+    std::size_t found = units.find(pattern, start);
     if (found == std::u16string::npos) return 0;
 
-    // One pass into a fresh buffer: the copied-over stretches and the
+    // One pass into a fresh string: the copied-over stretches and the
     // replacements are each written once, and the search resumes after the
     // matched text, so what was inserted is never looked at again.
-    std::u16string result;
-    result.reserve(units_.size() + replacement.length());
+    String result;
+    result.reserve(size_ + replacement.length());
     std::size_t count = 0;
     std::size_t from = 0;
     while (found != std::u16string::npos) {
-        result.append(units_, from, found - from);
-        result.append(replacement.units_);
+        result.append(*this, from, found - from);
+        result += replacement;
         ++count;
         from = found + pattern.size();
-        found = units_.find(pattern, from);
+        found = units.find(pattern, from);
     }
-    result.append(units_, from, std::u16string::npos);
-    units_.swap(result);
+    result.append(*this, from, size_);
+    *this = std::move(result);
     return count;
 }
 
@@ -152,21 +286,19 @@ std::size_t String::replaceAll(const char* text, const char* replacement, std::s
 
 String String::substr(std::size_t start, std::size_t length) const {
     String result;
-    if (start < units_.size()) result.units_ = units_.substr(start, length);
+    result.append(*this, start, length);
     return result;
 }
 
 String& String::print(const char* format, ...) {
-    units_.clear();
+    clear();
     if (format == nullptr) return *this;
 
     va_list args;
     va_start(args, format);
     const char* literal = format;
     const char* p = format;
-    auto flushLiteral = [&] {
-        decodeAppend(units_, literal, static_cast<std::size_t>(p - literal), nullptr);
-    };
+    auto flushLiteral = [&] { appendBytes(literal, static_cast<std::size_t>(p - literal)); };
     while (*p != '\0') {
         if (*p != '%') {
             ++p;
@@ -186,7 +318,7 @@ String& String::print(const char* format, ...) {
             p += 2;
         } else if (p[1] == '%') {
             flushLiteral();
-            units_.push_back(u'%');
+            *this += u'%';
             p += 2;
         } else {
             // An unsupported conversion stays as literal text and consumes no
@@ -202,29 +334,60 @@ String& String::print(const char* format, ...) {
 }
 
 String& String::decode(const char* bytes, std::ptrdiff_t length, const Encoder* encoder) {
-    std::u16string decoded;
-    decodeAppend(decoded, bytes, givenLength(bytes, length), encoder);
-    units_.swap(decoded);
+    // Decoded aside first: `bytes` may point into this string's own storage.
+    String decoded;
+    const std::size_t count = givenLength(bytes, length);
+    if (isBinary(encoder)) decoded.appendAscii(bytes, count);
+    else decoded.appendBytes(bytes, count);
+    *this = std::move(decoded);
     return *this;
 }
 
 const char* String::encode(const Encoder* encoder) const {
-    encoded_.clear();
-    encodeTo(encoded_, encoder);
-    return encoded_.c_str();
+    if (!encoded_) encoded_ = std::make_unique<std::string>();
+    encoded_->clear();
+    encodeTo(*encoded_, encoder);
+    return encoded_->c_str();
+}
+
+std::size_t String::encodedSize(const Encoder* encoder) const {
+    if (isBinary(encoder)) return size_;
+    if (wide_) return utf8::encodedLength(wideData(), size_);
+    return narrowEncodedLength(data_, size_);
+}
+
+char* String::encodeInto(char* out, const Encoder* encoder) const {
+    if (isBinary(encoder)) {
+        if (!wide_) {
+            std::memcpy(out, data_, size_);
+            return out + size_;
+        }
+        for (std::size_t i = 0; i < size_; ++i) *out++ = static_cast<char>(wideData()[i] & 0xFF);
+        return out;
+    }
+    if (wide_) return utf8::encodeInto(out, wideData(), size_);
+    return narrowEncode(data_, size_, out);
 }
 
 void String::encodeTo(std::string& out, const Encoder* encoder) const {
-    if (units_.empty()) return;
-    if (isBinary(encoder)) {
-        const std::size_t old = out.size();
-        out.resize(old + units_.size());
-        char* write = out.data() + old;
-        for (std::size_t i = 0; i < units_.size(); ++i)
-            write[i] = static_cast<char>(units_[i] & 0xFF);
-        return;
-    }
-    utf8::encodeAppend(out, units_.data(), units_.size());
+    if (size_ == 0) return;
+    const std::size_t old = out.size();
+    out.resize(old + encodedSize(encoder));
+    encodeInto(out.data() + old, encoder);
+}
+
+std::u16string String::units() const {
+    return visit([](const auto* units, std::size_t count) {
+        return std::u16string(units, units + count);
+    });
+}
+
+bool operator==(const String& a, const String& b) {
+    if (a.size_ != b.size_) return false;
+    if (a.wide_ == b.wide_) return std::memcmp(a.data_, b.data_, a.wide_ ? a.size_ * 2 : a.size_) == 0;
+    for (std::size_t i = 0; i < a.size_; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 }  // namespace Basix

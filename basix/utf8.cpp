@@ -73,19 +73,65 @@ void decodeAppend(std::u16string& out, const char* bytes, std::size_t count) {
     out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
+namespace {
+
+constexpr std::size_t chunk = 16;
+
+bool isHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The OR of a chunk of units: below 0x80 means the chunk is ASCII. Written as
+// a fixed-length loop without an early exit so that it compiles to a few
+// vector instructions.
+char16_t unitsOr(const char16_t* units) {
+    char16_t any = 0;
+    for (std::size_t k = 0; k < chunk; ++k) any = char16_t(any | units[k]);
+    return any;
+}
+
+}  // namespace
+
+std::size_t encodedLength(const char16_t* units, std::size_t count) {
+    // One byte per unit, one more from U+0080 and one more from U+0800: exact
+    // for everything but surrogates, which count three each, right for an
+    // unpaired one (U+FFFD) and two too many for a pair (four bytes).
+    std::size_t bytes = count;
+    std::size_t highs = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t unit = units[i];
+        bytes += std::size_t(unit >= 0x80) + std::size_t(unit >= 0x800);
+        highs += std::size_t((unit & 0xFC00) == 0xD800);
+    }
+    if (highs != 0) {
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            if (isHigh(units[i]) && isLow(units[i + 1])) {
+                bytes -= 2;
+                ++i;
+            }
+        }
+    }
+    return bytes;
+}
+
 void encodeAppend(std::string& out, const char16_t* units, std::size_t count) {
-    std::size_t ascii = 0;
-    while (ascii < count && units[ascii] < 0x80) ++ascii;
-
+    if (count == 0) return;
     const std::size_t old = out.size();
-    // Past the ASCII prefix a unit takes at most three bytes (a pair takes four
-    // for its two units).
-    out.resize(old + ascii + 3 * (count - ascii));
-    char* write = out.data() + old;
-    for (std::size_t i = 0; i < ascii; ++i) *write++ = static_cast<char>(units[i]);
+    // Sized exactly up front: no room that is cut off again, no growth while
+    // writing.
+    out.resize(old + encodedLength(units, count));
+    encodeInto(out.data() + old, units, count);
+}
 
-    for (std::size_t i = ascii; i < count; ++i) {
-        const char32_t unit = units[i];
+char* encodeInto(char* write, const char16_t* units, std::size_t count) {
+    std::size_t i = 0;
+    while (i < count) {
+        if (i + chunk <= count && unitsOr(units + i) < 0x80) {
+            for (std::size_t k = 0; k < chunk; ++k) write[k] = static_cast<char>(units[i + k]);
+            write += chunk;
+            i += chunk;
+            continue;
+        }
+        const char32_t unit = units[i++];
         if (unit < 0x80) {
             *write++ = static_cast<char>(unit);
             continue;
@@ -97,13 +143,10 @@ void encodeAppend(std::string& out, const char16_t* units, std::size_t count) {
         }
         char32_t codePoint = unit;
         if (unit >= 0xD800 && unit <= 0xDFFF) {
-            const bool paired = unit <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
-                                units[i + 1] <= 0xDFFF;
-            if (!paired) {
+            if (!isHigh(char16_t(unit)) || i >= count || !isLow(units[i])) {
                 codePoint = 0xFFFD;
             } else {
-                codePoint = 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-                ++i;
+                codePoint = 0x10000 + ((unit - 0xD800) << 10) + (units[i++] - 0xDC00);
                 *write++ = static_cast<char>(0xF0 | (codePoint >> 18));
                 *write++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
                 *write++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
@@ -115,7 +158,7 @@ void encodeAppend(std::string& out, const char16_t* units, std::size_t count) {
         *write++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
         *write++ = static_cast<char>(0x80 | (codePoint & 0x3F));
     }
-    out.resize(static_cast<std::size_t>(write - out.data()));
+    return write;
 }
 
 }  // namespace Basix::utf8

@@ -16,4 +16,10 @@ void decodeAppend(std::u16string& out, const char* bytes, std::size_t count);
 // U+FFFD.
 void encodeAppend(std::string& out, const char16_t* units, std::size_t count);
 
+// Writes the UTF-8 form (encodedLength bytes) to `out`; returns the end.
+char* encodeInto(char* out, const char16_t* units, std::size_t count);
+
+// The number of bytes encodeAppend writes for `count` units.
+std::size_t encodedLength(const char16_t* units, std::size_t count);
+
 }  // namespace Basix::utf8

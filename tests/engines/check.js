@@ -90,9 +90,8 @@ function putLineOf(block, expected, difference, language) {
   const text = id && (id.char !== undefined ? id.char : id.string);
   if (text === undefined || text === null) return null;
   const variable = idVariable(text);
-  const prefix = language === 'vbscript' ? '    Call desc' : '    desc';
-  const index = block.lines.findIndex((line) =>
-    line.startsWith(prefix) && /^ {4}(Call )?desc\d+\.\w+\( /.test(line) && line.includes(`( ${variable}, `));
+  const putLine = language === 'vbscript' ? /^ {4}Call desc\d+\.\w+\( / : /^ {4}desc\d+\.\w+\( /;
+  const index = block.lines.findIndex((line) => putLine.test(line) && line.includes(`( ${variable}, `));
   return index < 0 ? null : index + 1;
 }
 

@@ -267,4 +267,4 @@ class EngineRunner {
   }
 }
 
-module.exports = { ENGINES, EngineRunner, assemble, statementStarts, physicalLines };
+module.exports = { ENGINES, EngineRunner };

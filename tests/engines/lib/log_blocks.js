@@ -14,7 +14,7 @@ const HEADERS = {
 // line, exactly as in the file; `lines` holds its text lines (header first).
 function readLogBlocks(path, language) {
   const problems = [];
-  if (!fs.existsSync(path)) return { blocks: [], problems: [] , missing: true };
+  if (!fs.existsSync(path)) return { blocks: [], problems: [], missing: true };
   const bytes = fs.readFileSync(path);
   try {
     new TextDecoder('utf-8', { fatal: true }).decode(bytes);

@@ -67,10 +67,7 @@ function decodeLenient(bytes) {
   for (let i = 0; i < bytes.length;) {
     const lead = bytes[i];
     const length = validSequence(bytes, i);
-    if (lead < 0x80) {
-      out += String.fromCharCode(lead);
-      i += 1;
-    } else if (length === 0) {
+    if (length === 0) {
       out += String.fromCharCode(lead);
       i += 1;
     } else {
@@ -105,10 +102,6 @@ function validSequence(bytes, i) {
 // writes U+FFFD for it.
 function withoutUnpairedSurrogates(text) {
   return text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, '\uFFFD');
-}
-
-function utf8Bytes(text) {
-  return [...Buffer.from(withoutUnpairedSurrogates(text), 'utf8')];
 }
 
 // --- code pages -----------------------------------------------------------------
@@ -155,6 +148,6 @@ function pageFromCalibration(codes) {
 }
 
 module.exports = {
-  doubleParts, fixedSix, doubleForm, neighbours, decodeLenient, utf8Bytes, withoutUnpairedSurrogates,
+  doubleForm, neighbours, decodeLenient, withoutUnpairedSurrogates,
   textDecoder, pageFromCalibration,
 };

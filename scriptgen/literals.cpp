@@ -40,14 +40,35 @@ void appendVbChrW(Basix::String& out, char16_t unit) {
     appendLiteral(out, ") & \"");
 }
 
-}  // namespace
+// A stretch of units that needs no escape, copied in one append.
+void appendRun(Basix::String& out, const unsigned char* units, std::size_t count) {
+    out.appendAscii(reinterpret_cast<const char*>(units), count);
+}
+void appendRun(Basix::String& out, const char16_t* units, std::size_t count) {
+    out.append(units, count);
+}
 
-void appendJsLiteral(Basix::String& out, const Basix::String& text) {
-    const std::size_t n = text.length();
-    out.reserve(out.length() + n + 2);
+// Printable ASCII other than the two characters that every literal escapes.
+bool isPlainAscii(char16_t unit) { return unit >= 0x20 && unit < 0x7F && unit != u'\\' && unit != u'"'; }
+
+// The literal loops run once per storage width of the text (bytes or UTF-16
+// units) and copy the stretches between escapes whole.
+template <class Unit>
+void jsLiteral(Basix::String& out, const Unit* text, std::size_t n) {
     out += u'"';
+    std::size_t run = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t unit = text[i];
+        if (isPlainAscii(unit)) continue;
+        if (unit >= 0x80 && unit != 0x2028 && unit != 0x2029) {
+            if (!isHighSurrogate(unit) && !isLowSurrogate(unit)) continue;
+            if (isHighSurrogate(unit) && i + 1 < n && isLowSurrogate(text[i + 1])) {
+                ++i;
+                continue;
+            }
+        }
+        appendRun(out, text + run, i - run);
+        run = i + 1;
         switch (unit) {
         case u'\\': appendLiteral(out, "\\\\"); continue;
         case u'"': appendLiteral(out, "\\\""); continue;
@@ -60,61 +81,81 @@ void appendJsLiteral(Basix::String& out, const Basix::String& text) {
         if (isControl(unit)) {
             appendLiteral(out, "\\x");
             appendHex(out, unit, 2);
-        } else if (isHighSurrogate(unit) && i + 1 < n && isLowSurrogate(text[i + 1])) {
-            out += unit;
-            out += text[++i];
-        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+        } else {
             // Unpaired: the log's UTF-8 cannot carry it, the escape can.
             appendLiteral(out, "\\u");
             appendHex(out, unit, 4);
-        } else {
-            out += unit;
         }
     }
+    appendRun(out, text + run, n - run);
     out += u'"';
 }
 
-void appendVbTextLiteral(Basix::String& out, const Basix::String& text) {
-    const std::size_t n = text.length();
-    out.reserve(out.length() + n + 2);
+template <class Unit>
+void vbTextLiteral(Basix::String& out, const Unit* text, std::size_t n) {
     out += u'"';
+    std::size_t run = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t unit = text[i];
+        if (unit >= 0x20 && unit != u'"' && unit != 0x7F) {
+            if (!isHighSurrogate(unit) && !isLowSurrogate(unit)) continue;
+            if (isHighSurrogate(unit) && i + 1 < n && isLowSurrogate(text[i + 1])) {
+                ++i;
+                continue;
+            }
+        }
+        appendRun(out, text + run, i - run);
+        run = i + 1;
         if (unit == u'"') {
             appendLiteral(out, "\"\"");
         } else if (unit == u'\r') {
             // A closing carriage return ends the expression on the constant
             // itself, without a trailing empty literal.
-            appendLiteral(out, i + 1 == n ? "\" & vbCr " : "\" & vbCr & \"");
-            if (i + 1 == n) return;
+            if (i + 1 == n) {
+                appendLiteral(out, "\" & vbCr ");
+                return;
+            }
+            appendLiteral(out, "\" & vbCr & \"");
         } else if (unit == u'\n') {
             appendLiteral(out, "\" & vbLf & \"");
         } else if (isControl(unit)) {
             appendVbChr(out, unit);
-        } else if (isHighSurrogate(unit) && i + 1 < n && isLowSurrogate(text[i + 1])) {
-            out += unit;
-            out += text[++i];
-        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
-            appendVbChrW(out, unit);
         } else {
-            out += unit;
+            appendVbChrW(out, unit);
         }
     }
+    appendRun(out, text + run, n - run);
     out += u'"';
 }
 
-void appendVbIdentifierLiteral(Basix::String& out, const Basix::String& text) {
-    const std::size_t n = text.length();
+template <class Unit>
+void vbIdentifierLiteral(Basix::String& out, const Unit* text, std::size_t n) {
     out += u'"';
+    std::size_t run = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t unit = text[i];
-        if (unit == u'"') {
-            appendLiteral(out, "\"\"");
-        } else if (isControl(unit)) {
-            appendVbChr(out, unit);
-        } else {
-            out += unit;
-        }
+        if (unit != u'"' && !isControl(unit)) continue;
+        appendRun(out, text + run, i - run);
+        run = i + 1;
+        if (unit == u'"') appendLiteral(out, "\"\"");
+        else appendVbChr(out, unit);
     }
+    appendRun(out, text + run, n - run);
     out += u'"';
+}
+
+}  // namespace
+
+void appendJsLiteral(Basix::String& out, const Basix::String& text) {
+    out.reserve(out.length() + text.length() + 2);
+    text.visit([&](const auto* units, std::size_t n) { jsLiteral(out, units, n); });
+}
+
+void appendVbTextLiteral(Basix::String& out, const Basix::String& text) {
+    out.reserve(out.length() + text.length() + 2);
+    text.visit([&](const auto* units, std::size_t n) { vbTextLiteral(out, units, n); });
+}
+
+void appendVbIdentifierLiteral(Basix::String& out, const Basix::String& text) {
+    text.visit([&](const auto* units, std::size_t n) { vbIdentifierLiteral(out, units, n); });
 }

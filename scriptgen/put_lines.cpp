@@ -1,6 +1,8 @@
 #include "scriptgen/put_lines.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "basix/number_text.h"
 #include "scriptgen/literals.h"
@@ -10,10 +12,119 @@ namespace {
 // Values per physical line of raw data in JavaScript.
 constexpr std::size_t dataValuesPerLine = 32;
 
-void appendUnit(Basix::String& out, char16_t value) {
-    if (value >= 100) out += char16_t(u'0' + value / 100);
-    if (value >= 10) out += char16_t(u'0' + value / 10 % 10);
-    out += char16_t(u'0' + value % 10);
+// The text of one raw data value with the separator that follows it, for each
+// of the 256 byte values: "255, " in JavaScript, "ChrW(255) & " in VBScript.
+// Raw data can run to many megabytes, so each value is one table lookup and
+// one fixed-size copy.
+struct ValueText {
+    char text[16];
+    uint8_t length;     // with the separator
+    uint8_t separator;  // the separator's length
+};
+
+using ValueTable = std::array<ValueText, 256>;
+
+ValueText valueText(unsigned value, const char* before, const char* after, const char* separator) {
+    ValueText entry{};
+    std::size_t n = 0;
+    for (const char* p = before; *p; ++p) entry.text[n++] = *p;
+    char digits[3];
+    std::size_t count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) entry.text[n++] = digits[--count];
+    for (const char* p = after; *p; ++p) entry.text[n++] = *p;
+    std::size_t separatorLength = 0;
+    for (const char* p = separator; *p; ++p, ++separatorLength) entry.text[n++] = *p;
+    entry.length = uint8_t(n);
+    entry.separator = uint8_t(separatorLength);
+    return entry;
+}
+
+const ValueTable& jsValues() {
+    static const ValueTable table = [] {
+        ValueTable t{};
+        for (unsigned v = 0; v < 256; ++v) t[v] = valueText(v, "", "", ", ");
+        return t;
+    }();
+    return table;
+}
+
+// Chr is the same in every code page only for ASCII, so the upper half goes
+// through ChrW.
+const ValueTable& vbValues() {
+    static const ValueTable table = [] {
+        ValueTable t{};
+        for (unsigned v = 0; v < 256; ++v) t[v] = valueText(v, v < 0x80 ? "Chr(" : "ChrW(", ")", " & ");
+        return t;
+    }();
+    return table;
+}
+
+// Room past the last value for the fixed-size copies below.
+constexpr std::size_t copySlack = sizeof(ValueText::text);
+
+// Copies a value's text whole, a fixed 16 units whatever its length: that
+// compiles to a pair of vector moves instead of a loop, and the units past
+// the value's length are overwritten by the next one (or lie in the slack).
+inline void putValue(unsigned char* out, const ValueText& value) {
+    std::memcpy(out, value.text, sizeof value.text);
+}
+inline void putValue(char16_t* out, const ValueText& value) {
+    for (std::size_t k = 0; k < sizeof value.text; ++k) out[k] = static_cast<unsigned char>(value.text[k]);
+}
+
+struct Written {
+    std::size_t js, vb;
+};
+
+// Both languages' values of `bytes` (units below 0x100, as readData gives
+// them) in one pass: each value followed by its separator but the last, and
+// in JavaScript a line feed after every 32nd value.
+template <class JsUnit, class VbUnit, class Byte>
+Written writeValues(JsUnit* js, VbUnit* vb, const Byte* bytes, std::size_t n) {
+    JsUnit* const jsStart = js;
+    VbUnit* const vbStart = vb;
+    const ValueTable& jsTable = jsValues();
+    const ValueTable& vbTable = vbValues();
+    std::size_t sinceBreak = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const ValueText& jsValue = jsTable[bytes[i] & 0xFF];
+        const ValueText& vbValue = vbTable[bytes[i] & 0xFF];
+        putValue(js, jsValue);
+        putValue(vb, vbValue);
+        const bool last = i + 1 == n;
+        js += last ? jsValue.length - jsValue.separator : jsValue.length;
+        vb += last ? vbValue.length - vbValue.separator : vbValue.length;
+        if (++sinceBreak == dataValuesPerLine) {
+            *js++ = '\n';
+            sinceBreak = 0;
+        }
+    }
+    return {std::size_t(js - jsStart), std::size_t(vb - vbStart)};
+}
+
+// The longest value texts with their separators: "255, " and "ChrW(255) & ".
+constexpr std::size_t jsValueMax = 5;
+constexpr std::size_t vbValueMax = 12;
+
+// Appends the values to both lines, each grown once to a bound of its length.
+template <class Byte>
+void appendValues(Basix::String& js, Basix::String& vb, const Byte* bytes, std::size_t n) {
+    if (n == 0) return;
+    const std::size_t jsRoom = n * jsValueMax + n / dataValuesPerLine + copySlack;
+    const std::size_t vbRoom = n * vbValueMax + copySlack;
+    js.appendGenerated(jsRoom, [&](auto* jsOut) {
+        std::size_t jsCount = 0;
+        vb.appendGenerated(vbRoom, [&](auto* vbOut) {
+            const Written written = writeValues(jsOut, vbOut, bytes, n);
+            jsCount = written.js;
+            return written.vb;
+        });
+        return jsCount;
+    });
 }
 
 Basix::String doubledBackslashes(const Basix::String& path) {
@@ -115,36 +226,14 @@ PutLines& PutLines::path(const Basix::String& path) {
 
 PutLines& PutLines::data(const Basix::String& bytes) {
     separate();
-    const std::size_t n = bytes.length();
     Basix::String& js = js_.text();
-    js.reserve(js.length() + n * 5 + n / dataValuesPerLine + 32);
-    js += "String.fromCharCode( ";
-    for (std::size_t i = 0; i < n; ++i) {
-        appendUnit(js, bytes[i]);
-        if (i + 1 < n) js.appendAscii(", ", 2);
-        if ((i + 1) % dataValuesPerLine == 0) js += u'\n';
-    }
-    js += " )";
-
-    // VBScript has no byte-array literal; joined characters rebuild the same
-    // codes as String.fromCharCode does. Chr is the same in every code page
-    // only for ASCII, so the upper half goes through ChrW.
     Basix::String& vb = vb_.text();
-    if (n == 0) {
-        vb += "\"\"";
-    } else {
-        vb.reserve(vb.length() + n * 12);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i > 0) vb.appendAscii(" & ", 3);
-            if (bytes[i] < 0x80) {
-                vb.appendAscii("Chr(", 4);
-            } else {
-                vb.appendAscii("ChrW(", 5);
-            }
-            appendUnit(vb, bytes[i]);
-            vb += u')';
-        }
-    }
+    js.appendAscii("String.fromCharCode( ", 21);
+    // VBScript has no byte-array literal; joined characters rebuild the same
+    // codes as String.fromCharCode does.
+    if (bytes.empty()) vb.appendAscii("\"\"", 2);
+    bytes.visit([&](const auto* units, std::size_t n) { appendValues(js, vb, units, n); });
+    js.appendAscii(" )", 2);
     return *this;
 }
 

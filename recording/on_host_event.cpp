@@ -63,10 +63,10 @@ void recordEvent(TypeId event, DescriptorHandle descriptor) {
     const bool jsWritten = emitEventSpecificForm(event, descriptor);
     std::string jsBlock, jsPath;
     if (!jsWritten) {
-        jsBlock = encodeBlock(jsLines);
+        jsBlock = encodeBlock(std::move(jsLines));
         jsPath = logPath(ScriptLanguage::JavaScript);
     }
-    const std::string vbBlock = encodeBlock(vbLines);
+    const std::string vbBlock = encodeBlock(std::move(vbLines));
     const std::string vbPath = logPath(ScriptLanguage::VBScript);
     // A log that cannot be written loses its block; nobody is told.
     if (!jsWritten) platform::appendBlock(jsPath, jsBlock);

@@ -1,6 +1,8 @@
 #include "recording/write_log.h"
 
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -26,39 +28,97 @@ std::string logPath(ScriptLanguage language) {
     return path;
 }
 
-std::string encodeBlock(const LineList& lines) {
-    const std::string_view lineEnd = platform::lineEnd();
-    const bool expandLineFeeds = lineEnd != "\n";
+namespace {
 
-    std::size_t units = 0;
-    for (const Basix::String& line : lines.lines()) units += line.length() + 2;
-    std::string block;
-    block.reserve(units + 64);
-
-    block += lines.language() == ScriptLanguage::JavaScript ? "//" : "REM";
-    block += headerRule;
-    block += lineEnd;
-    for (const Basix::String& line : lines.lines()) {
-        const std::size_t start = block.size();
-        line.encodeTo(block);
-        // A line feed inside a line (raw data breaks) is a line end on disk too.
-        if (expandLineFeeds && std::memchr(block.data() + start, '\n', block.size() - start)) {
-            std::string expanded;
-            expanded.reserve(block.size() - start + 1024);
-            for (std::size_t i = start; i < block.size(); ++i) {
-                if (block[i] == '\n') {
-                    expanded += lineEnd;
-                } else {
-                    expanded += block[i];
-                }
-            }
-            block.resize(start);
-            block += expanded;
-        }
-        block += lineEnd;
+std::size_t countLineFeeds(const unsigned char* units, std::size_t n) {
+    std::size_t count = 0;
+    const unsigned char* end = units + n;
+    while (const void* feed = std::memchr(units, '\n', std::size_t(end - units))) {
+        ++count;
+        units = static_cast<const unsigned char*>(feed) + 1;
     }
-    block += lineEnd;
+    return count;
+}
+
+std::size_t countLineFeeds(const char16_t* units, std::size_t n) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) count += units[i] == u'\n';
+    return count;
+}
+
+std::size_t lineFeeds(const Basix::String& line) {
+    return line.visit([](const auto* units, std::size_t n) { return countLineFeeds(units, n); });
+}
+
+// Each line feed inside a line (the breaks of raw data) is a line end on disk
+// too. The line was encoded `shift` bytes further on; moving it back to `to`
+// a stretch at a time opens exactly the room the longer line ends need, and
+// never overwrites what is still to be read.
+char* expandLineFeeds(char* to, const char* from, const char* end, std::string_view lineEnd) {
+    while (from < end) {
+        const auto* feed = static_cast<const char*>(std::memchr(from, '\n', std::size_t(end - from)));
+        const char* stop = feed ? feed : end;
+        std::memmove(to, from, std::size_t(stop - from));
+        to += stop - from;
+        if (!feed) break;
+        std::memcpy(to, lineEnd.data(), lineEnd.size());
+        to += lineEnd.size();
+        from = feed + 1;
+    }
+    return to;
+}
+
+// The block's bytes in one buffer sized exactly beforehand. With `release`,
+// each line's storage is given back as soon as it is encoded, so the lines
+// and the block are never both held in full.
+template <bool release, class Lines>
+std::string encodeLines(ScriptLanguage language, Lines& lines) {
+    const std::string_view lineEnd = platform::lineEnd();
+    const bool expand = lineEnd != "\n";
+    const std::string_view marker = language == ScriptLanguage::JavaScript ? "//" : "REM";
+    const std::string_view rule = headerRule;
+
+    std::vector<std::size_t> feeds(expand ? lines.size() : 0);
+    std::size_t size = marker.size() + rule.size() + 2 * lineEnd.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        size += lines[i].encodedSize() + lineEnd.size();
+        if (expand) size += (feeds[i] = lineFeeds(lines[i])) * (lineEnd.size() - 1);
+    }
+
+    std::string block(size, '\0');
+    char* write = block.data();
+    auto put = [&](std::string_view text) {
+        std::memcpy(write, text.data(), text.size());
+        write += text.size();
+    };
+    put(marker);
+    put(rule);
+    put(lineEnd);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (expand && feeds[i] != 0) {
+            char* shifted = write + feeds[i] * (lineEnd.size() - 1);
+            const char* end = lines[i].encodeInto(shifted);
+            write = expandLineFeeds(write, shifted, end, lineEnd);
+        } else {
+            write = lines[i].encodeInto(write);
+        }
+        put(lineEnd);
+        if constexpr (release) lines[i] = Basix::String();
+    }
+    put(lineEnd);
     return block;
+}
+
+}  // namespace
+
+std::string encodeBlock(const LineList& lines) {
+    const std::vector<Basix::String>& text = lines.lines();
+    return encodeLines<false>(lines.language(), text);
+}
+
+std::string encodeBlock(LineList&& lines) {
+    std::vector<Basix::String> text = lines.takeLines();
+    return encodeLines<true>(lines.language(), text);
 }
 
 void appendToLog(ScriptLanguage language, const std::string& block) {

@@ -14,6 +14,9 @@ void writeLog(const LineList& lines);
 // The two halves of writeLog, for a caller that converts both of an event's
 // blocks before it touches either file.
 std::string encodeBlock(const LineList& lines);
+// The same for a list that is no longer needed: each line is freed as soon as
+// it is encoded, and the list is left empty.
+std::string encodeBlock(LineList&& lines);
 void appendToLog(ScriptLanguage language, const std::string& block);
 
 // "TracewellJS.log" or "TracewellVB.log".

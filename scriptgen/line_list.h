@@ -22,6 +22,8 @@ public:
 
     ScriptLanguage language() const { return language_; }
     const std::vector<Basix::String>& lines() const { return lines_; }
+    // Hands the lines over and leaves the list empty.
+    std::vector<Basix::String> takeLines() { return std::move(lines_); }
 
     // VBScript refuses a script that declares one name twice, so a VBScript
     // list remembers the names declared in it (compared without regard to

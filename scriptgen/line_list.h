@@ -11,7 +11,8 @@
 
 class LineList {
 public:
-    explicit LineList(ScriptLanguage language) : language_(language) {}
+    // Room for a small event's lines from the start.
+    explicit LineList(ScriptLanguage language) : language_(language) { lines_.reserve(32); }
 
     // Stores a copy of the line's text as the new last line.
     void appendLine(const ScriptLine& line);

@@ -5,21 +5,13 @@
 #include "basix/number_text.h"
 
 namespace {
+
 constexpr char indentUnit[] = "    ";
-}
+
+}  // namespace
 
 ScriptLine::ScriptLine(int level, ScriptLanguage language) : language_(language) {
     for (int i = 0; i < level; ++i) text_.appendAscii(indentUnit, 4);
-}
-
-ScriptLine& ScriptLine::appendText(const char* text) {
-    text_ += text;
-    return *this;
-}
-
-ScriptLine& ScriptLine::append(const Basix::String& text) {
-    text_ += text;
-    return *this;
 }
 
 ScriptLine& ScriptLine::appendInteger(int32_t value) {

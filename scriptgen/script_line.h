@@ -12,9 +12,16 @@ class ScriptLine {
 public:
     ScriptLine(int level, ScriptLanguage language);
 
-    // The system's own literals, ASCII.
-    ScriptLine& appendText(const char* text);
-    ScriptLine& append(const Basix::String& text);
+    // The system's own literals, ASCII. Inline, so that a literal's length is
+    // known at compile time.
+    ScriptLine& appendText(const char* text) {
+        text_ += text;
+        return *this;
+    }
+    ScriptLine& append(const Basix::String& text) {
+        text_ += text;
+        return *this;
+    }
     // "%d": optional minus sign and decimal digits.
     ScriptLine& appendInteger(int32_t value);
     // "%lf": fixed point, six decimals, C locale, correctly rounded. A

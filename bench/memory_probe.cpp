@@ -3,7 +3,7 @@
 // against the size of the two blocks the event wrote. Every session runs in
 // a process of its own, so no event inherits another's freed heap.
 //
-//   tracewell-bench-memory                 every session, one child each, and a table
+//   tracewell-bench-memory [SESSION...]    the sessions (default: all), one child each, and a table
 //   tracewell-bench-memory --one SESSION   one session in this process: one line
 #include <cstdio>
 #include <cstdlib>
@@ -65,10 +65,10 @@ int runOne(const std::string& name) {
     return 0;
 }
 
-int runAll(const char* self) {
+int runAll(const char* self, const std::vector<std::string>& names) {
     std::printf("%-20s %12s %12s %12s %8s\n", "session", "blocks", "host copy", "peak extra",
                 "x blocks");
-    for (const std::string& name : bench::sessionNames()) {
+    for (const std::string& name : names) {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) return 1;
         posix_spawn_file_actions_t actions;
@@ -110,13 +110,11 @@ int runAll(const char* self) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--one") == 0) return runOne(argv[2]);
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: tracewell-bench-memory [--one SESSION]\n");
-        return 2;
-    }
+    std::vector<std::string> names(argv + 1, argv + argc);
+    if (names.empty()) names = bench::sessionNames();
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) return 1;
     self[length] = 0;
-    return runAll(self);
+    return runAll(self, names);
 }

@@ -36,13 +36,31 @@ Sub twFail(message)
     Err.Raise 1001, "mock", message
 End Sub
 
+' Wine's VBScript has no ChrW (a real engine has). In its place a marker that
+' carries the code through concatenation; twCodes reports the code itself.
+Const twChrWMark = "ChrW"
+Function ChrW(code)
+    If Not twIsNumber(code) Then twFail "ChrW of a non-number, VarType " & VarType(code)
+    If code < 0 Or code > 65535 Or code <> Int(code) Then twFail "ChrW of " & code
+    ChrW = Chr(1) & Chr(2) & "ChrW" & CStr(code) & Chr(3)
+End Function
+
 Function twCodes(text)
-    Dim i, codes
+    Dim i, codes, mark, ending
     codes = ""
-    For i = 1 To Len(text)
-        If i > 1 Then codes = codes & ","
-        codes = codes & Asc(Mid(text, i, 1))
-    Next
+    mark = Chr(1) & Chr(2) & "ChrW"
+    i = 1
+    Do While i <= Len(text)
+        If Len(codes) > 0 Then codes = codes & ","
+        If Mid(text, i, 6) = mark Then
+            ending = InStr(i + 6, text, Chr(3))
+            codes = codes & Mid(text, i + 6, ending - i - 6)
+            i = ending + 1
+        Else
+            codes = codes & Asc(Mid(text, i, 1))
+            i = i + 1
+        End If
+    Loop
     twCodes = "[" & codes & "]"
 End Function
 

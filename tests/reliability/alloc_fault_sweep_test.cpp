@@ -14,6 +14,7 @@
 #include "tests/reliability/event_delivery.h"
 #include "tests/reliability/failing_new.h"
 #include "tests/reliability/log_blocks.h"
+#include "tests/reliability/sessions.h"
 
 namespace {
 

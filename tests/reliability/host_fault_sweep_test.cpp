@@ -11,6 +11,7 @@
 
 #include "tests/reliability/event_delivery.h"
 #include "tests/reliability/log_blocks.h"
+#include "tests/reliability/sessions.h"
 
 namespace {
 

@@ -32,19 +32,21 @@ std::size_t givenLength(const Unit* text, std::ptrdiff_t length) {
     return length < 0 ? 0 : static_cast<std::size_t>(length);
 }
 
-// True when every unit fits in one byte. A fixed-length inner loop, so that
-// it compiles to vector instructions.
-bool allNarrow(const char16_t* units, std::size_t count) {
+// The OR of all units: below 0x100 means every unit fits in one byte, below
+// 0x80 that all are ASCII. Stops early once a unit is wide. A fixed-length
+// inner loop, so that it compiles to vector instructions.
+char16_t unitsOr(const char16_t* units, std::size_t count) {
     std::size_t i = 0;
     constexpr std::size_t chunk = 16;
+    char16_t all = 0;
     for (; i + chunk <= count; i += chunk) {
         char16_t any = 0;
         for (std::size_t k = 0; k < chunk; ++k) any = char16_t(any | units[i + k]);
-        if (any >= 0x100) return false;
+        all = char16_t(all | any);
+        if (all >= 0x100) return all;
     }
-    for (; i < count; ++i)
-        if (units[i] >= 0x100) return false;
-    return true;
+    for (; i < count; ++i) all = char16_t(all | units[i]);
+    return all;
 }
 
 constexpr uint64_t highBits = 0x8080808080808080ull;
@@ -122,7 +124,11 @@ String& String::operator=(const String& other) {
 
 void String::assignFrom(const String& other) {
     if (other.wide_) appendWide(other.wideData(), other.size_);
-    else appendNarrow(other.data_, other.size_);
+    else appendNarrow(other.data_, other.size_, other.ascii_);
+}
+
+bool String::isAscii(const unsigned char* units, std::size_t count) {
+    return asciiPrefix(units, count) == count;
 }
 
 String& String::operator=(const char* text) {
@@ -159,6 +165,7 @@ void String::widen(std::size_t extra) {
     data_ = storage;
     capacityBytes_ = bytes;
     wide_ = true;
+    ascii_ = false;
 }
 
 unsigned char* String::growNarrow(std::size_t count) {
@@ -176,12 +183,13 @@ char16_t* String::growWide(std::size_t count) {
     return at;
 }
 
-String& String::appendNarrowSlow(const unsigned char* units, std::size_t count) {
+String& String::appendNarrowSlow(const unsigned char* units, std::size_t count, bool ascii) {
     if (wide_) {
         char16_t* write = growWide(count);
         for (std::size_t i = 0; i < count; ++i) write[i] = units[i];
         return *this;
     }
+    if (ascii_ && !ascii) ascii_ = isAscii(units, count);
     // `units` may lie in this string's own storage, which growing moves.
     if (units >= data_ && units < data_ + capacityBytes_) {
         const std::size_t offset = std::size_t(units - data_);
@@ -200,10 +208,14 @@ String& String::appendWide(const char16_t* units, std::size_t count) {
         const std::u16string copy(units, count);
         return appendWide(copy.data(), count);
     }
-    if (!wide_ && allNarrow(units, count)) {
-        unsigned char* write = growNarrow(count);
-        for (std::size_t i = 0; i < count; ++i) write[i] = static_cast<unsigned char>(units[i]);
-        return *this;
+    if (!wide_) {
+        const char16_t all = unitsOr(units, count);
+        if (all < 0x100) {
+            unsigned char* write = growNarrow(count);
+            for (std::size_t i = 0; i < count; ++i) write[i] = static_cast<unsigned char>(units[i]);
+            ascii_ = ascii_ && all < 0x80;
+            return *this;
+        }
     }
     char16_t* write = growWide(count);
     std::memcpy(write, units, count * 2);
@@ -218,7 +230,7 @@ String& String::append(const String& other, std::size_t start, std::size_t count
         return append(copy, start, count);
     }
     if (other.wide_) return appendWide(other.wideData() + start, count);
-    return appendNarrow(other.data_ + start, count);
+    return appendNarrow(other.data_ + start, count, other.ascii_);
 }
 
 String& String::appendBytesSlow(const char* text, std::size_t count) {
@@ -227,7 +239,7 @@ String& String::appendBytesSlow(const char* text, std::size_t count) {
     // what follows it goes through the decoder.
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     const std::size_t ascii = asciiPrefix(bytes, count);
-    appendNarrow(bytes, ascii);
+    appendNarrow(bytes, ascii, true);
     if (ascii < count) {
         std::u16string decoded;
         utf8::decodeAppend(decoded, text + ascii, count - ascii);
@@ -351,12 +363,16 @@ const char* String::encode(const Encoder* encoder) const {
 }
 
 std::size_t String::encodedSize(const Encoder* encoder) const {
-    if (isBinary(encoder)) return size_;
+    if (ascii_ || isBinary(encoder)) return size_;
     if (wide_) return utf8::encodedLength(wideData(), size_);
     return narrowEncodedLength(data_, size_);
 }
 
 char* String::encodeInto(char* out, const Encoder* encoder) const {
+    if (ascii_) {
+        std::memcpy(out, data_, size_);
+        return out + size_;
+    }
     if (isBinary(encoder)) {
         if (!wide_) {
             std::memcpy(out, data_, size_);

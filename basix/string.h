@@ -48,7 +48,7 @@ public:
     // than the copying itself.
     String& operator+=(const String& other) {
         if (other.wide_) return appendWide(other.wideData(), other.size_);
-        return appendNarrow(other.data_, other.size_);
+        return appendNarrow(other.data_, other.size_, other.ascii_);
     }
     // Default encoding. Inline so that the length of a literal is known at
     // compile time.
@@ -63,6 +63,7 @@ public:
             }
             if (unit < 0x100) {
                 data_[size_++] = static_cast<unsigned char>(unit);
+                ascii_ = ascii_ && unit < 0x80;
                 return *this;
             }
         }
@@ -83,17 +84,18 @@ public:
         }
         return appendBytesSlow(text, count);
     }
-    // Fast path for the system's own literals: each byte one unit (ASCII, or
-    // Latin-1 for bytes from 0x80).
+    // Fast path for the system's own literals and numbers: each byte one unit
+    // (ASCII, or Latin-1 for bytes from 0x80).
     String& appendAscii(const char* text, std::size_t count) {
-        return text != nullptr ? appendNarrow(reinterpret_cast<const unsigned char*>(text), count)
-                               : *this;
+        if (text == nullptr) return *this;
+        return appendNarrow(reinterpret_cast<const unsigned char*>(text), count,
+                            isShortAscii(text, count));
     }
     // Appends up to `maxCount` units that `write` produces in one go: it is
     // called once with a pointer to room for `maxCount` units (`unsigned
     // char*` while the string is narrow, `char16_t*` once it is wide), writes
-    // units below 0x100 only, and returns how many it wrote. For long text
-    // whose length is only bounded beforehand, such as formatted numbers.
+    // ASCII units only, and returns how many it wrote. For long text whose
+    // length is only bounded beforehand, such as formatted numbers.
     template <class Writer>
     String& appendGenerated(std::size_t maxCount, Writer&& write) {
         if (wide_) {
@@ -122,6 +124,7 @@ public:
     void clear() noexcept {
         size_ = 0;
         wide_ = false;
+        ascii_ = true;
     }
     // Storage is never shared, so a string is always unique; kept for callers
     // that prepare a string before editing it in place.
@@ -172,16 +175,20 @@ private:
     const char16_t* wideData() const { return reinterpret_cast<const char16_t*>(data_); }
     char16_t* wideData() { return reinterpret_cast<char16_t*>(data_); }
 
-    String& appendNarrow(const unsigned char* units, std::size_t count) {
+    // `ascii`: the caller knows every unit is below 0x80; otherwise the units
+    // are looked at, as long as this string is still all ASCII.
+    String& appendNarrow(const unsigned char* units, std::size_t count, bool ascii) {
         if (count == 0) return *this;
         if (!wide_ && size_ + count <= capacityBytes_) {
+            if (ascii_ && !ascii) ascii_ = isAscii(units, count);
             std::memcpy(data_ + size_, units, count);
             size_ += count;
             return *this;
         }
-        return appendNarrowSlow(units, count);
+        return appendNarrowSlow(units, count, ascii);
     }
-    String& appendNarrowSlow(const unsigned char* units, std::size_t count);
+    String& appendNarrowSlow(const unsigned char* units, std::size_t count, bool ascii);
+    static bool isAscii(const unsigned char* units, std::size_t count);
     String& appendBytesSlow(const char* text, std::size_t count);
     // For a literal whose length is known at compile time this folds away.
     static bool isShortAscii(const char* text, std::size_t count) {
@@ -217,14 +224,19 @@ private:
         }
         size_ = other.size_;
         wide_ = other.wide_;
+        ascii_ = other.ascii_;
         other.size_ = 0;
         other.wide_ = false;
+        other.ascii_ = true;
     }
 
     unsigned char* data_ = local_;
     std::size_t size_ = 0;                 // in units
     std::size_t capacityBytes_ = localBytes;
     bool wide_ = false;
+    // Every unit is below 0x80 (so the string is narrow): its UTF-8 form is
+    // its own bytes, and encoding is a copy.
+    bool ascii_ = true;
     alignas(8) unsigned char local_[localBytes];
     mutable std::unique_ptr<std::string> encoded_;  // encode()'s result
 };

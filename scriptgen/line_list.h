@@ -2,8 +2,8 @@
 // generator appends to it; the log writer writes it out as one block.
 #pragma once
 
+#include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "basix/string.h"
@@ -12,7 +12,7 @@
 class LineList {
 public:
     // Room for a small event's lines from the start.
-    explicit LineList(ScriptLanguage language) : language_(language) { lines_.reserve(32); }
+    explicit LineList(ScriptLanguage language) : language_(language) { lines_.reserve(64); }
 
     // Stores a copy of the line's text as the new last line.
     void appendLine(const ScriptLine& line);
@@ -32,7 +32,17 @@ public:
     bool markDeclared(const Basix::String& name);
 
 private:
+    // The declared names, folded, in one buffer, found through an open
+    // addressing table of their positions: one insertion is a hash and a
+    // probe, without an allocation of its own.
+    struct DeclaredNames {
+        std::string text;                     // the names one after another
+        std::vector<uint32_t> starts{0};      // name i is text[starts[i], starts[i + 1])
+        std::vector<uint32_t> slots;          // name index + 1, 0 for a free slot
+        bool insert(const std::string& name);
+    };
+
     ScriptLanguage language_;
     std::vector<Basix::String> lines_;
-    std::unordered_set<std::string> declared_;
+    DeclaredNames declared_;
 };

@@ -11,7 +11,7 @@ constexpr char indentUnit[] = "    ";
 }  // namespace
 
 ScriptLine::ScriptLine(int level, ScriptLanguage language) : language_(language) {
-    for (int i = 0; i < level; ++i) text_.appendAscii(indentUnit, 4);
+    for (int i = 0; i < level; ++i) text_ += indentUnit;
 }
 
 ScriptLine& ScriptLine::appendInteger(int32_t value) {

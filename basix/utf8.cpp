@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "basix/text_scan.h"
+
 namespace Basix::utf8 {
 namespace {
 
@@ -75,39 +77,27 @@ void decodeAppend(std::u16string& out, const char* bytes, std::size_t count) {
 
 namespace {
 
-constexpr std::size_t chunk = 16;
-
 bool isHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-// The OR of a chunk of units: below 0x80 means the chunk is ASCII. Written as
-// a fixed-length loop without an early exit so that it compiles to a few
-// vector instructions.
-char16_t unitsOr(const char16_t* units) {
-    char16_t any = 0;
-    for (std::size_t k = 0; k < chunk; ++k) any = char16_t(any | units[k]);
-    return any;
-}
 
 }  // namespace
 
 std::size_t encodedLength(const char16_t* units, std::size_t count) {
-    // One byte per unit, one more from U+0080 and one more from U+0800: exact
-    // for everything but surrogates, which count three each, right for an
-    // unpaired one (U+FFFD) and two too many for a pair (four bytes).
-    std::size_t bytes = count;
-    std::size_t highs = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const char16_t unit = units[i];
-        bytes += std::size_t(unit >= 0x80) + std::size_t(unit >= 0x800);
-        highs += std::size_t((unit & 0xFC00) == 0xD800);
-    }
-    if (highs != 0) {
-        for (std::size_t i = 0; i + 1 < count; ++i) {
-            if (isHigh(units[i]) && isLow(units[i + 1])) {
-                bytes -= 2;
-                ++i;
-            }
+    std::size_t bytes = 0;
+    std::size_t i = 0;
+    while (i < count) {
+        const std::size_t ascii = scan::asciiRun(units + i, count - i);
+        bytes += ascii;
+        i += ascii;
+        if (i >= count) break;
+        const char16_t unit = units[i++];
+        if (unit < 0x800) {
+            bytes += 2;
+        } else if (isHigh(unit) && i < count && isLow(units[i])) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;  // an unpaired surrogate becomes U+FFFD, also three bytes
         }
     }
     return bytes;
@@ -125,17 +115,12 @@ void encodeAppend(std::string& out, const char16_t* units, std::size_t count) {
 char* encodeInto(char* write, const char16_t* units, std::size_t count) {
     std::size_t i = 0;
     while (i < count) {
-        if (i + chunk <= count && unitsOr(units + i) < 0x80) {
-            for (std::size_t k = 0; k < chunk; ++k) write[k] = static_cast<char>(units[i + k]);
-            write += chunk;
-            i += chunk;
-            continue;
-        }
+        const std::size_t ascii = scan::asciiRun(units + i, count - i);
+        scan::narrowAscii(units + i, ascii, write);
+        write += ascii;
+        i += ascii;
+        if (i >= count) break;
         const char32_t unit = units[i++];
-        if (unit < 0x80) {
-            *write++ = static_cast<char>(unit);
-            continue;
-        }
         if (unit < 0x800) {
             *write++ = static_cast<char>(0xC0 | (unit >> 6));
             *write++ = static_cast<char>(0x80 | (unit & 0x3F));

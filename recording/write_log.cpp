@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "basix/text_scan.h"
 #include "platform/platform.h"
 
 namespace {
@@ -41,9 +42,7 @@ std::size_t countLineFeeds(const unsigned char* units, std::size_t n) {
 }
 
 std::size_t countLineFeeds(const char16_t* units, std::size_t n) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < n; ++i) count += units[i] == u'\n';
-    return count;
+    return Basix::scan::countOf(units, n, u'\n');
 }
 
 std::size_t lineFeeds(const Basix::String& line) {

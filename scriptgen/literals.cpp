@@ -1,5 +1,7 @@
 #include "scriptgen/literals.h"
 
+#include "basix/text_scan.h"
+
 namespace {
 
 constexpr char hexDigits[] = "0123456789ABCDEF";
@@ -48,27 +50,30 @@ void appendRun(Basix::String& out, const char16_t* units, std::size_t count) {
     out.append(units, count);
 }
 
-// Printable ASCII other than the two characters that every literal escapes.
-bool isPlainAscii(char16_t unit) { return unit >= 0x20 && unit < 0x7F && unit != u'\\' && unit != u'"'; }
-
 // The literal loops run once per storage width of the text (bytes or UTF-16
-// units) and copy the stretches between escapes whole.
+// units), skip the stretches of printable ASCII that need no escape a vector
+// at a time, and copy each stretch between escapes in one append.
 template <class Unit>
 void jsLiteral(Basix::String& out, const Unit* text, std::size_t n) {
     out += u'"';
     std::size_t run = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    while (i < n) {
+        i += Basix::scan::plainRun(text + i, n - i, '\\', '"');
+        if (i >= n) break;
         const char16_t unit = text[i];
-        if (isPlainAscii(unit)) continue;
         if (unit >= 0x80 && unit != 0x2028 && unit != 0x2029) {
-            if (!isHighSurrogate(unit) && !isLowSurrogate(unit)) continue;
-            if (isHighSurrogate(unit) && i + 1 < n && isLowSurrogate(text[i + 1])) {
+            if (!isHighSurrogate(unit) && !isLowSurrogate(unit)) {
                 ++i;
+                continue;
+            }
+            if (isHighSurrogate(unit) && i + 1 < n && isLowSurrogate(text[i + 1])) {
+                i += 2;
                 continue;
             }
         }
         appendRun(out, text + run, i - run);
-        run = i + 1;
+        run = ++i;
         switch (unit) {
         case u'\\': appendLiteral(out, "\\\\"); continue;
         case u'"': appendLiteral(out, "\\\""); continue;
@@ -95,23 +100,29 @@ template <class Unit>
 void vbTextLiteral(Basix::String& out, const Unit* text, std::size_t n) {
     out += u'"';
     std::size_t run = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    while (i < n) {
+        i += Basix::scan::plainRun(text + i, n - i, '"', '"');
+        if (i >= n) break;
         const char16_t unit = text[i];
-        if (unit >= 0x20 && unit != u'"' && unit != 0x7F) {
-            if (!isHighSurrogate(unit) && !isLowSurrogate(unit)) continue;
-            if (isHighSurrogate(unit) && i + 1 < n && isLowSurrogate(text[i + 1])) {
+        if (unit > 0x7F) {
+            if (!isHighSurrogate(unit) && !isLowSurrogate(unit)) {
                 ++i;
+                continue;
+            }
+            if (isHighSurrogate(unit) && i + 1 < n && isLowSurrogate(text[i + 1])) {
+                i += 2;
                 continue;
             }
         }
         appendRun(out, text + run, i - run);
-        run = i + 1;
+        run = ++i;
         if (unit == u'"') {
             appendLiteral(out, "\"\"");
         } else if (unit == u'\r') {
             // A closing carriage return ends the expression on the constant
             // itself, without a trailing empty literal.
-            if (i + 1 == n) {
+            if (i == n) {
                 appendLiteral(out, "\" & vbCr ");
                 return;
             }
@@ -132,11 +143,17 @@ template <class Unit>
 void vbIdentifierLiteral(Basix::String& out, const Unit* text, std::size_t n) {
     out += u'"';
     std::size_t run = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    while (i < n) {
+        i += Basix::scan::plainRun(text + i, n - i, '"', '"');
+        if (i >= n) break;
         const char16_t unit = text[i];
-        if (unit != u'"' && !isControl(unit)) continue;
+        if (unit != u'"' && !isControl(unit)) {
+            ++i;
+            continue;
+        }
         appendRun(out, text + run, i - run);
-        run = i + 1;
+        run = ++i;
         if (unit == u'"') appendLiteral(out, "\"\"");
         else appendVbChr(out, unit);
     }

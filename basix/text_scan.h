@@ -1,0 +1,114 @@
+// Scans over runs of text units that need no special treatment: the ASCII
+// stretch at the start of a text, or its stretch of printable ASCII other than
+// two characters that a literal escapes. Script text is made of such runs, so
+// the encoders and the literal writers skip them whole and look at the units
+// between them one by one. Eight or sixteen units at a time where the target
+// has SSE2 (every x86-64), a unit at a time elsewhere.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define BASIX_SCAN_SSE2 1
+#endif
+
+namespace Basix::scan {
+
+// The length of the stretch at the start of `units` whose units are all below 0x80.
+inline std::size_t asciiRun(const char16_t* units, std::size_t count) {
+    std::size_t i = 0;
+#ifdef BASIX_SCAN_SSE2
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i outside = _mm_and_si128(v, high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF) break;
+    }
+#endif
+    while (i < count && units[i] < 0x80) ++i;
+    return i;
+}
+
+// Writes the low bytes of `count` units (all below 0x80) to `out`.
+inline void narrowAscii(const char16_t* units, std::size_t count, char* out) {
+    std::size_t i = 0;
+#ifdef BASIX_SCAN_SSE2
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < count; ++i) out[i] = static_cast<char>(units[i]);
+}
+
+// The length of the stretch at the start of `units` of printable ASCII
+// (0x20..0x7E) that holds neither `a` nor `b`.
+template <class Unit>
+std::size_t plainRun(const Unit* units, std::size_t count, char a, char b) {
+    std::size_t i = 0;
+#ifdef BASIX_SCAN_SSE2
+    if constexpr (sizeof(Unit) == 2) {
+        // Unsigned order through the sign bit: 0x20 <= unit < 0x7F.
+        const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+        const __m128i low = _mm_set1_epi16(static_cast<short>(0x1F ^ 0x8000));
+        const __m128i top = _mm_set1_epi16(static_cast<short>(0x7F ^ 0x8000));
+        const __m128i first = _mm_set1_epi16(static_cast<short>(a));
+        const __m128i second = _mm_set1_epi16(static_cast<short>(b));
+        for (; i + 8 <= count; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            const __m128i biased = _mm_xor_si128(v, bias);
+            const __m128i inside = _mm_and_si128(_mm_cmpgt_epi16(biased, low), _mm_cmplt_epi16(biased, top));
+            const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, first), _mm_cmpeq_epi16(v, second));
+            if (_mm_movemask_epi8(_mm_andnot_si128(special, inside)) != 0xFFFF) break;
+        }
+    } else {
+        const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+        const __m128i low = _mm_set1_epi8(static_cast<char>(0x1F ^ 0x80));
+        const __m128i top = _mm_set1_epi8(static_cast<char>(0x7F ^ 0x80));
+        const __m128i first = _mm_set1_epi8(a);
+        const __m128i second = _mm_set1_epi8(b);
+        for (; i + 16 <= count; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            const __m128i biased = _mm_xor_si128(v, bias);
+            const __m128i inside = _mm_and_si128(_mm_cmpgt_epi8(biased, low), _mm_cmplt_epi8(biased, top));
+            const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, first), _mm_cmpeq_epi8(v, second));
+            if (_mm_movemask_epi8(_mm_andnot_si128(special, inside)) != 0xFFFF) break;
+        }
+    }
+#endif
+    for (; i < count; ++i) {
+        const unsigned unit = units[i];
+        if (unit < 0x20 || unit >= 0x7F || unit == static_cast<unsigned char>(a) ||
+            unit == static_cast<unsigned char>(b))
+            break;
+    }
+    return i;
+}
+
+// How many of `count` units are `value`.
+inline std::size_t countOf(const char16_t* units, std::size_t count, char16_t value) {
+    std::size_t found = 0;
+    std::size_t i = 0;
+#ifdef BASIX_SCAN_SSE2
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(value));
+    while (i + 8 <= count) {
+        // Each lane counts down by one per match; flushed before it can wrap.
+        __m128i lanes = _mm_setzero_si128();
+        const std::size_t stop = i + 8 * 4096 < count ? i + 8 * 4096 : count;
+        for (; i + 8 <= stop; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(v, wanted));
+        }
+        alignas(16) uint16_t counts[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(counts), lanes);
+        for (const uint16_t c : counts) found += c;
+    }
+#endif
+    for (; i < count; ++i) found += units[i] == value;
+    return found;
+}
+
+}  // namespace Basix::scan

@@ -1,0 +1,53 @@
+// The literal writers skip plain stretches many units at a time. Where in a
+// text a character stands must not matter: a literal of "aaa" + c + "bbb" is
+// the plain stretches around the form that c takes on its own, wherever c is,
+// for narrow and wide text alike.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scriptgen/literals.h"
+
+namespace {
+
+std::string utf8(const Basix::String& text) {
+    std::string out;
+    text.encodeTo(out);
+    return out;
+}
+
+using Writer = void (*)(Basix::String&, const Basix::String&);
+
+// The literal of `units` without its enclosing quotes.
+std::string body(Writer write, const std::u16string& units) {
+    Basix::String out;
+    write(out, Basix::String(units.data(), std::ptrdiff_t(units.size())));
+    const std::string text = utf8(out);
+    return text.substr(1, text.size() - 2);
+}
+
+TEST(LiteralPositions, EachCharacterTakesTheSameFormAtEveryPosition) {
+    const Writer writers[] = {appendJsLiteral, appendVbTextLiteral, appendVbIdentifierLiteral};
+    // Escaped ones, and plain ones outside printable ASCII; the wide filler
+    // makes the same texts wide.
+    const std::u16string characters[] = {u"\"", u"\\", u"\r", u"\n", u"\t", u"\x7F", u"~",
+                                         u" ",  u"\u00E9", u"\u2014", u"\u2028", u"\xD800"};
+    for (const std::u16string& filler : {std::u16string(u"a"), std::u16string(u"\u4E2D")}) {
+        for (Writer write : writers) {
+            for (const std::u16string& c : characters) {
+                const std::string alone = body(write, c + u"z");  // never ends in CR
+                for (std::size_t at = 0; at <= 40; ++at) {
+                    std::u16string before;
+                    for (std::size_t i = 0; i < at; ++i) before += filler;
+                    std::u16string after;
+                    for (std::size_t i = at; i < 40; ++i) after += filler;
+                    SCOPED_TRACE(testing::Message() << "unit " << int(c[0]) << " at " << at);
+                    EXPECT_EQ(body(write, before + c + u"z" + after),
+                              body(write, before) + alone + body(write, after));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

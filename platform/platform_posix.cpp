@@ -40,8 +40,6 @@ bool appendBlock(const std::string& path, std::string_view block) {
     if (fault.refuseOpen) return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    struct stat before {};
-    const bool sized = ::fstat(fd, &before) == 0;
     std::size_t written = 0;
     while (written < block.size()) {
         const std::size_t room = fault.room > written ? fault.room - written : 0;
@@ -53,9 +51,14 @@ bool appendBlock(const std::string& path, std::string_view block) {
         written += std::size_t(n);
     }
     const bool whole = written == block.size();
-    if (!whole && written > 0 && sized) {
+    if (!whole && written > 0) {
         // Leave no half block behind that a reader could take for a whole one.
-        [[maybe_unused]] int ignored = ::ftruncate(fd, before.st_size);
+        // Every write went to the end, so the file held `written` bytes less
+        // before; asking only now keeps the common path to open, write, close.
+        const off_t end = ::lseek(fd, 0, SEEK_END);
+        if (end >= off_t(written)) {
+            [[maybe_unused]] const int ignored = ::ftruncate(fd, end - off_t(written));
+        }
     }
     return ::close(fd) == 0 && whole;
 }

@@ -61,12 +61,13 @@ void recordEvent(TypeId event, DescriptorHandle descriptor) {
     // without any trace of the event: once the first block is on disk,
     // nothing is left that could throw before the second is.
     const bool jsWritten = emitEventSpecificForm(event, descriptor);
-    std::string jsBlock, jsPath;
+    Block jsBlock;
+    std::string jsPath;
     if (!jsWritten) {
         jsBlock = encodeBlock(std::move(jsLines));
         jsPath = logPath(ScriptLanguage::JavaScript);
     }
-    const std::string vbBlock = encodeBlock(std::move(vbLines));
+    const Block vbBlock = encodeBlock(std::move(vbLines));
     const std::string vbPath = logPath(ScriptLanguage::VBScript);
     // A log that cannot be written loses its block; nobody is told.
     if (!jsWritten) platform::appendBlock(jsPath, jsBlock);

@@ -71,7 +71,7 @@ char* expandLineFeeds(char* to, const char* from, const char* end, std::string_v
 // each line's storage is given back as soon as it is encoded, so the lines
 // and the block are never both held in full.
 template <bool release, class Lines>
-std::string encodeLines(ScriptLanguage language, Lines& lines) {
+Block encodeLines(ScriptLanguage language, Lines& lines) {
     const std::string_view lineEnd = platform::lineEnd();
     const bool expand = lineEnd != "\n";
     const std::string_view marker = language == ScriptLanguage::JavaScript ? "//" : "REM";
@@ -84,7 +84,7 @@ std::string encodeLines(ScriptLanguage language, Lines& lines) {
         if (expand) size += (feeds[i] = lineFeeds(lines[i])) * (lineEnd.size() - 1);
     }
 
-    std::string block(size, '\0');
+    Block block(size);
     char* write = block.data();
     auto put = [&](std::string_view text) {
         std::memcpy(write, text.data(), text.size());
@@ -110,22 +110,22 @@ std::string encodeLines(ScriptLanguage language, Lines& lines) {
 
 }  // namespace
 
-std::string encodeBlock(const LineList& lines) {
+Block encodeBlock(const LineList& lines) {
     const std::vector<Basix::String>& text = lines.lines();
     return encodeLines<false>(lines.language(), text);
 }
 
-std::string encodeBlock(LineList&& lines) {
+Block encodeBlock(LineList&& lines) {
     std::vector<Basix::String> text = lines.takeLines();
     return encodeLines<true>(lines.language(), text);
 }
 
-void appendToLog(ScriptLanguage language, const std::string& block) {
+void appendToLog(ScriptLanguage language, std::string_view block) {
     // A log that cannot be opened or written loses the block; nobody is told.
     platform::appendBlock(logPath(language), block);
 }
 
 void writeLog(const LineList& lines) {
-    const std::string block = encodeBlock(lines);
+    const Block block = encodeBlock(lines);
     appendToLog(lines.language(), block);
 }

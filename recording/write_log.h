@@ -1,7 +1,10 @@
 // The two log files on the user's desktop.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "scriptgen/line_list.h"
 
@@ -11,13 +14,30 @@
 // block silently.
 void writeLog(const LineList& lines);
 
+// One block's bytes. The buffer is not zeroed before the block is written
+// into it: a large block would otherwise be written twice.
+class Block {
+public:
+    Block() = default;
+    explicit Block(std::size_t size) : bytes_(new char[size]), size_(size) {}
+
+    char* data() { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    std::string_view view() const { return {bytes_.get(), size_}; }
+    operator std::string_view() const { return view(); }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+};
+
 // The two halves of writeLog, for a caller that converts both of an event's
 // blocks before it touches either file.
-std::string encodeBlock(const LineList& lines);
+Block encodeBlock(const LineList& lines);
 // The same for a list that is no longer needed: each line is freed as soon as
 // it is encoded, and the list is left empty.
-std::string encodeBlock(LineList&& lines);
-void appendToLog(ScriptLanguage language, const std::string& block);
+Block encodeBlock(LineList&& lines);
+void appendToLog(ScriptLanguage language, std::string_view block);
 
 // "TracewellJS.log" or "TracewellVB.log".
 const char* logFileName(ScriptLanguage language);

@@ -31,13 +31,13 @@ TEST(Block, LineFeedsInsideLinesBecomeLineEndsWhereverTheyStand) {
         "\r\n"
         "\xE4\xB8\xAD\r\n\xC3\xA9\r\n"
         "\r\n";
-    EXPECT_EQ(encodeBlock(lines), expected);
-    EXPECT_EQ(encodeBlock(std::move(lines)), expected);
+    EXPECT_EQ(encodeBlock(lines).view(), expected);
+    EXPECT_EQ(encodeBlock(std::move(lines)).view(), expected);
     EXPECT_TRUE(lines.lines().empty());  // NOLINT: handed over
 }
 
 TEST(Block, AListWithoutLinesIsHeaderAndEmptyLine) {
-    EXPECT_EQ(encodeBlock(LineList(ScriptLanguage::VBScript)),
+    EXPECT_EQ(encodeBlock(LineList(ScriptLanguage::VBScript)).view(),
               "REM =======================================================\r\n\r\n");
 }
 

@@ -392,6 +392,18 @@ void String::encodeTo(std::string& out, const Encoder* encoder) const {
     encodeInto(out.data() + old, encoder);
 }
 
+String::Storage String::releaseAsciiStorage() noexcept {
+    Storage storage;
+    if (asciiStorageCapacity() == 0) return storage;
+    storage.bytes.reset(data_);
+    storage.size = size_;
+    storage.capacity = capacityBytes_;
+    data_ = local_;
+    capacityBytes_ = localBytes;
+    size_ = 0;
+    return storage;
+}
+
 std::u16string String::units() const {
     return visit([](const auto* units, std::size_t count) {
         return std::u16string(units, units + count);

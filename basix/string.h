@@ -154,6 +154,25 @@ public:
     // Writes the encoded text (encodedSize bytes) to `out`; returns the end.
     char* encodeInto(char* out, const Encoder* encoder = nullptr) const;
 
+    // The heap storage of an all-ASCII string, handed over with the text's
+    // length and the storage's room, for a caller that builds something
+    // larger around the text in place: the log writer assembles a block in
+    // the storage of its longest line instead of copying that line into a
+    // fresh buffer. The string is left empty.
+    struct Storage {
+        struct Free {
+            void operator()(unsigned char* bytes) const noexcept { ::operator delete(bytes); }
+        };
+        std::unique_ptr<unsigned char[], Free> bytes;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+    };
+    // The room releaseAsciiStorage would hand over: 0 when the string is not
+    // all ASCII or lives in the object.
+    std::size_t asciiStorageCapacity() const { return ascii_ && !isLocal() ? capacityBytes_ : 0; }
+    // An empty Storage (and the string unchanged) when asciiStorageCapacity is 0.
+    Storage releaseAsciiStorage() noexcept;
+
     std::size_t length() const { return size_; }
     bool empty() const { return size_ == 0; }
     char16_t operator[](std::size_t index) const {

@@ -67,24 +67,56 @@ char* expandLineFeeds(char* to, const char* from, const char* end, std::string_v
     return to;
 }
 
+// A line this long whose storage has room for the whole block is not copied:
+// the block is assembled around it in its own storage. Raw data makes lines
+// of hundreds of megabytes, and fresh memory costs more to touch than the
+// copy itself.
+constexpr std::size_t adoptFrom = 64 * 1024;
+
 // The block's bytes in one buffer sized exactly beforehand. With `release`,
 // each line's storage is given back as soon as it is encoded, so the lines
-// and the block are never both held in full.
+// and the block are never both held in full, and the longest line may lend
+// its storage to the block.
 template <bool release, class Lines>
 Block encodeLines(ScriptLanguage language, Lines& lines) {
     const std::string_view lineEnd = platform::lineEnd();
     const bool expand = lineEnd != "\n";
     const std::string_view marker = language == ScriptLanguage::JavaScript ? "//" : "REM";
     const std::string_view rule = headerRule;
+    const std::size_t widening = lineEnd.size() - 1;  // more bytes per line feed
 
     std::vector<std::size_t> feeds(expand ? lines.size() : 0);
     std::size_t size = marker.size() + rule.size() + 2 * lineEnd.size();
+    std::size_t longest = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         size += lines[i].encodedSize() + lineEnd.size();
-        if (expand) size += (feeds[i] = lineFeeds(lines[i])) * (lineEnd.size() - 1);
+        if (expand) size += (feeds[i] = lineFeeds(lines[i])) * widening;
+        if (lines[i].length() > lines[longest].length()) longest = i;
     }
 
-    Block block(size);
+    Block block;
+    std::size_t adopted = lines.size();  // none
+    std::size_t adoptedLength = 0;
+    std::size_t adoptedShift = 0;
+    if constexpr (release) {
+        if (!lines.empty() && lines[longest].length() >= adoptFrom &&
+            lines[longest].asciiStorageCapacity() >= size) {
+            // The line's text goes after the header and every line before
+            // it, a little further on still when its line feeds are to be
+            // widened on the way back.
+            std::size_t at = marker.size() + rule.size() + lineEnd.size();
+            for (std::size_t i = 0; i < longest; ++i)
+                at += lines[i].encodedSize() + lineEnd.size() + (expand ? feeds[i] * widening : 0);
+            adoptedShift = expand ? feeds[longest] * widening : 0;
+            Basix::String::Storage storage = lines[longest].releaseAsciiStorage();
+            adoptedLength = storage.size;
+            std::memmove(storage.bytes.get() + at + adoptedShift, storage.bytes.get(), adoptedLength);
+            block = Block(std::move(storage), size);
+            adopted = longest;
+        }
+    }
+    if (adopted == lines.size()) block = Block(size);
+
     char* write = block.data();
     auto put = [&](std::string_view text) {
         std::memcpy(write, text.data(), text.size());
@@ -94,8 +126,12 @@ Block encodeLines(ScriptLanguage language, Lines& lines) {
     put(rule);
     put(lineEnd);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (expand && feeds[i] != 0) {
-            char* shifted = write + feeds[i] * (lineEnd.size() - 1);
+        if (i == adopted) {
+            char* text = write + adoptedShift;
+            write = adoptedShift != 0 ? expandLineFeeds(write, text, text + adoptedLength, lineEnd)
+                                      : text + adoptedLength;
+        } else if (expand && feeds[i] != 0) {
+            char* shifted = write + feeds[i] * widening;
             const char* end = lines[i].encodeInto(shifted);
             write = expandLineFeeds(write, shifted, end, lineEnd);
         } else {

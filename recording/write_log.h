@@ -19,15 +19,19 @@ void writeLog(const LineList& lines);
 class Block {
 public:
     Block() = default;
-    explicit Block(std::size_t size) : bytes_(new char[size]), size_(size) {}
+    explicit Block(std::size_t size)
+        : bytes_(static_cast<unsigned char*>(::operator new(size))), size_(size) {}
+    // The block in the storage of a line's text, which has room for it.
+    Block(Basix::String::Storage&& storage, std::size_t size)
+        : bytes_(std::move(storage.bytes)), size_(size) {}
 
-    char* data() { return bytes_.get(); }
+    char* data() { return reinterpret_cast<char*>(bytes_.get()); }
     std::size_t size() const { return size_; }
-    std::string_view view() const { return {bytes_.get(), size_}; }
+    std::string_view view() const { return {reinterpret_cast<const char*>(bytes_.get()), size_}; }
     operator std::string_view() const { return view(); }
 
 private:
-    std::unique_ptr<char[]> bytes_;
+    std::unique_ptr<unsigned char[], Basix::String::Storage::Free> bytes_;
     std::size_t size_ = 0;
 };
 

@@ -147,12 +147,12 @@ Block encodeLines(ScriptLanguage language, Lines& lines) {
 }  // namespace
 
 Block encodeBlock(const LineList& lines) {
-    const std::vector<Basix::String>& text = lines.lines();
+    const Lines& text = lines.lines();
     return encodeLines<false>(lines.language(), text);
 }
 
 Block encodeBlock(LineList&& lines) {
-    std::vector<Basix::String> text = lines.takeLines();
+    Lines text = lines.takeLines();
     return encodeLines<true>(lines.language(), text);
 }
 

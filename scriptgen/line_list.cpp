@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-void LineList::appendLine(const ScriptLine& line) { lines_.push_back(line.text()); }
+void LineList::appendLine(const ScriptLine& line) { lines_.push_back(Basix::String(line.text())); }
 
 void LineList::appendLine(ScriptLine&& line) { lines_.push_back(std::move(line.text())); }
 

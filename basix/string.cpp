@@ -156,8 +156,9 @@ void String::ensureBytes(std::size_t bytes) {
 }
 
 void String::widen(std::size_t extra) {
+    // The room reserved so far counts units, so it is kept in units.
     const std::size_t needed = (size_ + extra) * 2;
-    const std::size_t bytes = std::max({needed, capacityBytes_, (size_ + size_ / 2) * 2});
+    const std::size_t bytes = std::max({needed, capacityBytes_ * 2, (size_ + size_ / 2) * 2});
     auto* storage = static_cast<unsigned char*>(::operator new(bytes));
     auto* write = reinterpret_cast<char16_t*>(storage);
     for (std::size_t i = 0; i < size_; ++i) write[i] = data_[i];
@@ -166,6 +167,21 @@ void String::widen(std::size_t extra) {
     capacityBytes_ = bytes;
     wide_ = true;
     ascii_ = false;
+}
+
+void String::narrowIfPossible() noexcept {
+    if (!wide_) return;
+    const char16_t all = unitsOr(wideData(), size_);
+    if (all >= 0x100) return;
+    // Each byte lands at or before the unit it comes from, which has been
+    // read by then.
+    const char16_t* units = wideData();
+    for (std::size_t i = 0; i < size_; ++i) {
+        const char16_t unit = units[i];
+        data_[i] = static_cast<unsigned char>(unit);
+    }
+    wide_ = false;
+    ascii_ = all < 0x80;
 }
 
 unsigned char* String::growNarrow(std::size_t count) {

@@ -109,6 +109,19 @@ public:
         }
         return *this;
     }
+    // Appends up to `maxCount` UTF-16 units of any value that `write` puts
+    // straight into the string's storage: it is called once with room for
+    // `maxCount` units (`char16_t*`) and returns how many it wrote. A string
+    // whose units then all fit in one byte is narrowed in place. For text
+    // that arrives as UTF-16 from elsewhere, without a buffer of its own.
+    template <class Writer>
+    String& appendUnits(std::size_t maxCount, Writer&& write) {
+        char16_t* at = growWide(maxCount);
+        size_ -= maxCount;
+        size_ += write(at);
+        narrowIfPossible();
+        return *this;
+    }
     // Calls `visit(units, length)` with the text's units: `const unsigned
     // char*` for a narrow string, `const char16_t*` for a wide one. Loops over
     // the units compile once per width instead of testing it per unit.
@@ -226,6 +239,8 @@ private:
     void ensureBytes(std::size_t bytes);
     // Switches to two bytes per unit, with room for `extra` more units.
     void widen(std::size_t extra);
+    // Back to one byte per unit, in place, when every unit fits.
+    void narrowIfPossible() noexcept;
     void assignFrom(const String& other);
     void freeStorage() noexcept {
         if (!isLocal()) ::operator delete(data_);

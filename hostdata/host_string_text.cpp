@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 #include <new>
-#include <vector>
 
 #include "hostdata/host_call.h"
 #include "hostdata/host_result.h"
@@ -42,15 +41,20 @@ int32_t copyText(HostResult fetched, HostString received, Basix::String& text) {
     if (length == std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
     uint32_t capacity = length + 1;
 
-    // Zero-filled, so that a host that reports success but writes short still
-    // leaves a defined text behind.
-    std::vector<char16_t> buffer(capacity);
-    int32_t copied = suite->copy(received, buffer.data(), capacity, 1);
+    // Read straight into the text's own storage, zero-filled first, so that a
+    // host that reports success but writes short still leaves a defined text
+    // behind. The host promises a zero unit within the capacity; the search
+    // keeps us inside the buffer when it breaks that promise.
+    int32_t copied = 0;
+    Basix::String units;
+    units.appendUnits(capacity, [&](char16_t* room) -> std::size_t {
+        std::fill(room, room + capacity, u'\0');
+        copied = suite->copy(received, room, capacity, 1);
+        if (copied != 0) return 0;
+        return std::size_t(std::find(room, room + capacity, u'\0') - room);
+    });
     if (copied != 0) return copied;
-    // The host promises a zero unit within the capacity; the search keeps us
-    // inside the buffer when it breaks that promise.
-    auto end = std::find(buffer.begin(), buffer.end(), u'\0');
-    text = Basix::String(buffer.data(), end - buffer.begin());
+    text = std::move(units);
     return 0;
 }
 

@@ -29,15 +29,14 @@ if ! command -v clang++ >/dev/null; then
   finish
 fi
 
-if cmake --preset fuzz -B "$build" >"$build.configure.log" 2>&1 || \
-   { mkdir -p "$build" && cmake --preset fuzz -B "$build" >"$build/configure.log" 2>&1; }; then
+mkdir -p "$build"
+if cmake --preset fuzz -B "$build" >"$build/fuzz-configure.log" 2>&1; then
   pass "configure the fuzz preset in $build"
 else
-  cat "$build.configure.log" 2>/dev/null | tail -20
+  tail -20 "$build/fuzz-configure.log"
   fail "configure the fuzz preset"
   finish
 fi
-rm -f "$build.configure.log"
 
 if cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/tracewell-fuzz-}" >"$build/fuzz-build.log" 2>&1; then
   pass "build ${targets[*]/#/tracewell-fuzz-}"
@@ -68,7 +67,8 @@ for i in "${!targets[@]}"; do
   status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-  echo "$target: ${runs:-0} executions in ${seconds} s (${rate:-0} per second), log $log"
+  took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1 s/p' "$log" | tail -1)
+  echo "$target: ${runs:-0} executions in ${took:-less than $seconds s} (${rate:-0} per second), log $log"
   if [ "$status" -eq 0 ]; then
     pass "fuzz $target"
   else

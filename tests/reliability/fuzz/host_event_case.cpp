@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -149,9 +150,20 @@ public:
     Descriptor descriptor(int depth) {
         Descriptor d;
         if (depth > deepest) return d;
+        // The host answers every read of a repeated key with the key's first
+        // value, so a repeat costs what that value cost, nested repeats
+        // included; without this a small input could stand for gigabytes.
+        std::map<TypeId, std::size_t> firstCost;
         for (std::size_t n = count(maxCount); n > 0; --n) {
             const TypeId key = typeId();
-            d.add(key, value(depth));
+            const std::size_t before = budget_;
+            Value v = value(depth);
+            const auto [first, isNew] = firstCost.emplace(key, before - budget_);
+            if (!isNew) {
+                if (first->second > budget_) continue;
+                budget_ -= first->second;
+            }
+            d.add(key, std::move(v));
         }
         return d;
     }

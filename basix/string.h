@@ -133,6 +133,14 @@ public:
     friend String operator+(const String& a, const String& b);
     friend String operator+(const String& a, const char* b);
 
+    // Empties the string and gives its storage back.
+    void reset() noexcept {
+        freeStorage();
+        data_ = local_;
+        capacityBytes_ = localBytes;
+        encoded_.reset();
+        clear();
+    }
     // Empties the string; its storage is kept for what is appended next.
     void clear() noexcept {
         size_ = 0;

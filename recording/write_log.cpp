@@ -138,7 +138,7 @@ Block encodeLines(ScriptLanguage language, Lines& lines) {
             write = lines[i].encodeInto(write);
         }
         put(lineEnd);
-        if constexpr (release) lines[i] = Basix::String();
+        if constexpr (release) lines[i].reset();
     }
     put(lineEnd);
     return block;

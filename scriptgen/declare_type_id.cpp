@@ -22,9 +22,12 @@ bool isIdentifierUnit(char16_t unit) {
 Basix::String typeIdText(TypeId typeId) {
     Basix::String text;
     if (typeId >= firstFourCharCode) {
-        const char bytes[5] = {char(typeId >> 24), char(typeId >> 16), char(typeId >> 8),
-                               char(typeId), 0};
-        text.decode(bytes, -1);
+        const char bytes[4] = {char(typeId >> 24), char(typeId >> 16), char(typeId >> 8),
+                               char(typeId)};
+        // The code's text ends at its first zero byte.
+        std::size_t length = 0;
+        while (length < 4 && bytes[length] != 0) ++length;
+        text.appendBytes(bytes, length);
     } else {
         typeIdToStringId(typeId, text);
     }

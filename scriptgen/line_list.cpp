@@ -14,17 +14,23 @@ void LineList::appendPresetLine(const char* text, int level) {
 
 bool LineList::markDeclared(const Basix::String& name) {
     // Names are ASCII identifiers by construction; fold ASCII case only.
-    std::string folded;
-    folded.reserve(name.length());
+    // Most fit the buffer on the stack; a longer one is folded on the heap.
+    char local[64];
+    std::string longer;
+    char* folded = local;
+    if (name.length() > sizeof local) {
+        longer.resize(name.length());
+        folded = longer.data();
+    }
     for (std::size_t i = 0; i < name.length(); ++i) {
         char16_t unit = name[i];
         if (unit >= u'A' && unit <= u'Z') unit = char16_t(unit - u'A' + u'a');
-        folded.push_back(unit < 0x80 ? char(unit) : '?');
+        folded[i] = unit < 0x80 ? char(unit) : '?';
     }
-    return declared_.insert(folded);
+    return declared_.insert(std::string_view(folded, name.length()));
 }
 
-bool LineList::DeclaredNames::insert(const std::string& name) {
+bool LineList::DeclaredNames::insert(std::string_view name) {
     uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
     for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
 

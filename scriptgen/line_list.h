@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -87,7 +88,7 @@ private:
         std::string text;                     // the names one after another
         std::vector<uint32_t> starts{0};      // name i is text[starts[i], starts[i + 1])
         std::vector<uint32_t> slots;          // name index + 1, 0 for a free slot
-        bool insert(const std::string& name);
+        bool insert(std::string_view name);
     };
 
     ScriptLanguage language_;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,26 @@ void eventBenchmark(benchmark::State& state, const std::string& name) {
     else *found = result;
 }
 
+// What the machine charges for memory the process has not touched before:
+// a buffer allocated, written once and freed, per byte. Every large event's
+// lines are such memory, so this sets a floor under the plug-in's time that
+// no code of its own can go below (see docs/performance.md).
+void firstTouch(benchmark::State& state) {
+    const std::size_t bytes = std::size_t(state.range(0)) << 20;
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::unique_ptr<char[]> buffer(new char[bytes]);
+        std::memset(buffer.get(), 1, bytes);
+        benchmark::DoNotOptimize(buffer.get());
+        buffer.reset();
+        const auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        times.push_back(nanoseconds(t1 - t0));
+    }
+    state.counters["ns_per_byte"] = median(times) / double(bytes);
+}
+
 std::string timeText(double ns) {
     char text[32];
     if (ns < 1e3) std::snprintf(text, sizeof text, "%.0f ns", ns);
@@ -155,6 +176,8 @@ int main(int argc, char** argv) {
         b->UseManualTime()->Unit(benchmark::kMicrosecond);
         if (iterations > 0) b->Iterations(iterations);
     }
+    benchmark::RegisterBenchmark("floor/first-touch-MiB", firstTouch)
+        ->Arg(1)->Arg(16)->Arg(256)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -378,17 +378,13 @@ const char* String::encode(const Encoder* encoder) const {
     return encoded_->c_str();
 }
 
-std::size_t String::encodedSize(const Encoder* encoder) const {
-    if (ascii_ || isBinary(encoder)) return size_;
+std::size_t String::encodedSizeSlow(const Encoder* encoder) const {
+    if (isBinary(encoder)) return size_;
     if (wide_) return utf8::encodedLength(wideData(), size_);
     return narrowEncodedLength(data_, size_);
 }
 
-char* String::encodeInto(char* out, const Encoder* encoder) const {
-    if (ascii_) {
-        std::memcpy(out, data_, size_);
-        return out + size_;
-    }
+char* String::encodeIntoSlow(char* out, const Encoder* encoder) const {
     if (isBinary(encoder)) {
         if (!wide_) {
             std::memcpy(out, data_, size_);

@@ -171,9 +171,15 @@ public:
     // Appends the encoded text to `out` (no terminator).
     void encodeTo(std::string& out, const Encoder* encoder = nullptr) const;
     // The number of bytes encodeTo appends.
-    std::size_t encodedSize(const Encoder* encoder = nullptr) const;
+    std::size_t encodedSize(const Encoder* encoder = nullptr) const {
+        return ascii_ ? size_ : encodedSizeSlow(encoder);
+    }
     // Writes the encoded text (encodedSize bytes) to `out`; returns the end.
-    char* encodeInto(char* out, const Encoder* encoder = nullptr) const;
+    char* encodeInto(char* out, const Encoder* encoder = nullptr) const {
+        if (!ascii_) return encodeIntoSlow(out, encoder);
+        std::memcpy(out, data_, size_);
+        return out + size_;
+    }
 
     // The heap storage of an all-ASCII string, handed over with the text's
     // length and the storage's room, for a caller that builds something
@@ -230,6 +236,8 @@ private:
     String& appendNarrowSlow(const unsigned char* units, std::size_t count, bool ascii);
     static bool isAscii(const unsigned char* units, std::size_t count);
     String& appendBytesSlow(const char* text, std::size_t count);
+    std::size_t encodedSizeSlow(const Encoder* encoder) const;
+    char* encodeIntoSlow(char* out, const Encoder* encoder) const;
     // For a literal whose length is known at compile time this folds away.
     static bool isShortAscii(const char* text, std::size_t count) {
         if (text == nullptr || count > 64) return false;

@@ -34,6 +34,8 @@ bool LineList::DeclaredNames::insert(std::string_view name) {
     uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
     for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
 
+    // Nothing is allocated for a list that never declares a name.
+    if (starts.empty()) starts.push_back(0);
     const std::size_t count = starts.size() - 1;
     // Kept at most half full, so probes stay short.
     if (slots.size() < 2 * (count + 1)) {

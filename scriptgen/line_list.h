@@ -86,7 +86,7 @@ private:
     // probe, without an allocation of its own.
     struct DeclaredNames {
         std::string text;                     // the names one after another
-        std::vector<uint32_t> starts{0};      // name i is text[starts[i], starts[i + 1])
+        std::vector<uint32_t> starts;         // name i is text[starts[i], starts[i + 1]); empty until the first
         std::vector<uint32_t> slots;          // name index + 1, 0 for a free slot
         bool insert(std::string_view name);
     };

@@ -137,6 +137,9 @@ struct Extreme {
     bool written;
 };
 
+// Test listings show the case by name rather than as the struct's bytes.
+void PrintTo(const Extreme& extreme, std::ostream* out) { *out << extreme.name; }
+
 const Extreme extremes[] = {
     {"ObjectsAtTheNestingLimit", [] { return nestedObjects(maxNestingLevel); }, true},
     {"ObjectsOnePastTheNestingLimit", [] { return nestedObjects(maxNestingLevel + 1); }, false},

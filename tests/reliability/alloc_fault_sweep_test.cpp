@@ -20,28 +20,8 @@ namespace {
 
 using reliability::Logs;
 
-const std::string earlier = "earlier content\r\n";
+using Blocks = reliability::Gain;
 
-struct Blocks {
-    std::string js;  // renumbered
-    std::string vb;
-};
-
-// Checks what one delivery added to the logs and hands back the blocks.
-std::string gained(const TempDesktop& desktop, Blocks& blocks) {
-    const Logs logs = Logs::read(desktop);
-    for (const std::string* log : {&logs.js, &logs.vb})
-        if (log->compare(0, earlier.size(), earlier) != 0) return "the earlier content of a log changed";
-    const std::string js = logs.js.substr(earlier.size());
-    const std::string vb = logs.vb.substr(earlier.size());
-    if (std::string problem = reliability::gainProblem(js, ScriptLanguage::JavaScript); !problem.empty())
-        return "JavaScript log: " + problem;
-    if (std::string problem = reliability::gainProblem(vb, ScriptLanguage::VBScript); !problem.empty())
-        return "VBScript log: " + problem;
-    if (js.empty() != vb.empty()) return "the event reached one log and not the other";
-    blocks = {reliability::renumbered(js), reliability::renumbered(vb)};
-    return {};
-}
 
 class AllocationFaultSweep : public ::testing::TestWithParam<std::string> {};
 
@@ -55,7 +35,7 @@ TEST_P(AllocationFaultSweep, EveryFailedAllocationDropsTheEventOrWritesItWhole) 
     // Delivers one event with allocation `failAt` failing (0: none); true
     // when the failing allocation was reached.
     auto deliver = [&](const simhost::Event& event, uint64_t failAt) {
-        Logs::reset(desktop, earlier);
+        Logs::reset(desktop, reliability::earlierContent);
         DescriptorHandle descriptor =
             event.descriptor ? host.lendDescriptor(*event.descriptor) : nullptr;
         if (failAt) failingnew::arm(failAt);
@@ -73,7 +53,7 @@ TEST_P(AllocationFaultSweep, EveryFailedAllocationDropsTheEventOrWritesItWhole) 
     std::vector<Blocks> plain(session.events.size());
     for (std::size_t i = 0; i < session.events.size(); ++i) {
         deliver(session.events[i], 0);
-        ASSERT_EQ(gained(desktop, plain[i]), "") << "event " << i << " without faults";
+        ASSERT_EQ(reliability::readGain(desktop, plain[i]), "") << "event " << i << " without faults";
     }
 
     uint64_t failed = 0, dropped = 0;
@@ -83,7 +63,7 @@ TEST_P(AllocationFaultSweep, EveryFailedAllocationDropsTheEventOrWritesItWhole) 
             SCOPED_TRACE("event " + std::to_string(i) + ", allocation " + std::to_string(n) + " failing");
             const bool reached = deliver(session.events[i], n);
             Blocks faulted;
-            ASSERT_EQ(gained(desktop, faulted), "");
+            ASSERT_EQ(reliability::readGain(desktop, faulted), "");
             ASSERT_EQ(hostClean(), "");
             if (!reached) {
                 // The run made fewer allocations than n: nothing failed.
@@ -96,7 +76,7 @@ TEST_P(AllocationFaultSweep, EveryFailedAllocationDropsTheEventOrWritesItWhole) 
 
             deliver(session.events[next], 0);
             Blocks after;
-            ASSERT_EQ(gained(desktop, after), "") << "the event after the faulted one";
+            ASSERT_EQ(reliability::readGain(desktop, after), "") << "the event after the faulted one";
             ASSERT_EQ(hostClean(), "") << "the event after the faulted one";
             ASSERT_EQ(after.js, plain[next].js) << "the event after the faulted one";
             ASSERT_EQ(after.vb, plain[next].vb) << "the event after the faulted one";

@@ -10,28 +10,13 @@
 #include "recording/on_host_event.h"
 #include "simhost/session_file.h"
 #include "simhost/sim_host.h"
+#include "tests/reliability/log_blocks.h"
+#include "tests/support/suites_on_sim_host.h"
 #include "tests/support/temp_desktop.h"
 
 namespace reliability {
 
-// Points the plug-in's suite pointers at the simulated host's tables while it
-// lives, as start-up would.
-class SuitesOnSimHost {
-public:
-    SuitesOnSimHost() {
-        hostSuites = HostSuites{};
-        hostSuites.handle = simhost::handleSuite();
-        hostSuites.actionControl = simhost::actionControlSuite();
-        hostSuites.descriptor = simhost::descriptorSuite();
-        hostSuites.reference = simhost::referenceSuite();
-        hostSuites.list = simhost::listSuite();
-        hostSuites.hostString = simhost::hostStringSuite();
-        hostSuites.aliasPath = simhost::aliasPathSuite();
-    }
-    ~SuitesOnSimHost() { hostSuites = HostSuites{}; }
-    SuitesOnSimHost(const SuitesOnSimHost&) = delete;
-    SuitesOnSimHost& operator=(const SuitesOnSimHost&) = delete;
-};
+using ::SuitesOnSimHost;
 
 // The listener only tests its user data for null; start-up passes the broker.
 inline void* listenerUserData() {
@@ -61,5 +46,35 @@ struct Logs {
         TempDesktop::write(desktop.vbLog(), content);
     }
 };
+
+// In front of every run's blocks in both logs, so that a run that touched
+// earlier content shows up.
+inline const std::string earlierContent = "earlier content\r\n";
+
+// The blocks one delivery added behind the earlier content, renumbered;
+// empty when the event was dropped.
+struct Gain {
+    std::string js;
+    std::string vb;
+};
+
+// What one delivery added to the logs, after checking that the earlier
+// content stayed, that the additions are whole blocks and that the event is in
+// both logs or in neither (no file fails in the sweeps). Returns the problem,
+// or nothing with the blocks in `gain`.
+inline std::string readGain(const TempDesktop& desktop, Gain& gain) {
+    const Logs logs = Logs::read(desktop);
+    for (const std::string* log : {&logs.js, &logs.vb})
+        if (log->compare(0, earlierContent.size(), earlierContent) != 0) return "the earlier content of a log changed";
+    const std::string js = logs.js.substr(earlierContent.size());
+    const std::string vb = logs.vb.substr(earlierContent.size());
+    if (std::string problem = gainProblem(js, ScriptLanguage::JavaScript); !problem.empty())
+        return "JavaScript log: " + problem;
+    if (std::string problem = gainProblem(vb, ScriptLanguage::VBScript); !problem.empty())
+        return "VBScript log: " + problem;
+    if (js.empty() != vb.empty()) return "the event reached one log and not the other";
+    gain = {renumbered(js), renumbered(vb)};
+    return {};
+}
 
 }  // namespace reliability

@@ -17,34 +17,10 @@ namespace {
 
 using reliability::Logs;
 
-// In front of every run's blocks, so that a run that touched earlier content
-// shows up.
-const std::string earlier = "earlier content\r\n";
-
-struct EventRun {
+// The blocks an event wrote, and how many host calls it made.
+struct EventRun : reliability::Gain {
     uint64_t hostCalls = 0;
-    std::string js;  // renumbered blocks the event wrote, empty when it was dropped
-    std::string vb;
 };
-
-// What one delivery added to the logs, after checking that the earlier
-// content stayed and that the additions are whole blocks.
-std::string gainedBlocks(const TempDesktop& desktop, EventRun& run) {
-    const Logs logs = Logs::read(desktop);
-    for (const std::string* log : {&logs.js, &logs.vb})
-        if (log->compare(0, earlier.size(), earlier) != 0) return "the earlier content of a log changed";
-    const std::string js = logs.js.substr(earlier.size());
-    const std::string vb = logs.vb.substr(earlier.size());
-    if (std::string problem = reliability::gainProblem(js, ScriptLanguage::JavaScript); !problem.empty())
-        return "JavaScript log: " + problem;
-    if (std::string problem = reliability::gainProblem(vb, ScriptLanguage::VBScript); !problem.empty())
-        return "VBScript log: " + problem;
-    // No file fails here, so an event is in both logs or in neither.
-    if (js.empty() != vb.empty()) return "the event reached one log and not the other";
-    run.js = reliability::renumbered(js);
-    run.vb = reliability::renumbered(vb);
-    return {};
-}
 
 class HostFaultSweep : public ::testing::TestWithParam<std::string> {};
 
@@ -57,11 +33,11 @@ TEST_P(HostFaultSweep, EveryFailedHostCallGivesAWholeBlockOrNothing) {
     reliability::SuitesOnSimHost suites;
 
     auto deliver = [&](const simhost::Event& event, EventRun& run) {
-        Logs::reset(desktop, earlier);
+        Logs::reset(desktop, reliability::earlierContent);
         const uint64_t before = host.callCount();
         reliability::deliverEvent(host, event);
         run.hostCalls = host.callCount() - before;
-        return gainedBlocks(desktop, run);
+        return reliability::readGain(desktop, run);
     };
     auto hostClean = [&]() -> std::string {
         if (host.outstanding().total() != 0) return "objects the host handed out were not given back";

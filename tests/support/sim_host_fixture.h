@@ -9,29 +9,18 @@
 
 #include <gtest/gtest.h>
 
-#include "hostdata/host_suites.h"
+#include "tests/support/suites_on_sim_host.h"
 #include "scriptgen/line_list.h"
 #include "simhost/sim_host.h"
 
 class SimHostTest : public ::testing::Test {
 protected:
-    SimHostTest() {
-        hostSuites = HostSuites{};
-        hostSuites.handle = simhost::handleSuite();
-        hostSuites.actionControl = simhost::actionControlSuite();
-        hostSuites.descriptor = simhost::descriptorSuite();
-        hostSuites.reference = simhost::referenceSuite();
-        hostSuites.list = simhost::listSuite();
-        hostSuites.hostString = simhost::hostStringSuite();
-        hostSuites.aliasPath = simhost::aliasPathSuite();
-    }
-    ~SimHostTest() override { hostSuites = HostSuites{}; }
-
     void TearDown() override {
         EXPECT_EQ(host.outstanding().total(), 0u) << "objects the host handed out were not given back";
         for (const std::string& violation : host.violations()) ADD_FAILURE() << violation;
     }
 
+    SuitesOnSimHost suites;
     simhost::SimHost host;
 };
 

@@ -24,10 +24,12 @@ Basix::String typeIdText(TypeId typeId) {
     if (typeId >= firstFourCharCode) {
         const char bytes[4] = {char(typeId >> 24), char(typeId >> 16), char(typeId >> 8),
                                char(typeId)};
-        // The code's text ends at its first zero byte.
+        // The code's text ends at its first zero byte. A code is four bytes,
+        // not text: each byte is one unit, so no byte from 0x80 is decoded
+        // together with its neighbours into a character of another code.
         std::size_t length = 0;
         while (length < 4 && bytes[length] != 0) ++length;
-        text.appendBytes(bytes, length);
+        text.appendAscii(bytes, length);
     } else {
         typeIdToStringId(typeId, text);
     }
@@ -56,7 +58,8 @@ void declareTypeId(TypeId typeId, Basix::String& name, LineList& jsLines, LineLi
                    int level) {
     const bool fourCharacters = typeId >= firstFourCharCode;
     const Basix::String text = typeIdText(typeId);
-    name = typeIdVariableName(text);
+    bool first = false;
+    name = vbLines.typeIdNames().nameFor(typeId, typeIdVariableName(text), first);
 
     ScriptLine js(level, ScriptLanguage::JavaScript);
     js.appendText("var ").append(name).appendText(fourCharacters ? " = charIDToTypeID( "
@@ -65,7 +68,7 @@ void declareTypeId(TypeId typeId, Basix::String& name, LineList& jsLines, LineLi
     js.appendText(" );");
     jsLines.appendLine(std::move(js));
 
-    if (vbLines.markDeclared(name)) {
+    if (first) {
         ScriptLine dim(level, ScriptLanguage::VBScript);
         dim.appendText("DIM ").append(name);
         vbLines.appendLine(std::move(dim));

@@ -5,14 +5,14 @@
 #include "hostapi/types.h"
 #include "scriptgen/line_list.h"
 
-// Appends "var {name} = ...;" to jsLines and, in vbLines, "DIM {name}" (once
-// per list) and "{name} = objApp....( ... )", all at `level`; `name` receives
-// the variable name.
+// Appends "var {name} = ...;" to jsLines and, in vbLines, "DIM {name}" (the
+// first time the event declares the id) and "{name} = objApp....( ... )", all
+// at `level`; `name` receives the id's variable name in this event.
 void declareTypeId(TypeId typeId, Basix::String& name, LineList& jsLines, LineList& vbLines,
                    int level);
 
-// The text of an identifier: a four-character code's bytes (up to the first
-// zero byte) or a runtime identifier's host name.
+// The text of an identifier: a four-character code's bytes, one unit each (up
+// to the first zero byte), or a runtime identifier's host name.
 Basix::String typeIdText(TypeId typeId);
 // The cleaned variable name for an identifier text: "id" and the text without
 // " #@^-", digits as English words, every other character outside A-Z a-z 0-9 _ as "_".

@@ -11,6 +11,7 @@
 
 #include "basix/string.h"
 #include "scriptgen/script_line.h"
+#include "scriptgen/type_id_names.h"
 
 // The lines of a list, in chunks that never move once they are full: a list
 // of a hundred thousand lines grows without copying the lines it already has
@@ -75,23 +76,13 @@ public:
     // Hands the lines over and leaves the list empty.
     Lines takeLines() { return std::exchange(lines_, Lines()); }
 
-    // VBScript refuses a script that declares one name twice, so a VBScript
-    // list remembers the names declared in it (compared without regard to
-    // case, as VBScript compares names). True when `name` was new.
-    bool markDeclared(const Basix::String& name);
+    // The event's id variable names. Both blocks of an event share them, and
+    // the VBScript list keeps them: VBScript refuses a script that declares
+    // one name twice, so it needs to know which id is new to the block.
+    TypeIdNames& typeIdNames() { return typeIdNames_; }
 
 private:
-    // The declared names, folded, in one buffer, found through an open
-    // addressing table of their positions: one insertion is a hash and a
-    // probe, without an allocation of its own.
-    struct DeclaredNames {
-        std::string text;                     // the names one after another
-        std::vector<uint32_t> starts;         // name i is text[starts[i], starts[i + 1]); empty until the first
-        std::vector<uint32_t> slots;          // name index + 1, 0 for a free slot
-        bool insert(std::string_view name);
-    };
-
     ScriptLanguage language_;
     Lines lines_;
-    DeclaredNames declared_;
+    TypeIdNames typeIdNames_;
 };

@@ -6,8 +6,6 @@ namespace {
 
 constexpr char hexDigits[] = "0123456789ABCDEF";
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 bool isControl(char16_t unit) { return unit < 0x20 || unit == 0x7F; }
 
 void appendLiteral(Basix::String& out, const char* text) {
@@ -34,15 +32,15 @@ void appendVbChr(Basix::String& out, char16_t unit) {
     appendLiteral(out, ") & \"");
 }
 
-// A unit that UTF-8 cannot carry (an unpaired surrogate) is joined in by its
-// code, so the text survives the log exactly.
+// Chr means a different character in every code page above 0x7F, ChrW the
+// same one everywhere.
 void appendVbChrW(Basix::String& out, char16_t unit) {
     appendLiteral(out, "\" & ChrW(");
     appendDecimalUnit(out, unit);
     appendLiteral(out, ") & \"");
 }
 
-// A stretch of units that needs no escape, copied in one append.
+// A stretch of units that needs no escape (printable ASCII), copied in one append.
 void appendRun(Basix::String& out, const unsigned char* units, std::size_t count) {
     out.appendAscii(reinterpret_cast<const char*>(units), count);
 }
@@ -56,67 +54,41 @@ void appendRun(Basix::String& out, const char16_t* units, std::size_t count) {
 template <class Unit>
 void jsLiteral(Basix::String& out, const Unit* text, std::size_t n) {
     out += u'"';
-    std::size_t run = 0;
     std::size_t i = 0;
     while (i < n) {
-        i += Basix::scan::plainRun(text + i, n - i, '\\', '"');
+        const std::size_t run = Basix::scan::plainRun(text + i, n - i, '\\', '"');
+        appendRun(out, text + i, run);
+        i += run;
         if (i >= n) break;
-        const char16_t unit = text[i];
-        if (unit >= 0x80 && unit != 0x2028 && unit != 0x2029) {
-            if (!isHighSurrogate(unit) && !isLowSurrogate(unit)) {
-                ++i;
-                continue;
-            }
-            if (isHighSurrogate(unit) && i + 1 < n && isLowSurrogate(text[i + 1])) {
-                i += 2;
-                continue;
-            }
-        }
-        appendRun(out, text + run, i - run);
-        run = ++i;
+        const char16_t unit = text[i++];
         switch (unit) {
         case u'\\': appendLiteral(out, "\\\\"); continue;
         case u'"': appendLiteral(out, "\\\""); continue;
         case u'\r': appendLiteral(out, "\\r"); continue;
         case u'\n': appendLiteral(out, "\\n"); continue;
-        case 0x2028: appendLiteral(out, "\\u2028"); continue;
-        case 0x2029: appendLiteral(out, "\\u2029"); continue;
         default: break;
         }
         if (isControl(unit)) {
             appendLiteral(out, "\\x");
             appendHex(out, unit, 2);
         } else {
-            // Unpaired: the log's UTF-8 cannot carry it, the escape can.
             appendLiteral(out, "\\u");
             appendHex(out, unit, 4);
         }
     }
-    appendRun(out, text + run, n - run);
     out += u'"';
 }
 
 template <class Unit>
 void vbTextLiteral(Basix::String& out, const Unit* text, std::size_t n) {
     out += u'"';
-    std::size_t run = 0;
     std::size_t i = 0;
     while (i < n) {
-        i += Basix::scan::plainRun(text + i, n - i, '"', '"');
+        const std::size_t run = Basix::scan::plainRun(text + i, n - i, '"', '"');
+        appendRun(out, text + i, run);
+        i += run;
         if (i >= n) break;
-        const char16_t unit = text[i];
-        if (unit > 0x7F) {
-            if (!isHighSurrogate(unit) && !isLowSurrogate(unit)) {
-                ++i;
-                continue;
-            }
-            if (isHighSurrogate(unit) && i + 1 < n && isLowSurrogate(text[i + 1])) {
-                i += 2;
-                continue;
-            }
-        }
-        appendRun(out, text + run, i - run);
-        run = ++i;
+        const char16_t unit = text[i++];
         if (unit == u'"') {
             appendLiteral(out, "\"\"");
         } else if (unit == u'\r') {
@@ -135,29 +107,40 @@ void vbTextLiteral(Basix::String& out, const Unit* text, std::size_t n) {
             appendVbChrW(out, unit);
         }
     }
-    appendRun(out, text + run, n - run);
     out += u'"';
+}
+
+// Every unit that the text literal joins in instead of quoting adds two
+// terms (itself and the quoted piece after it), except a closing CR, which
+// ends the expression.
+template <class Unit>
+std::size_t vbTextTerms(const Unit* text, std::size_t n) {
+    std::size_t terms = 1;
+    std::size_t i = 0;
+    while (i < n) {
+        i += Basix::scan::plainRun(text + i, n - i, '"', '"');
+        if (i >= n) break;
+        const char16_t unit = text[i++];
+        if (unit == u'"') continue;
+        terms += unit == u'\r' && i == n ? 1 : 2;
+    }
+    return terms;
 }
 
 template <class Unit>
 void vbIdentifierLiteral(Basix::String& out, const Unit* text, std::size_t n) {
     out += u'"';
-    std::size_t run = 0;
     std::size_t i = 0;
     while (i < n) {
-        i += Basix::scan::plainRun(text + i, n - i, '"', '"');
+        const std::size_t run = Basix::scan::plainRun(text + i, n - i, '"', '"');
+        appendRun(out, text + i, run);
+        i += run;
         if (i >= n) break;
-        const char16_t unit = text[i];
-        if (unit != u'"' && !isControl(unit)) {
-            ++i;
-            continue;
-        }
-        appendRun(out, text + run, i - run);
-        run = ++i;
+        const char16_t unit = text[i++];
         if (unit == u'"') appendLiteral(out, "\"\"");
-        else appendVbChr(out, unit);
+        else if (isControl(unit)) appendVbChr(out, unit);
+        else appendVbChrW(out, unit);
     }
-    appendRun(out, text + run, n - run);
     out += u'"';
 }
 
@@ -169,8 +152,20 @@ void appendJsLiteral(Basix::String& out, const Basix::String& text) {
 }
 
 void appendVbTextLiteral(Basix::String& out, const Basix::String& text) {
-    out.reserve(out.length() + text.length() + 2);
-    text.visit([&](const auto* units, std::size_t n) { vbTextLiteral(out, units, n); });
+    appendVbTextLiteral(out, text, 0, text.length());
+}
+
+void appendVbTextLiteral(Basix::String& out, const Basix::String& text, std::size_t start,
+                         std::size_t count) {
+    out.reserve(out.length() + count + 2);
+    text.visit([&](const auto* units, std::size_t n) {
+        const std::size_t from = start < n ? start : n;
+        vbTextLiteral(out, units + from, count < n - from ? count : n - from);
+    });
+}
+
+std::size_t vbTextLiteralTerms(const Basix::String& text) {
+    return text.visit([](const auto* units, std::size_t n) { return vbTextTerms(units, n); });
 }
 
 void appendVbIdentifierLiteral(Basix::String& out, const Basix::String& text) {

@@ -18,7 +18,9 @@ struct PutTarget {
 
 class PutLines {
 public:
-    PutLines(const PutTarget& target, int level);
+    // Lines that build a large value go to the lists at once, ahead of the
+    // put lines, which go there when they are finished.
+    PutLines(const PutTarget& target, int level, LineList& jsLines, LineList& vbLines);
 
     // Starts the call: "{owner}.{jsMethod}( " and "Call {owner}.{vbMethod}( ",
     // followed by the key argument for a descriptor.
@@ -33,7 +35,7 @@ public:
 
     // Closes both calls and appends them to their lists. A value VBScript
     // cannot write (a non-finite double) turns the VBScript line into a comment.
-    void finish(LineList& jsLines, LineList& vbLines);
+    void finish();
 
     // In place of a put line: a comment in each language naming the key or
     // item and the type code that no script method can put.
@@ -46,6 +48,9 @@ private:
     ScriptLine js_;
     ScriptLine vb_;
     const PutTarget& target_;
+    LineList& jsLines_;
+    LineList& vbLines_;
+    int level_;
     bool needsSeparator_ = false;
     bool vbInexpressible_ = false;
 };

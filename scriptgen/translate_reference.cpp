@@ -5,6 +5,7 @@
 #include "scriptgen/literals.h"
 #include "scriptgen/nesting.h"
 #include "scriptgen/translate.h"
+#include "scriptgen/value_parts.h"
 #include "scriptgen/variable_names.h"
 
 namespace {
@@ -87,7 +88,7 @@ void emitElement(const ReferenceHolder& element, const Basix::String& refName, L
         js.appendText(", ");
         appendJsLiteral(js.text(), text);
         vb.appendText(", ");
-        appendVbTextLiteral(vb.text(), text);
+        appendVbText(vb.text(), text, level, vbLines);
         break;
     }
     case referenceform::property: {

@@ -25,7 +25,7 @@ template <class Slot>
 void translateValue(const Slot& slot, TypeId type, const PutTarget& target, LineList& jsLines,
                     LineList& vbLines, int level) {
     const bool isList = target.key == nullptr;
-    PutLines put(target, level);
+    PutLines put(target, level, jsLines, vbLines);
     switch (type) {
     case typecode::integer:
         put.method("putInteger", "PutInteger").integer(readInteger(slot.holder, slot.where));
@@ -65,7 +65,7 @@ void translateValue(const Slot& slot, TypeId type, const PutTarget& target, Line
         Basix::String refName;
         translateReference(reference, refName, jsLines, vbLines, level + 1);
         put.method("putReference", "PutReference").name(refName);
-        put.finish(jsLines, vbLines);
+        put.finish();
         return;  // the holder is released once the put lines are composed
     }
     case typecode::object:
@@ -76,7 +76,7 @@ void translateValue(const Slot& slot, TypeId type, const PutTarget& target, Line
         translateDescriptor(object, nestedName, jsLines, vbLines, level + 1);
         declareTypeId(objectClass, className, jsLines, vbLines, level);
         put.method("putObject", "PutObject").name(className).name(nestedName);
-        put.finish(jsLines, vbLines);
+        put.finish();
         return;
     }
     case typecode::type:
@@ -92,7 +92,7 @@ void translateValue(const Slot& slot, TypeId type, const PutTarget& target, Line
         Basix::String listName;
         translateList(nested, listName, jsLines, vbLines, level + 1);
         put.method("putList", "PutList").name(listName);
-        put.finish(jsLines, vbLines);
+        put.finish();
         return;
     }
     case typecode::alias:
@@ -113,5 +113,5 @@ void translateValue(const Slot& slot, TypeId type, const PutTarget& target, Line
         PutLines::skipUnknownType(target, type, level, jsLines, vbLines);
         return;
     }
-    put.finish(jsLines, vbLines);
+    put.finish();
 }

@@ -12,6 +12,8 @@ namespace {
 int32_t descCounter = 1;
 int32_t listCounter = 1;
 int32_t refCounter = 1;
+int32_t dataCounter = 1;
+int32_t textCounter = 1;
 
 int32_t takeNumber(int32_t& counter) {
     int32_t n = counter;
@@ -36,6 +38,14 @@ void newVariableName(VariableKind kind, Basix::String& name) {
     case VariableKind::ref:
         name += "ref";
         Basix::appendDecimal(name, takeNumber(refCounter));
+        break;
+    case VariableKind::data:
+        name += "data";
+        Basix::appendDecimal(name, takeNumber(dataCounter));
+        break;
+    case VariableKind::text:
+        name += "text";
+        Basix::appendDecimal(name, takeNumber(textCounter));
         break;
     case VariableKind::id:
         name += "id";

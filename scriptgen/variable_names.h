@@ -3,8 +3,9 @@
 
 #include "basix/string.h"
 
-enum class VariableKind : int32_t { desc = 0, id = 1, list = 2, ref = 3 };
+enum class VariableKind : int32_t { desc = 0, id = 1, list = 2, ref = 3, data = 4, text = 5 };
 
-// desc, list and ref take the next number of a process-wide counter of their
-// kind (from 1, never reset); id is "id" alone.
+// desc, list, ref, data and text take the next number of a process-wide
+// counter of their kind (from 1, never reset); id is "id" alone. data and
+// text name the values that are built over several statements.
 void newVariableName(VariableKind kind, Basix::String& name);

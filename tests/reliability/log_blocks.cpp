@@ -43,14 +43,18 @@ std::size_t indentOf(std::string_view line) {
     return n;
 }
 
-// "desc12." and the like at the start of `text`.
+// "desc12." and the like at the start of `text`: a method call, or, for the
+// variables a large value is built in, "data3[5] = ", "text2(0) = " and
+// "data3 = ".
 bool startsWithNumberedVariable(std::string_view text) {
-    for (std::string_view kind : {"desc", "list", "ref"}) {
+    for (std::string_view kind : {"desc", "list", "ref", "data", "text"}) {
         if (!startsWith(text, kind)) continue;
         std::size_t i = kind.size();
         if (i >= text.size() || !isDigit(text[i])) return false;
         while (i < text.size() && isDigit(text[i])) ++i;
-        return i < text.size() && text[i] == '.';
+        const std::string_view rest = text.substr(i);
+        return startsWith(rest, ".") || startsWith(rest, "[") || startsWith(rest, "(") ||
+               startsWith(rest, " = ");
     }
     return false;
 }
@@ -103,7 +107,8 @@ std::string statementProblem(std::string_view statement, ScriptLanguage language
         if (!endsWith(body, ";")) return "a statement without its closing semicolon";
     } else {
         known = startsWith(body, "DIM ") || startsWith(body, "SET ") ||
-                startsWith(body, "Call ") || body == "dialogMode = 3" ||
+                startsWith(body, "Call ") || startsWith(body, "ReDim ") || body == "dialogMode = 3" ||
+                startsWithNumberedVariable(body) ||
                 startsWithIdAssignment(body, " = objApp.");
     }
     if (!known) return "a line that starts no statement";
@@ -204,7 +209,7 @@ std::string gainProblem(std::string_view gained, ScriptLanguage language) {
 
 std::string renumbered(std::string_view text) {
     std::map<std::string, std::string, std::less<>> seen;
-    int counts[3] = {0, 0, 0};
+    int counts[5] = {0, 0, 0, 0, 0};
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
@@ -216,6 +221,8 @@ std::string renumbered(std::string_view text) {
             if (startsWith(text.substr(i), "desc")) kind = 0, kindLength = 4;
             else if (startsWith(text.substr(i), "list")) kind = 1, kindLength = 4;
             else if (startsWith(text.substr(i), "ref")) kind = 2, kindLength = 3;
+            else if (startsWith(text.substr(i), "data")) kind = 3, kindLength = 4;
+            else if (startsWith(text.substr(i), "text")) kind = 4, kindLength = 4;
         }
         std::size_t end = i + kindLength;
         if (kind >= 0) {

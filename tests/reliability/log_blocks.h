@@ -25,7 +25,7 @@ std::optional<std::vector<std::string>> splitLog(std::string_view log, ScriptLan
 // one well-formed block; otherwise what is wrong.
 std::string gainProblem(std::string_view gained, ScriptLanguage language);
 
-// The text with the numbered variables (desc, list, ref) renumbered from 1 per
+// The text with the numbered variables (desc, list, ref, data, text) renumbered from 1 per
 // kind in the order they first appear, as a fresh process would number them.
 std::string renumbered(std::string_view text);
 

@@ -12,6 +12,17 @@ std::string utf8(const Basix::String& text) {
     return out;
 }
 
+// The terms a VBScript expression joins: one more than its "&" outside literals.
+std::size_t termsOf(const std::string& expression) {
+    std::size_t terms = 1;
+    bool inLiteral = false;
+    for (const char c : expression) {
+        if (c == '"') inLiteral = !inLiteral;
+        else if (c == '&' && !inLiteral) ++terms;
+    }
+    return terms;
+}
+
 TEST(Literals, EveryTextIsOneLiteralOfItsLanguage) {
     struct Case {
         std::u16string text;
@@ -28,8 +39,15 @@ TEST(Literals, EveryTextIsOneLiteralOfItsLanguage) {
         {u"a\r\nb", "\"a\\r\\nb\"", "\"a\" & vbCr & \"\" & vbLf & \"b\""},
         {u"a\r\n", "\"a\\r\\n\"", "\"a\" & vbCr & \"\" & vbLf & \"\""},
         {u"\t\x01\x7F", "\"\\x09\\x01\\x7F\"", "\"\" & Chr(9) & \"\" & Chr(1) & \"\" & Chr(127) & \"\""},
-        {u"x\u2028y\u2029", "\"x\\u2028y\\u2029\"", "\"x\u2028y\u2029\""},
-        {u"\u00e9\U0001F600", "\"\u00e9\U0001F600\"", "\"\u00e9\U0001F600\""},
+        {u"x\u2028y\u2029", "\"x\\u2028y\\u2029\"", "\"x\" & ChrW(8232) & \"y\" & ChrW(8233) & \"\""},
+        // Every unit above 0x7F is escaped, so no log byte depends on a code
+        // page; a character outside the BMP is its two surrogates.
+        {u"Caf\u00e9", "\"Caf\\u00E9\"", "\"Caf\" & ChrW(233) & \"\""},
+        {u"\u00e9\U0001F600", "\"\\u00E9\\uD83D\\uDE00\"",
+         "\"\" & ChrW(233) & \"\" & ChrW(55357) & \"\" & ChrW(56832) & \"\""},
+        {u"\u0414\u3041\"", "\"\\u0414\\u3041\\\"\"", "\"\" & ChrW(1044) & \"\" & ChrW(12353) & \"\"\"\""},
+        {u"\u3041\\\"); pwned(); //", "\"\\u3041\\\\\\\"); pwned(); //\"",
+         "\"\" & ChrW(12353) & \"\\\"\"); pwned(); //\""},
         {std::u16string(1, char16_t(0xD800)) + u"z", "\"\\uD800z\"", "\"\" & ChrW(55296) & \"z\""},
         {u"\"); executeAction(", "\"\\\"); executeAction(\"", "\"\"\"); executeAction(\""},
     };
@@ -40,14 +58,25 @@ TEST(Literals, EveryTextIsOneLiteralOfItsLanguage) {
         appendVbTextLiteral(vb, text);
         EXPECT_EQ(utf8(js), c.js);
         EXPECT_EQ(utf8(vb), c.vb);
+        EXPECT_EQ(vbTextLiteralTerms(text), termsOf(utf8(vb))) << utf8(vb);
     }
 }
 
-TEST(Literals, IdentifierTextsJoinEveryControlCharacterAsChr) {
-    const std::u16string raw = u"a\"\r";
+TEST(Literals, APartOfATextIsALiteralOfItsOwn) {
+    const std::u16string raw = u"ab\u00e9\r";
+    const Basix::String text(raw.data(), std::ptrdiff_t(raw.size()));
+    Basix::String first, last;
+    appendVbTextLiteral(first, text, 0, 3);
+    appendVbTextLiteral(last, text, 3, 100);
+    EXPECT_EQ(utf8(first), "\"ab\" & ChrW(233) & \"\"");
+    EXPECT_EQ(utf8(last), "\"\" & vbCr ");
+}
+
+TEST(Literals, IdentifierTextsJoinControlsAsChrAndNonAsciiAsChrW) {
+    const std::u16string raw = u"a\"\r\u00c3";
     Basix::String vb;
     appendVbIdentifierLiteral(vb, Basix::String(raw.data(), std::ptrdiff_t(raw.size())));
-    EXPECT_EQ(utf8(vb), "\"a\"\"\" & Chr(13) & \"\"");
+    EXPECT_EQ(utf8(vb), "\"a\"\"\" & Chr(13) & \"\" & ChrW(195) & \"\"");
 }
 
 }  // namespace

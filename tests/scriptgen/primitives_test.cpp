@@ -135,23 +135,39 @@ TEST(DeclareTypeId, IndentsAtItsLevel) {
     EXPECT_EQ(lines(vb)[0], "        DIM idAbone");
 }
 
-TEST(DeclareTypeId, VBScriptDeclaresEachNameOncePerBlock) {
+// VBScript names ignore case: 'ABCD' must not share the variable of 'Abcd'.
+// An id that comes again gets its name again, and VBScript declares it once.
+TEST(DeclareTypeId, IdsEqualIgnoringCaseKeepTheirOwnNames) {
     LineList js(ScriptLanguage::JavaScript), vb(ScriptLanguage::VBScript);
     Basix::String name;
     declareTypeId(fourCharCode("Abcd"), name, js, vb, 0);
     declareTypeId(fourCharCode("Abcd"), name, js, vb, 1);
-    declareTypeId(fourCharCode("ABCD"), name, js, vb, 1);  // VBScript names ignore case
+    declareTypeId(fourCharCode("ABCD"), name, js, vb, 1);
+    declareTypeId(fourCharCode("ABCD"), name, js, vb, 1);
     EXPECT_EQ(lines(js), (std::vector<std::string>{
                              "var idAbcd = charIDToTypeID( \"Abcd\" );",
                              "    var idAbcd = charIDToTypeID( \"Abcd\" );",
-                             "    var idABCD = charIDToTypeID( \"ABCD\" );",
+                             "    var idABCD_2 = charIDToTypeID( \"ABCD\" );",
+                             "    var idABCD_2 = charIDToTypeID( \"ABCD\" );",
                          }));
     EXPECT_EQ(lines(vb), (std::vector<std::string>{
                              "DIM idAbcd",
                              "idAbcd = objApp.CharIDToTypeID( \"Abcd\" )",
                              "    idAbcd = objApp.CharIDToTypeID( \"Abcd\" )",
-                             "    idABCD = objApp.CharIDToTypeID( \"ABCD\" )",
+                             "    DIM idABCD_2",
+                             "    idABCD_2 = objApp.CharIDToTypeID( \"ABCD\" )",
+                             "    idABCD_2 = objApp.CharIDToTypeID( \"ABCD\" )",
                          }));
+}
+
+// A code is four bytes: 0xC3A94142 is the units C3 A9 41 42, not the UTF-8
+// character U+00E9 and "AB", which would be another code.
+TEST(DeclareTypeId, ACodeIsFourBytesWrittenInAscii) {
+    LineList js(ScriptLanguage::JavaScript), vb(ScriptLanguage::VBScript);
+    Basix::String name;
+    declareTypeId(0xC3A94142, name, js, vb, 0);
+    EXPECT_EQ(lines(js)[0], "var id__AB = charIDToTypeID( \"\\u00C3\\u00A9AB\" );");
+    EXPECT_EQ(lines(vb)[1], "id__AB = objApp.CharIDToTypeID( \"\" & ChrW(195) & \"\" & ChrW(169) & \"AB\" )");
 }
 
 }  // namespace

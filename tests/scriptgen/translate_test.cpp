@@ -1,3 +1,4 @@
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,9 @@ std::vector<ValueCase> valueCases() {
                                               "    {o}.putClass( {k}idLyr );"};
     const std::vector<std::string> classVb = {"    DIM idLyr", "    idLyr = objApp.CharIDToTypeID( \"Lyr \" )",
                                               "    Call {o}.PutClass( {k}idLyr )"};
-    const std::vector<std::string> pathJs = {"    {o}.putPath( {k}new File( \"C:\\\\a\\\\b\" ) );"};
-    const std::vector<std::string> pathVb = {"    Call {o}.{P}( {k}\"C:\\\\a\\\\b\" )"};
+    // A VBScript literal has no escapes: the path stands there as it is.
+    const std::vector<std::string> pathJs = {"    {o}.putPath( {k}new File( \"\\\\\\\\nas\\\\a\" ) );"};
+    const std::vector<std::string> pathVb = {"    Call {o}.{P}( {k}\"\\\\nas\\a\" )"};
     return {
         {"integer", Value::makeInteger(-7), {"    {o}.putInteger( {k}-7 );"}, {"    Call {o}.PutInteger( {k}-7 )"}},
         {"double", Value::makeFloat(50), {"    {o}.putDouble( {k}50.000000 );"}, {"    Call {o}.PutDouble( {k}50.000000 )"}},
@@ -131,8 +133,8 @@ std::vector<ValueCase> valueCases() {
          {"        var {l} = new ActionList();", "        {l}.putInteger( 1 );", "    {o}.putList( {k}{l} );"},
          {"        DIM {l}", "        SET {l} = CreateObject( \"Lumavex.ActionList\" )",
           "        Call {l}.PutInteger( 1 )", "    Call {o}.PutList( {k}{l} )"}},
-        {"alias", Value::makePath(u"C:\\a\\b"), pathJs, pathVb},
-        {"path", Value::makePath(u"C:\\a\\b", simhost::codes::path), pathJs, pathVb},
+        {"alias", Value::makePath(u"\\\\nas\\a"), pathJs, pathVb},
+        {"path", Value::makePath(u"\\\\nas\\a", simhost::codes::path), pathJs, pathVb},
         {"raw data", Value::makeData({0, 65, 255}), {"    {o}.putData( {k}String.fromCharCode( 0, 65, 255 ) );"},
          {"    Call {o}.PutData( {k}Chr(0) & Chr(65) & ChrW(255) )"}},
         {"no raw data", Value::makeData({}), {"    {o}.putData( {k}String.fromCharCode(  ) );"},
@@ -205,6 +207,114 @@ TEST_F(Translate, AKeyInAParentAndANestedDescriptorIsDeclaredAtEachLevel) {
     // VBScript refuses a second DIM of one name in a script; the assignment repeats.
     EXPECT_EQ(d.vb[2], "    DIM idKkey");
     EXPECT_EQ(d.vb[6], "        idKkey = objApp.CharIDToTypeID( \"Kkey\" )");
+}
+
+// Ids whose names clash (after cleaning, or ignoring case as VBScript does)
+// each keep a variable: the nested declaration must not overwrite the one
+// the outer put line passes.
+TEST_F(Translate, ClashingIdsKeepTheirOwnVariablesAcrossNesting) {
+    const TypeId dotted = host.runtimeIds().registerName("a.b");
+    const TypeId underscored = host.runtimeIds().registerName("a_b");
+    Lines d = descriptor(Descriptor()
+                             .add(dotted, Value::makeObject(fourCharCode("ABCD"),
+                                                            Descriptor().add(underscored, Value::makeInteger(1))))
+                             .add(fourCharCode("Abcd"), Value::makeInteger(2)));
+    EXPECT_EQ(d.js, (std::vector<std::string>{
+                        "    var desc1 = new ActionDescriptor();",
+                        "    var ida_b = stringIDToTypeID( \"a.b\" );",
+                        "        var desc2 = new ActionDescriptor();",
+                        "        var ida_b_2 = stringIDToTypeID( \"a_b\" );",
+                        "        desc2.putInteger( ida_b_2, 1 );",
+                        "    var idABCD = charIDToTypeID( \"ABCD\" );",
+                        "    desc1.putObject( ida_b, idABCD, desc2 );",
+                        "    var idAbcd_2 = charIDToTypeID( \"Abcd\" );",
+                        "    desc1.putInteger( idAbcd_2, 2 );",
+                    }));
+    EXPECT_EQ(d.vb[2], "    DIM ida_b");
+    EXPECT_EQ(d.vb[6], "        DIM ida_b_2");
+    EXPECT_EQ(d.vb[11], "    Call desc1.PutObject( ida_b, idABCD, desc2 )");
+    EXPECT_EQ(d.vb.back(), "    Call desc1.PutInteger( idAbcd_2, 2 )");
+}
+
+// Values beyond what one expression may hold are built in parts: the parts
+// hold every value exactly once, in order, and the put line passes the
+// variable they were joined into.
+TEST_F(Translate, LargeValuesAreBuiltInPartsBeyondTheirBounds) {
+    const std::regex number(R"((?:Chr|ChrW)?\(?([0-9]+)\)?)");
+    auto valuesIn = [&](const std::vector<std::string>& lines, const std::string& partStart) {
+        std::vector<int> values;
+        for (const std::string& line : lines) {
+            if (line.rfind(partStart, 0) != 0) continue;
+            const std::string rest = line.substr(line.find(" = ") + 3);
+            for (std::sregex_iterator it(rest.begin(), rest.end(), number), end; it != end; ++it)
+                values.push_back(std::stoi((*it)[1]));
+        }
+        return values;
+    };
+    struct Case {
+        std::size_t bytes;
+        bool jsParts, vbParts;
+    };
+    for (const Case c : {Case{1000, false, false}, Case{1001, false, true}, Case{4096, false, true},
+                         Case{4097, true, true}}) {
+        SCOPED_TRACE(c.bytes);
+        std::vector<uint8_t> bytes(c.bytes);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
+        const std::vector<int> expected(bytes.begin(), bytes.end());
+        Lines d = descriptor(Descriptor().add(key, Value::makeData(bytes)));
+        if (c.jsParts) {
+            EXPECT_EQ(d.js[2], "    var data1 = [];");
+            EXPECT_EQ(d.js[3].rfind("    data1[0] = String.fromCharCode( 0, 7, 14, ", 0), 0u);
+            EXPECT_EQ(d.js[d.js.size() - 2], "    data1 = data1.join( \"\" );");
+            EXPECT_EQ(d.js.back(), "    desc1.putData( idKkey, data1 );");
+            EXPECT_EQ(valuesIn(d.js, "    data1["), expected);
+            EXPECT_EQ(d.js.size(), 2 + 1 + (c.bytes + 127) / 128 + 2);
+        } else {
+            EXPECT_EQ(d.js.back().rfind("    desc1.putData( idKkey, String.fromCharCode( 0, 7, ", 0), 0u);
+        }
+        if (c.vbParts) {
+            const std::size_t parts = (c.bytes + 127) / 128;
+            EXPECT_EQ(d.vb[4], "    DIM data1");
+            EXPECT_EQ(d.vb[5], "    ReDim data1(" + std::to_string(parts - 1) + ")");
+            EXPECT_EQ(d.vb[6].rfind("    data1(0) = Chr(0) & Chr(7) & ", 0), 0u);
+            EXPECT_EQ(d.vb[d.vb.size() - 2], "    data1 = Join( data1, \"\" )");
+            EXPECT_EQ(d.vb.back(), "    Call desc1.PutData( idKkey, data1 )");
+            EXPECT_EQ(valuesIn(d.vb, "    data1("), expected);
+            EXPECT_EQ(d.vb.size(), 4 + 2 + parts + 2);
+        } else {
+            EXPECT_EQ(d.vb.back().rfind("    Call desc1.PutData( idKkey, Chr(0) & Chr(7) & ", 0), 0u);
+        }
+    }
+}
+
+// A VBScript text literal joins two terms per unit it cannot quote; beyond a
+// thousand terms the text is built in parts of 128 units, in texts, names in
+// references and paths alike. JavaScript keeps its one literal.
+TEST_F(Translate, LongNonAsciiTextsAreBuiltInPartsInVBScript) {
+    const std::u16string within(499, u'\u00e9');  // 999 terms
+    const std::u16string beyond(500, u'\u00e9');  // 1001 terms
+    EXPECT_EQ(descriptor(Descriptor().add(key, Value::makeText(within))).vb.size(), 5u);
+
+    Lines d = descriptor(Descriptor().add(key, Value::makeText(beyond + u"\r")));
+    std::vector<std::string> vb(d.vb.begin() + 4, d.vb.end());
+    std::string part;
+    for (int i = 0; i < 128; ++i) part += " & ChrW(233) & \"\"";
+    EXPECT_EQ(vb.size(), 2u + 4 + 2);
+    EXPECT_EQ(vb[0], "    DIM text1");
+    EXPECT_EQ(vb[1], "    ReDim text1(3)");
+    EXPECT_EQ(vb[2], "    text1(0) = \"\"" + part);
+    EXPECT_EQ(vb[5].rfind("    text1(3) = \"\" & ChrW(233) & ", 0), 0u);
+    EXPECT_EQ(vb[5].substr(vb[5].size() - 9), "\" & vbCr ");
+    EXPECT_EQ(vb[6], "    text1 = Join( text1, \"\" )");
+    EXPECT_EQ(vb[7], "    Call desc1.PutString( idKkey, text1 )");
+    EXPECT_EQ(d.js.back().size(), std::string("    desc1.putString( idKkey, \"\" );").size() + 501 * 6 - 4);
+
+    Lines path = descriptor(Descriptor().add(key, Value::makePath(u"C:\\" + beyond)));
+    EXPECT_EQ(path.vb.back(), "    Call desc1.PutPath( idKkey, text1 )");
+    Lines name = descriptor(Descriptor().add(
+        key, Value::makeReference(Reference().add(ReferenceElement::makeName(fourCharCode("Lyr "), beyond)))));
+    EXPECT_EQ(name.vb.back(), "    Call desc1.PutReference( idKkey, ref1 )");
+    EXPECT_EQ(name.vb[name.vb.size() - 2], "        Call ref1.PutName( idLyr, text1 )");
 }
 
 TEST_F(Translate, ReferenceChainsKeepOneVariableAndTheirOrder) {

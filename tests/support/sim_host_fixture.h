@@ -33,9 +33,9 @@ inline std::string utf8(const Basix::String& text) {
 // The lines of a list with the numbered variables renumbered from 1 in the
 // order they first appear, per kind, as a fresh process would number them.
 inline std::vector<std::string> renumbered(const LineList& list) {
-    static const std::regex variable(R"(\b(desc|list|ref)([0-9]+)\b)");
+    static const std::regex variable(R"(\b(desc|list|ref|data|text)([0-9]+)\b)");
     std::vector<std::pair<std::string, std::string>> seen;
-    int counts[3] = {0, 0, 0};
+    int counts[5] = {0, 0, 0, 0, 0};
     std::vector<std::string> out;
     for (const Basix::String& line : list.lines()) {
         const std::string text = utf8(line);
@@ -49,7 +49,7 @@ inline std::vector<std::string> renumbered(const LineList& list) {
                 if (from == name) mapped = to;
             if (mapped.empty()) {
                 const std::string kind = (*it)[1];
-                const int k = kind == "desc" ? 0 : kind == "list" ? 1 : 2;
+                const int k = kind == "desc" ? 0 : kind == "list" ? 1 : kind == "ref" ? 2 : kind == "data" ? 3 : 4;
                 mapped = kind + std::to_string(++counts[k]);
                 seen.emplace_back(name, mapped);
             }

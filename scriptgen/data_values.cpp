@@ -1,0 +1,117 @@
+#include "scriptgen/data_values.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The text of one raw data value with the separator that follows it, for each
+// of the 256 byte values: "255, " in JavaScript, "ChrW(255) & " in VBScript.
+// Raw data can run to many megabytes, so each value is one table lookup and
+// one fixed-size copy.
+struct ValueText {
+    char text[16];
+    uint8_t length;     // with the separator
+    uint8_t separator;  // the separator's length
+};
+
+using ValueTable = std::array<ValueText, 256>;
+
+ValueText valueText(unsigned value, const char* before, const char* after, const char* separator) {
+    ValueText entry{};
+    std::size_t n = 0;
+    for (const char* p = before; *p; ++p) entry.text[n++] = *p;
+    char digits[3];
+    std::size_t count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) entry.text[n++] = digits[--count];
+    for (const char* p = after; *p; ++p) entry.text[n++] = *p;
+    std::size_t separatorLength = 0;
+    for (const char* p = separator; *p; ++p, ++separatorLength) entry.text[n++] = *p;
+    entry.length = uint8_t(n);
+    entry.separator = uint8_t(separatorLength);
+    return entry;
+}
+
+const ValueTable& jsValues() {
+    static const ValueTable table = [] {
+        ValueTable t{};
+        for (unsigned v = 0; v < 256; ++v) t[v] = valueText(v, "", "", ", ");
+        return t;
+    }();
+    return table;
+}
+
+// Chr is the same in every code page only for ASCII, so the upper half goes
+// through ChrW.
+const ValueTable& vbValues() {
+    static const ValueTable table = [] {
+        ValueTable t{};
+        for (unsigned v = 0; v < 256; ++v) t[v] = valueText(v, v < 0x80 ? "Chr(" : "ChrW(", ")", " & ");
+        return t;
+    }();
+    return table;
+}
+
+// The longest value texts with their separators: "255, " and "ChrW(255) & ".
+constexpr std::size_t jsValueMax = 5;
+constexpr std::size_t vbValueMax = 12;
+// Room past the last value for the fixed-size copies below.
+constexpr std::size_t copySlack = sizeof(ValueText::text);
+
+// Copies a value's text whole, a fixed 16 units whatever its length: that
+// compiles to a pair of vector moves instead of a loop, and the units past
+// the value's length are overwritten by the next one (or lie in the slack).
+inline void putValue(unsigned char* out, const ValueText& value) {
+    std::memcpy(out, value.text, sizeof value.text);
+}
+inline void putValue(char16_t* out, const ValueText& value) {
+    for (std::size_t k = 0; k < sizeof value.text; ++k) out[k] = static_cast<unsigned char>(value.text[k]);
+}
+
+// Each value followed by its separator but the last, and a line feed after
+// every breakEvery-th value; returns the units written.
+template <class Unit, class Byte>
+std::size_t writeValues(Unit* out, const ValueTable& table, const Byte* bytes, std::size_t n,
+                        std::size_t breakEvery) {
+    Unit* const start = out;
+    std::size_t sinceBreak = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const ValueText& value = table[bytes[i] & 0xFF];
+        putValue(out, value);
+        out += i + 1 == n ? value.length - value.separator : value.length;
+        if (breakEvery != 0 && ++sinceBreak == breakEvery) {
+            *out++ = '\n';
+            sinceBreak = 0;
+        }
+    }
+    return std::size_t(out - start);
+}
+
+void appendValues(Basix::String& out, const ValueTable& table, std::size_t valueMax,
+                  const Basix::String& bytes, std::size_t start, std::size_t count,
+                  std::size_t breakEvery) {
+    if (start >= bytes.length()) return;
+    if (count > bytes.length() - start) count = bytes.length() - start;
+    if (count == 0) return;
+    const std::size_t room = count * valueMax + (breakEvery ? count / breakEvery : 0) + copySlack;
+    bytes.visit([&](const auto* units, std::size_t) {
+        out.appendGenerated(room, [&](auto* at) { return writeValues(at, table, units + start, count, breakEvery); });
+    });
+}
+
+}  // namespace
+
+void appendJsDataValues(Basix::String& out, const Basix::String& bytes, std::size_t start,
+                        std::size_t count, std::size_t breakEvery) {
+    appendValues(out, jsValues(), jsValueMax, bytes, start, count, breakEvery);
+}
+
+void appendVbDataValues(Basix::String& out, const Basix::String& bytes, std::size_t start,
+                        std::size_t count) {
+    appendValues(out, vbValues(), vbValueMax, bytes, start, count, 0);
+}

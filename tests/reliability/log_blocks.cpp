@@ -125,6 +125,11 @@ std::string at(std::size_t line, std::string_view text) {
 
 std::string blockProblem(std::string_view block, ScriptLanguage language) {
     if (!endsWith(block, "\r\n\r\n")) return "the block does not end with an empty line";
+    // The script host reads a script in the ANSI code page: only ASCII
+    // means the same in every one.
+    for (std::size_t i = 0; i < block.size(); ++i)
+        if (static_cast<unsigned char>(block[i]) > 0x7F)
+            return "a byte above 0x7F at offset " + std::to_string(i);
     std::vector<std::string_view> lines;
     for (std::size_t start = 0; start < block.size();) {
         const std::size_t end = block.find(lineEnd, start);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "basix/string.h"
 #include "hostdata/host_call.h"
@@ -11,7 +12,11 @@
 
 namespace {
 
+// Room for nearly every path, on the stack.
 constexpr int32_t pathCapacity = 600;
+// The longest path Windows can name: asked for only when a path fills the
+// first buffer without its zero unit.
+constexpr int32_t longestPathCapacity = 32767;
 
 class AliasGuard {
 public:
@@ -27,6 +32,19 @@ private:
     AliasHandle alias_;
 };
 
+// Asks the host for the path into `buffer`, cleared beforehand so that a
+// failed conversion gives the empty path rather than whatever it held.
+// Returns the zero unit's place, or `end` when the host filled every unit.
+// Null when the host refused.
+const char16_t* convert(AliasHandle alias, char16_t* buffer, int32_t capacity) {
+    HostResult converted = callSlot(aliasPathSuite(), &AliasPathSuite::pathOfAlias, alias, buffer, capacity);
+    if (converted != 0) {
+        checkHostResult(converted);
+        return nullptr;
+    }
+    return std::find(buffer, buffer + capacity, u'\0');
+}
+
 }  // namespace
 
 void aliasToPath(HostResult fetched, AliasHandle received, Basix::FileSpec& path) {
@@ -34,14 +52,25 @@ void aliasToPath(HostResult fetched, AliasHandle received, Basix::FileSpec& path
     if (received == nullptr) throwLocalizedError(untranslatableCode);
     AliasGuard guard(received);
 
-    // Cleared, so that a failed conversion gives the empty path rather than
-    // whatever the stack held.
     std::array<char16_t, pathCapacity> buffer{};
-    HostResult converted =
-        callSlot(aliasPathSuite(), &AliasPathSuite::pathOfAlias, received, buffer.data(), pathCapacity);
-    if (converted != 0) checkHostResult(converted);
+    const char16_t* end = convert(received, buffer.data(), pathCapacity);
+    if (end != buffer.data() + pathCapacity) {
+        // Ended within the buffer, or refused: a refused conversion leaves
+        // the buffer as cleared, so the path is empty.
+        const std::ptrdiff_t length = end ? end - buffer.data() : 0;
+        path.setPath(Basix::String(buffer.data(), length), false);
+        return;
+    }
 
-    // A host that fills all 600 units without a zero gives all 600.
-    auto end = std::find(buffer.begin(), buffer.end(), u'\0');
-    path.setPath(Basix::String(buffer.data(), end - buffer.begin()), false);
+    // All 600 units and no zero: the path is at least that long, and cutting
+    // it would name another file. Asked again with room for any Windows path.
+    std::vector<char16_t> longer(longestPathCapacity);
+    end = convert(received, longer.data(), longestPathCapacity);
+    // A host that fills even this buffer without a zero holds a path of
+    // exactly the longest length Windows allows, or one longer than any file
+    // Windows can open; the units written into the buffer are then all there
+    // is to take, and nothing past the buffer is read. A refusal this time
+    // gives the empty path, as it does the first time.
+    const std::ptrdiff_t length = end ? end - longer.data() : 0;
+    path.setPath(Basix::String(longer.data(), length), false);
 }

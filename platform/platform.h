@@ -12,6 +12,17 @@ namespace platform {
 // Windows: the shell's folder lookup. POSIX: $XDG_DESKTOP_DIR, else $HOME/Desktop.
 std::optional<std::string> desktopFolder();
 
+// Where the logs go when desktopFolder() finds none, the separator included:
+// the root of drive C: on Windows. None elsewhere: no folder there stands in
+// for a desktop, and the logs are then not written, as if they could not be.
+inline std::optional<std::string_view> fallbackFolder() {
+#ifdef _WIN32
+    return "C:\\";
+#else
+    return std::nullopt;
+#endif
+}
+
 // The separator between a folder and a file name.
 char pathSeparator();
 

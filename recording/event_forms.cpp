@@ -2,7 +2,6 @@
 
 #include "hostdata/descriptor_access.h"
 #include "hostdata/lent_descriptor.h"
-#include "recording/write_log.h"
 #include "scriptgen/line_list.h"
 
 namespace {
@@ -13,12 +12,6 @@ constexpr TypeId radiusKey = fourCharCode("Rds ");
 constexpr TypeId thresholdKey = fourCharCode("Thsh");
 
 bool useForms = false;
-
-void writeOneLine(ScriptLine&& line) {
-    LineList jsLines(ScriptLanguage::JavaScript);
-    jsLines.appendLine(std::move(line));
-    writeLog(jsLines);
-}
 
 }  // namespace
 
@@ -34,17 +27,18 @@ EventFormEmitter EventFormRegistry::find(TypeId event) const {
     return found == emitters_.end() ? nullptr : found->second;
 }
 
-bool emitGaussianBlurForm(DescriptorHandle descriptor, const EventFormRegistry*) {
+bool emitGaussianBlurForm(DescriptorHandle descriptor, const EventFormRegistry*, LineList& jsLines) {
     LentDescriptor lent(descriptor);
     ScriptLine line(0, ScriptLanguage::JavaScript);
     line.appendText("app.activeDocument.activeLayer.applyGaussianBlur( ")
         .appendDouble(readFloat(lent.holder, radiusKey))
         .appendText(" );");
-    writeOneLine(std::move(line));
+    jsLines.appendLine(std::move(line));
     return true;
 }
 
-bool emitDustAndScratchesForm(DescriptorHandle descriptor, const EventFormRegistry*) {
+bool emitDustAndScratchesForm(DescriptorHandle descriptor, const EventFormRegistry*,
+                              LineList& jsLines) {
     LentDescriptor lent(descriptor);
     ScriptLine line(0, ScriptLanguage::JavaScript);
     line.appendText("app.activeDocument.activeLayer.applyDustAndScratches( ")
@@ -52,7 +46,7 @@ bool emitDustAndScratchesForm(DescriptorHandle descriptor, const EventFormRegist
         .appendText(", ")
         .appendInteger(readInteger(lent.holder, thresholdKey))
         .appendText(" );");
-    writeOneLine(std::move(line));
+    jsLines.appendLine(std::move(line));
     return true;
 }
 

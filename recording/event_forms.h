@@ -8,10 +8,14 @@
 #include "hostapi/types.h"
 
 class EventFormRegistry;
+class LineList;
 
-// Writes the event's JavaScript block itself and returns true, or returns
-// false to leave the generic block in place.
-using EventFormEmitter = bool (*)(DescriptorHandle descriptor, const EventFormRegistry* registry);
+// Appends the event's JavaScript lines to `jsLines`, an empty list that then
+// takes the place of the generic JavaScript lines, and returns true; or
+// returns false to leave the generic block in place. Writes no log itself:
+// the listener writes both of the event's blocks once both are complete.
+using EventFormEmitter = bool (*)(DescriptorHandle descriptor, const EventFormRegistry* registry,
+                                  LineList& jsLines);
 
 class EventFormRegistry {
 public:
@@ -23,8 +27,10 @@ private:
     std::map<TypeId, EventFormEmitter> emitters_;
 };
 
-bool emitGaussianBlurForm(DescriptorHandle descriptor, const EventFormRegistry* registry);
-bool emitDustAndScratchesForm(DescriptorHandle descriptor, const EventFormRegistry* registry);
+bool emitGaussianBlurForm(DescriptorHandle descriptor, const EventFormRegistry* registry,
+                          LineList& jsLines);
+bool emitDustAndScratchesForm(DescriptorHandle descriptor, const EventFormRegistry* registry,
+                              LineList& jsLines);
 
 // The process-wide registry: built at start-up, destroyed at shut-down, none
 // outside that time.

@@ -22,11 +22,12 @@ constexpr const char* vbPreamble[] = {
     "dialogMode = 3",
 };
 
-// True when an event-specific form has written the JavaScript block.
-bool emitEventSpecificForm(TypeId event, DescriptorHandle descriptor) {
+// True when an event-specific form has produced the event's JavaScript lines
+// into `formLines`.
+bool produceEventSpecificForm(TypeId event, DescriptorHandle descriptor, LineList& formLines) {
     if (!useEventSpecificForms() || !eventFormRegistry || !descriptor) return false;
     const EventFormEmitter emitter = eventFormRegistry->find(event);
-    return emitter && emitter(descriptor, eventFormRegistry);
+    return emitter && emitter(descriptor, eventFormRegistry, formLines);
 }
 
 void recordEvent(TypeId event, DescriptorHandle descriptor) {
@@ -56,22 +57,22 @@ void recordEvent(TypeId event, DescriptorHandle descriptor) {
     jsLines.appendLine(std::move(jsCall));
     vbLines.appendLine(std::move(vbCall));
 
+    // An event-specific form stands in for the generic JavaScript lines.
+    LineList formLines(ScriptLanguage::JavaScript);
+    LineList& jsBlockLines = produceEventSpecificForm(event, descriptor, formLines) ? formLines : jsLines;
+
     // Both blocks are converted and both paths built before either file is
     // touched, so a failure (running out of memory included) leaves both logs
     // without any trace of the event: once the first block is on disk,
     // nothing is left that could throw before the second is.
-    const bool jsWritten = emitEventSpecificForm(event, descriptor);
-    Block jsBlock;
-    std::string jsPath;
-    if (!jsWritten) {
-        jsBlock = encodeBlock(std::move(jsLines));
-        jsPath = logPath(ScriptLanguage::JavaScript);
-    }
+    const Block jsBlock = encodeBlock(std::move(jsBlockLines));
+    const std::optional<std::string> jsPath = logPath(ScriptLanguage::JavaScript);
     const Block vbBlock = encodeBlock(std::move(vbLines));
-    const std::string vbPath = logPath(ScriptLanguage::VBScript);
-    // A log that cannot be written loses its block; nobody is told.
-    if (!jsWritten) platform::appendBlock(jsPath, jsBlock);
-    platform::appendBlock(vbPath, vbBlock);
+    const std::optional<std::string> vbPath = logPath(ScriptLanguage::VBScript);
+    // A log that cannot be written, or has no folder to go to, loses its
+    // block; nobody is told.
+    if (jsPath) platform::appendBlock(*jsPath, jsBlock);
+    if (vbPath) platform::appendBlock(*vbPath, vbBlock);
 }
 
 }  // namespace

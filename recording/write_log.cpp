@@ -17,13 +17,15 @@ const char* logFileName(ScriptLanguage language) {
     return language == ScriptLanguage::JavaScript ? "TracewellJS.log" : "TracewellVB.log";
 }
 
-std::string logPath(ScriptLanguage language) {
+std::optional<std::string> logPath(ScriptLanguage language) {
     std::string path;
     if (std::optional<std::string> desktop = platform::desktopFolder()) {
         path = std::move(*desktop);
         path += platform::pathSeparator();
+    } else if (const std::optional<std::string_view> fallback = platform::fallbackFolder()) {
+        path = *fallback;
     } else {
-        path = "C:\\";
+        return std::nullopt;
     }
     path += logFileName(language);
     return path;
@@ -157,8 +159,9 @@ Block encodeBlock(LineList&& lines) {
 }
 
 void appendToLog(ScriptLanguage language, std::string_view block) {
-    // A log that cannot be opened or written loses the block; nobody is told.
-    platform::appendBlock(logPath(language), block);
+    // A log that cannot be opened or written, or has no folder to go to,
+    // loses the block; nobody is told.
+    if (const std::optional<std::string> path = logPath(language)) platform::appendBlock(*path, block);
 }
 
 void writeLog(const LineList& lines) {

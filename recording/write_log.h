@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,7 @@ void appendToLog(ScriptLanguage language, std::string_view block);
 
 // "TracewellJS.log" or "TracewellVB.log".
 const char* logFileName(ScriptLanguage language);
-// The log's full path: desktop folder, separator, file name; "C:\" and the
-// file name when the desktop cannot be found.
-std::string logPath(ScriptLanguage language);
+// The log's full path: desktop folder, separator, file name. When the desktop
+// cannot be found: "C:\" and the file name on Windows, and none elsewhere,
+// where the log is then not written.
+std::optional<std::string> logPath(ScriptLanguage language);

@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -189,21 +190,104 @@ TEST_F(ConversionsTest, ExceptionDuringThePathStillDisposesTheAliasOnce) {
     }
 }
 
-int32_t pathCapacityGiven = 0;
+std::vector<int32_t> pathCapacitiesGiven;
 
+// A host that writes as much of the path as fits and its zero unit only when
+// there is room left for it.
+HostResult pathFillingTheBuffer(AliasHandle alias, char16_t* buffer, int32_t capacity) {
+    pathCapacitiesGiven.push_back(capacity);
+    std::u16string whole(64 * 1024, u'\0');
+    const HostResult result =
+        simhost::aliasPathSuite()->pathOfAlias(alias, whole.data(), int32_t(whole.size()));
+    if (result != 0) return result;
+    whole.resize(whole.find(u'\0'));
+    const std::size_t units = std::min<std::size_t>(whole.size(), std::size_t(capacity));
+    std::copy_n(whole.begin(), units, buffer);
+    if (units < std::size_t(capacity)) buffer[units] = u'\0';
+    return 0;
+}
+
+// A host that never writes a zero unit.
 HostResult pathWithoutZeroUnit(AliasHandle, char16_t* buffer, int32_t capacity) {
-    pathCapacityGiven = capacity;
+    pathCapacitiesGiven.push_back(capacity);
     std::fill_n(buffer, capacity, u'p');
     return 0;
 }
 
-TEST_F(ConversionsTest, PathFillingTheBufferEndsAt600Units) {
+// "C:\" and then units that differ from their neighbours, beyond ASCII too,
+// so a path cut or pieced together wrongly cannot pass for the whole.
+std::u16string longPath(std::size_t length) {
+    std::u16string path = u"C:\\";
+    for (std::size_t i = 0; path.size() < length; ++i)
+        path.push_back(i % 97 == 96 ? u'\\' : char16_t(i % 7 == 6 ? 0x00E0 + i % 23 : u'a' + i % 26));
+    return path;
+}
+
+TEST_F(ConversionsTest, PathThatFillsTheBufferIsAskedForAgainWithRoomForTheLongestPath) {
+    struct Case {
+        std::size_t length;
+        std::vector<int32_t> capacities;
+        std::size_t kept;  // units of the path that come out
+    };
+    const Case cases[] = {
+        {599, {600}, 599},
+        {600, {600, 32767}, 600},
+        {1000, {600, 32767}, 1000},
+        {32766, {600, 32767}, 32766},
+        {32767, {600, 32767}, 32767},
+        // Longer than any Windows path: what the second buffer holds, no more.
+        {40000, {600, 32767}, 32767},
+    };
+    SlotOverride filling(SuiteId::aliasPath, 19, asSlot(&pathFillingTheBuffer));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " units");
+        const std::u16string whole = longPath(c.length);
+        for (bool fromList : {false, true}) {
+            SCOPED_TRACE(fromList ? "list" : "descriptor");
+            DescriptorHolder d = holding(host, Value::makePath(whole));
+            ListHolder l;
+            l.handle = host.giveList(simhost::List().add(Value::makePath(whole)));
+            pathCapacitiesGiven.clear();
+            const std::size_t disposals = callsTo(SuiteId::handle, 2);
+            Basix::FileSpec path;
+            if (fromList) readPath(l, 0, path);
+            else readPath(d, key, path);
+            EXPECT_EQ(pathCapacitiesGiven, c.capacities);
+            EXPECT_TRUE(path.getPath().units() == whole.substr(0, c.kept))
+                << path.getPath().length() << " units";
+            EXPECT_EQ(callsTo(SuiteId::handle, 2), disposals + 1);
+        }
+    }
+}
+
+TEST_F(ConversionsTest, PathWithoutAnyZeroUnitIsCutAtTheLongestPath) {
     DescriptorHolder d = holding(host, Value::makePath(u"C:\\a.png"));
     SlotOverride full(SuiteId::aliasPath, 19, asSlot(&pathWithoutZeroUnit));
+    pathCapacitiesGiven.clear();
     Basix::FileSpec path;
     readPath(d, key, path);
-    EXPECT_EQ(pathCapacityGiven, 600);
-    EXPECT_EQ(path.getPath().units(), std::u16string(600, u'p'));
+    EXPECT_EQ(pathCapacitiesGiven, (std::vector<int32_t>{600, 32767}));
+    EXPECT_TRUE(path.getPath().units() == std::u16string(32767, u'p'));
+}
+
+int32_t pathAsksSeen = 0;
+
+// Fills the first buffer without a zero, then refuses.
+HostResult fillThenRefuse(AliasHandle, char16_t* buffer, int32_t capacity) {
+    if (++pathAsksSeen > 1) return -25;
+    std::fill_n(buffer, capacity, u'p');
+    return 0;
+}
+
+TEST_F(ConversionsTest, PathRefusedWhenAskedAgainIsEmptyAndItsAliasStillDisposedOnce) {
+    DescriptorHolder d = holding(host, Value::makePath(u"C:\\a.png"));
+    SlotOverride refusing(SuiteId::aliasPath, 19, asSlot(&fillThenRefuse));
+    Basix::FileSpec path;
+    path.setPath("C:\\kept", false);
+    readPath(d, key, path);
+    EXPECT_EQ(pathAsksSeen, 2);
+    EXPECT_TRUE(path.getPath().empty());
+    EXPECT_EQ(callsTo(SuiteId::handle, 2), 1u);
 }
 
 // --- raw data --------------------------------------------------------------

@@ -1,4 +1,6 @@
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -57,21 +59,46 @@ TEST(Listener, BlocksFollowEarlierContentByteForByte) {
     EXPECT_EQ(TempDesktop::read(desktop.vbLog()), abcdVb + abcdVb);
 }
 
-TEST(Listener, WithoutADesktopTheLogsGoToTheDriveRootName) {
-    TempDesktop scratch;
-    unsetenv("XDG_DESKTOP_DIR");
-    const std::string home = getenv("HOME") ? getenv("HOME") : "";
-    unsetenv("HOME");
+// Sets or unsets one environment variable for as long as it lives.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(const char* name, const char* value) : name_(name) {
+        if (const char* before = std::getenv(name)) before_ = before;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~EnvironmentSetting() {
+        if (before_) setenv(name_, before_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    EnvironmentSetting(const EnvironmentSetting&) = delete;
+    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+TEST(Listener, WithoutADesktopNoLogIsWritten) {
+    TempDesktop desktop;
     const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(scratch.folder());
-
+    // Unset, and set but empty: neither names a folder.
+    for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+        SCOPED_TRACE(value ? "empty" : "unset");
+        {
+            EnvironmentSetting noDesktop("XDG_DESKTOP_DIR", value);
+            EnvironmentSetting noHome("HOME", value);
+            // The working folder is where a relative fallback path would land.
+            std::filesystem::current_path(desktop.folder());
+            deliver(fourCharCode("Abcd"));
+            std::filesystem::current_path(previous);
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(desktop.folder()));
+    }
+    // The desktop back, the next event is written as ever.
     deliver(fourCharCode("Abcd"));
-
-    std::filesystem::current_path(previous);
-    if (!home.empty()) setenv("HOME", home.c_str(), 1);
-    // "C:\" directly followed by the name; on POSIX that is a file name of its own.
-    EXPECT_EQ(TempDesktop::read(scratch.folder() / "C:\\TracewellJS.log"), abcdJs);
-    EXPECT_EQ(TempDesktop::read(scratch.folder() / "C:\\TracewellVB.log"), abcdVb);
+    EXPECT_EQ(TempDesktop::read(desktop.jsLog()), abcdJs);
+    EXPECT_EQ(TempDesktop::read(desktop.vbLog()), abcdVb);
 }
 
 TEST(Listener, AnUnwritableLogLosesTheBlockAndNothingElse) {

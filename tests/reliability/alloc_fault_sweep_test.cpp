@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "recording/event_forms.h"
 #include "tests/reliability/event_delivery.h"
 #include "tests/reliability/failing_new.h"
 #include "tests/reliability/log_blocks.h"
@@ -23,10 +24,10 @@ using reliability::Logs;
 using Blocks = reliability::Gain;
 
 
-class AllocationFaultSweep : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(AllocationFaultSweep, EveryFailedAllocationDropsTheEventOrWritesItWhole) {
-    simhost::Session session = simhost::loadSession(GetParam());
+// Sweeps every event of the session in turn; `plain` gets what each event
+// adds to the logs without faults. `jsForms` as for readGain.
+void sweep(const simhost::Session& session, const std::string& name, std::vector<Blocks>& plain,
+           const std::vector<std::string>& jsForms = {}) {
     TempDesktop desktop;
     simhost::SimHost host(session.runtimeIds);
     host.setCallLog(false);
@@ -50,10 +51,10 @@ TEST_P(AllocationFaultSweep, EveryFailedAllocationDropsTheEventOrWritesItWhole) 
         return {};
     };
 
-    std::vector<Blocks> plain(session.events.size());
+    plain.assign(session.events.size(), Blocks{});
     for (std::size_t i = 0; i < session.events.size(); ++i) {
         deliver(session.events[i], 0);
-        ASSERT_EQ(reliability::readGain(desktop, plain[i]), "") << "event " << i << " without faults";
+        ASSERT_EQ(reliability::readGain(desktop, plain[i], jsForms), "") << "event " << i << " without faults";
     }
 
     uint64_t failed = 0, dropped = 0;
@@ -63,7 +64,7 @@ TEST_P(AllocationFaultSweep, EveryFailedAllocationDropsTheEventOrWritesItWhole) 
             SCOPED_TRACE("event " + std::to_string(i) + ", allocation " + std::to_string(n) + " failing");
             const bool reached = deliver(session.events[i], n);
             Blocks faulted;
-            ASSERT_EQ(reliability::readGain(desktop, faulted), "");
+            ASSERT_EQ(reliability::readGain(desktop, faulted, jsForms), "");
             ASSERT_EQ(hostClean(), "");
             if (!reached) {
                 // The run made fewer allocations than n: nothing failed.
@@ -76,16 +77,61 @@ TEST_P(AllocationFaultSweep, EveryFailedAllocationDropsTheEventOrWritesItWhole) 
 
             deliver(session.events[next], 0);
             Blocks after;
-            ASSERT_EQ(reliability::readGain(desktop, after), "") << "the event after the faulted one";
+            ASSERT_EQ(reliability::readGain(desktop, after, jsForms), "") << "the event after the faulted one";
             ASSERT_EQ(hostClean(), "") << "the event after the faulted one";
             ASSERT_EQ(after.js, plain[next].js) << "the event after the faulted one";
             ASSERT_EQ(after.vb, plain[next].vb) << "the event after the faulted one";
         }
     }
-    RecordProperty("failed_allocations", std::to_string(failed));
+    ::testing::Test::RecordProperty("failed_allocations", std::to_string(failed));
     std::printf("%s: %zu events, %llu allocations failed one at a time, %llu of them dropped the event\n",
-                reliability::sessionName(GetParam()).c_str(), session.events.size(),
-                static_cast<unsigned long long>(failed), static_cast<unsigned long long>(dropped));
+                name.c_str(), session.events.size(), static_cast<unsigned long long>(failed),
+                static_cast<unsigned long long>(dropped));
+}
+
+class AllocationFaultSweep : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AllocationFaultSweep, EveryFailedAllocationDropsTheEventOrWritesItWhole) {
+    std::vector<Blocks> plain;
+    sweep(simhost::loadSession(GetParam()), reliability::sessionName(GetParam()), plain);
+}
+
+// The event-specific forms are a test-only switch, so no session above meets
+// them: the two filter events with the switch on, each followed by the other
+// and by an event without a form.
+TEST(AllocationFaultSweepOfForms, EveryFailedAllocationLeavesAFormEventInBothLogsOrInNeither) {
+    struct FormsOn {
+        FormsOn() {
+            createEventFormRegistry();
+            setUseEventSpecificFormsForTesting(true);
+        }
+        ~FormsOn() {
+            setUseEventSpecificFormsForTesting(false);
+            destroyEventFormRegistry();
+        }
+    } formsOn;
+    using simhost::Value;
+    simhost::Session session;
+    session.events = {
+        {fourCharCode("GsnB"), simhost::Descriptor().add(fourCharCode("Rds "), Value::makeFloat(4.5))},
+        {fourCharCode("DstS"), simhost::Descriptor()
+                                   .add(fourCharCode("Rds "), Value::makeInteger(3))
+                                   .add(fourCharCode("Thsh"), Value::makeInteger(10))},
+        {fourCharCode("Othr"), simhost::Descriptor().add(fourCharCode("Rds "), Value::makeInteger(3))},
+    };
+    const std::string blurForm = "// =======================================================\r\n"
+                                 "app.activeDocument.activeLayer.applyGaussianBlur( 4.500000 );\r\n\r\n";
+    const std::string dustForm = "// =======================================================\r\n"
+                                 "app.activeDocument.activeLayer.applyDustAndScratches( 3, 10 );\r\n\r\n";
+    std::vector<Blocks> plain;
+    sweep(session, "forms", plain, {blurForm, dustForm});
+    if (HasFatalFailure()) return;
+    // The forms took the JavaScript blocks; the VBScript ones stay generic.
+    EXPECT_EQ(plain[0].js, blurForm);
+    EXPECT_EQ(plain[1].js, dustForm);
+    EXPECT_NE(plain[2].js.find("executeAction( idOthr"), std::string::npos) << plain[2].js;
+    EXPECT_NE(plain[0].vb.find("ExecuteAction( idGsnB"), std::string::npos) << plain[0].vb;
+    EXPECT_NE(plain[1].vb.find("ExecuteAction( idDstS"), std::string::npos) << plain[1].vb;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, AllocationFaultSweep,

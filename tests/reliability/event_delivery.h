@@ -2,6 +2,7 @@
 // host, and reading what the two logs gained.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,14 +62,18 @@ struct Gain {
 // What one delivery added to the logs, after checking that the earlier
 // content stayed, that the additions are whole blocks and that the event is in
 // both logs or in neither (no file fails in the sweeps). Returns the problem,
-// or nothing with the blocks in `gain`.
-inline std::string readGain(const TempDesktop& desktop, Gain& gain) {
+// or nothing with the blocks in `gain`. A JavaScript addition equal to one of
+// `jsForms` (whole blocks of the event-specific forms, whose line is no
+// generic call) passes as it is.
+inline std::string readGain(const TempDesktop& desktop, Gain& gain,
+                            const std::vector<std::string>& jsForms = {}) {
     const Logs logs = Logs::read(desktop);
     for (const std::string* log : {&logs.js, &logs.vb})
         if (log->compare(0, earlierContent.size(), earlierContent) != 0) return "the earlier content of a log changed";
     const std::string js = logs.js.substr(earlierContent.size());
     const std::string vb = logs.vb.substr(earlierContent.size());
-    if (std::string problem = gainProblem(js, ScriptLanguage::JavaScript); !problem.empty())
+    const bool jsForm = std::find(jsForms.begin(), jsForms.end(), js) != jsForms.end();
+    if (std::string problem = jsForm ? "" : gainProblem(js, ScriptLanguage::JavaScript); !problem.empty())
         return "JavaScript log: " + problem;
     if (std::string problem = gainProblem(vb, ScriptLanguage::VBScript); !problem.empty())
         return "VBScript log: " + problem;

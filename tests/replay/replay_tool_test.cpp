@@ -194,6 +194,21 @@ TEST_F(ReplayTool, SampleSessionThroughTheRealPlugin) {
         EXPECT_EQ(blocks, events) << log;
     }
 }
+
+// With no desktop to be found the plug-in writes nothing, anywhere, and the
+// report says so rather than naming logs.
+TEST_F(ReplayTool, WithoutADesktopTheRealPluginWritesNoLogAndTheReportSaysSo) {
+    const fs::path folder = work_ / "working";
+    fs::create_directories(folder);
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);  // where a relative fallback path would land
+    const ToolRun r = run({"--plugin", REAL_PLUGIN, samplePath}, "env -u XDG_DESKTOP_DIR -u HOME");
+    fs::current_path(previous);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("the plug-in had nowhere to write its logs"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("TracewellJS.log"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_empty(folder));
+}
 #endif
 
 }  // namespace

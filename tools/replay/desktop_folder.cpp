@@ -14,7 +14,8 @@ namespace replay {
 std::optional<std::string> desktopFolder() {
 #ifdef _WIN32
     char buffer[MAX_PATH];
-    if (SHGetFolderPathA(nullptr, CSIDL_DESKTOP, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK) return std::nullopt;
+    // The plug-in's own test: any success, S_FALSE included, gives the folder.
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_DESKTOP, nullptr, SHGFP_TYPE_CURRENT, buffer))) return std::nullopt;
     return std::string(buffer);
 #else
     if (const char* xdg = std::getenv("XDG_DESKTOP_DIR"); xdg && *xdg) return std::string(xdg);

@@ -156,8 +156,14 @@ int main(int argc, char** argv) {
         std::printf("JavaScript log: %s%cTracewellJS.log\n", desktop->c_str(), pathSeparator);
         std::printf("VBScript log:   %s%cTracewellVB.log\n", desktop->c_str(), pathSeparator);
     } else {
+#ifdef _WIN32
+        std::printf("No desktop folder is known, so the plug-in wrote its logs to the root of drive C:\n");
+        std::printf("JavaScript log: C:\\TracewellJS.log\n");
+        std::printf("VBScript log:   C:\\TracewellVB.log\n");
+#else
         std::printf("No desktop folder is known (neither XDG_DESKTOP_DIR nor HOME is set), "
                     "so the plug-in had nowhere to write its logs.\n");
+#endif
     }
     if (violations)
         complain("warning: the plug-in broke the host's rules " + std::to_string(violations) +

@@ -6,12 +6,47 @@
 #include "platform/append_seam.h"
 #include "platform/platform.h"
 
+// Paths travel through the plug-in as UTF-8 and meet the system only in their
+// UTF-16 form: the ANSI calls would turn every character outside the ANSI code
+// page into '?' and name a folder that does not exist.
+
 namespace platform {
 
+namespace {
+
+// The UTF-8 form of `text`; none when it holds a lone surrogate, which UTF-8
+// cannot carry.
+std::optional<std::string> utf8Of(const wchar_t* text) {
+    const int units = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
+    if (units <= 0) return std::nullopt;
+    std::string result(std::size_t(units), '\0');
+    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, result.data(), units, nullptr, nullptr) != units)
+        return std::nullopt;
+    result.pop_back();  // the terminator the conversion counted
+    return result;
+}
+
+// The UTF-16 form of the UTF-8 `text`; none when it is not UTF-8.
+std::optional<std::wstring> wideOf(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    const int size = int(text.size());
+    if (std::size_t(size) != text.size()) return std::nullopt;
+    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (units <= 0) return std::nullopt;
+    std::wstring result(std::size_t(units), L'\0');
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, result.data(), units) != units)
+        return std::nullopt;
+    return result;
+}
+
+}  // namespace
+
 std::optional<std::string> desktopFolder() {
-    char path[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_DESKTOP, nullptr, 0, path))) return std::nullopt;
-    return std::string(path);
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOP, nullptr, 0, path))) return std::nullopt;
+    // A folder whose name cannot be spelled in UTF-8 cannot be opened by it
+    // either: such a desktop counts as none.
+    return utf8Of(path);
 }
 
 char pathSeparator() { return '\\'; }
@@ -21,8 +56,10 @@ std::string_view lineEnd() { return "\n"; }
 bool appendBlock(const std::string& path, std::string_view block) {
     const AppendFault fault = appendFaultFor(path, block);
     if (fault.refuseOpen) return false;
+    const std::optional<std::wstring> widePath = wideOf(path);
+    if (!widePath) return false;
     // Text mode: the runtime turns each "\n" into CR LF on the way to the disk.
-    std::FILE* file = std::fopen(path.c_str(), "a");
+    std::FILE* file = _wfopen(widePath->c_str(), L"a");
     if (!file) return false;
     // Unbuffered, so that nothing of a failed block is still held back to be
     // written by the close after the file has been cut back.

@@ -6,7 +6,11 @@
 #       layout spelled out below;
 #   (c) replaying every golden and example session under Wine writes the same
 #       two logs, byte for byte, as the native Linux build;
-#   (d) start-up and shut-down driven through PluginMain by a broker of our own.
+#   (d) start-up and shut-down driven through PluginMain by a broker of our own;
+#   (e) the nesting limit on a small stack;
+#   (f) with the desktop moved to folders whose names the ANSI code page cannot
+#       spell, a replay still writes both logs there, byte for byte the native
+#       logs, and the replay tool names that folder.
 #
 # Usage: tests/windows/run.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 # Prints "ok - ..." or "FAIL - ..." per check and ends with "N passed, N failed";
@@ -218,6 +222,86 @@ while IFS= read -r line; do
 done <<<"$stack"
 if [ $stack_status -ne 0 ] && ! grep -q '^FAIL - ' <<<"$stack"; then
   fail "stack check ran (status $stack_status): $stack"
+fi
+
+
+# ---------------------------------------------------------------- (f) a desktop outside the ANSI code page
+# Under the C.UTF-8 locale Wine's ANSI code page is 1252: it spells Café but not
+# the Polish, Japanese or emoji names, which an ANSI lookup or open turns into
+# '?'. Wine and reg take their arguments in the locale's character set, so the
+# locale is set for every command here.
+moved_session=$repo/tests/golden/values.json
+moved_name=${moved_session#"$repo"/}
+moved_native=$work/native/${moved_name//\//_}
+if [ ! -s "$moved_native/TracewellJS.log" ]; then
+  "$native_bin/tracewell-replay" --desktop "$moved_native" "$moved_session" >/dev/null 2>>"$work/native.err"
+fi
+shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer'
+# set_desktop KEY TYPE VALUE: the Desktop value under one of the shell folder keys.
+# A reg add failed once in many runs without a trace of why; a second try
+# tells a passing hiccup of Wine's from a real fault.
+set_desktop() {
+  local try status
+  for try in 1 2 3; do
+    LC_ALL=C.UTF-8 wine reg add "$shell_folders\\$1" /v Desktop /t "$2" /d "$3" /f >"$work/reg.out" 2>&1 && return 0
+    status=$?
+    echo "  reg add $1 (try $try) ended with status $status: $(tr -d '\r' <"$work/reg.out" | head -c 300)"
+    sleep 1
+  done
+  return 1
+}
+profile=$(LC_ALL=C.UTF-8 runwine cmd /c 'echo %USERPROFILE%' | tr -d '\r')
+profile_unix=$(LC_ALL=C.UTF-8 winepath -u "$profile" 2>>"$work/wine.log")
+profile_unix=${profile_unix%/}
+if [ -z "$profile" ] || [ ! -d "$profile_unix" ]; then
+  fail "find the Wine user's profile folder (got '$profile')"
+elif [ ! -s "$moved_native/TracewellJS.log" ]; then
+  fail "native logs of $moved_name to compare a moved desktop with"
+else
+  # folder name|what it shows
+  moved_desktops=(
+    'Café|the ANSI code page'
+    'Łódź|Polish'
+    '東京|Japanese'
+    '😀 log|an emoji, beyond the Basic Multilingual Plane'
+  )
+  for entry in "${moved_desktops[@]}"; do
+    folder=${entry%%|*} what=${entry#*|}
+    moved=$profile_unix/$folder
+    mkdir -p "$moved"
+    if ! set_desktop 'User Shell Folders' REG_SZ "$profile\\$folder" ||
+       ! set_desktop 'Shell Folders' REG_SZ "$profile\\$folder"; then
+      fail "desktop in $what ($folder): move it in the registry"
+      continue
+    fi
+    printed=$(cd "$win_bin" && LC_ALL=C.UTF-8 runwine ./tracewell-replay.exe "$(winepath -w "$moved_session")" | tr -d '\r')
+    same=1
+    for log in TracewellJS.log TracewellVB.log; do
+      if [ ! -f "$moved/$log" ]; then
+        echo "  $log missing from $moved"
+        same=0
+      elif ! cmp -s "$moved_native/$log" "$moved/$log"; then
+        echo "  $log differs: $(cmp "$moved_native/$log" "$moved/$log" 2>&1 | head -1)"
+        same=0
+      fi
+    done
+    if [ $same -eq 1 ]; then
+      pass "desktop in $what ($folder): Wine logs there are byte for byte the native logs"
+    else
+      fail "desktop in $what ($folder): Wine logs there are byte for byte the native logs"
+    fi
+    expected_line="JavaScript log: $profile\\$folder\\TracewellJS.log"
+    if grep -aqxF "$expected_line" <<<"$printed"; then
+      pass "desktop in $what ($folder): the replay tool names it in UTF-8"
+    else
+      fail "desktop in $what ($folder): the replay tool names it in UTF-8"
+      echo "  expected $expected_line"
+      echo "  printed  $(grep -a '^JavaScript log' <<<"$printed")"
+    fi
+  done
+  # Wine's own setting back, for whatever runs after this.
+  set_desktop 'User Shell Folders' REG_EXPAND_SZ '%USERPROFILE%\Desktop'
+  set_desktop 'Shell Folders' REG_SZ "$profile\\Desktop"
 fi
 
 finish

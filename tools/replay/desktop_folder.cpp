@@ -1,5 +1,6 @@
 #include "tools/replay/desktop_folder.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -13,15 +14,40 @@ namespace replay {
 
 std::optional<std::string> desktopFolder() {
 #ifdef _WIN32
-    char buffer[MAX_PATH];
-    // The plug-in's own test: any success, S_FALSE included, gives the folder.
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_DESKTOP, nullptr, SHGFP_TYPE_CURRENT, buffer))) return std::nullopt;
-    return std::string(buffer);
+    wchar_t buffer[MAX_PATH] = {};
+    // The plug-in's own lookup and test: any success, S_FALSE included, gives
+    // the folder, and one that UTF-8 cannot spell (a lone surrogate) counts as none.
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOP, nullptr, 0, buffer))) return std::nullopt;
+    const int units = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, buffer, -1, nullptr, 0, nullptr, nullptr);
+    if (units <= 0) return std::nullopt;
+    std::string folder(std::size_t(units), '\0');
+    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, buffer, -1, folder.data(), units, nullptr, nullptr) != units)
+        return std::nullopt;
+    folder.pop_back();  // the terminator the conversion counted
+    return folder;
 #else
     if (const char* xdg = std::getenv("XDG_DESKTOP_DIR"); xdg && *xdg) return std::string(xdg);
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/Desktop";
     return std::nullopt;
 #endif
+}
+
+void printText(const std::string& text) {
+#ifdef _WIN32
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (out != INVALID_HANDLE_VALUE && out && GetConsoleMode(out, &mode)) {
+        const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+        if (units > 0) {
+            std::wstring wide(std::size_t(units), L'\0');
+            MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), units);
+            std::fflush(stdout);  // what printf holds goes first
+            DWORD written = 0;
+            if (WriteConsoleW(out, wide.data(), DWORD(units), &written, nullptr)) return;
+        }
+    }
+#endif
+    std::fputs(text.c_str(), stdout);
 }
 
 std::optional<std::string> overrideDesktopFolder(const std::string& folder) {

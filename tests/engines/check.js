@@ -2,8 +2,8 @@
 'use strict';
 // Checks the blocks of the plug-in's logs in real script engines.
 //
-//   node check.js --work DIR [--replay TOOL] [--engines node,jscript,vbscript]
-//                 [--list FILE] SESSION.json[=LOGDIR] ...
+//   node check.js --work DIR [--replay TOOL] [--engines node,jscript,...]
+//                 [--alone] [--list FILE] SESSION.json[=LOGDIR] ...
 //
 // With --replay, each session is replayed into a desktop folder of its own
 // under DIR and the two logs written there are checked; without it, a
@@ -14,10 +14,14 @@
 // lib/canonical.js for what "equal" folds away). Blocks pair with the
 // session's events in order, leaving out the events the plug-in drops.
 //
+// --alone runs every block in an engine process of its own and prints the
+// time of each (the engine's start included), for the large values.
+//
 // Prints one line per failure (with the block line at fault where an engine
 // refused a block) and ends with "N passed, N failed"; exits 1 on any failure.
-// --list writes the block failures one a line, "ENGINE BLOCK KIND LINE", for
-// the self-check of run.sh.
+// --list writes the block failures one a line, "ENGINE BLOCK KIND LINE", and
+// each log with a byte above 0x7F as "LOGFILE - ascii LINE", for the
+// self-check of run.sh.
 
 const fs = require('fs');
 const path = require('path');
@@ -25,7 +29,6 @@ const { spawnSync } = require('child_process');
 const { readLogBlocks } = require('./lib/log_blocks');
 const { expectedEvent, rebuiltEvent, firstDifference } = require('./lib/canonical');
 const { ENGINES, EngineRunner } = require('./lib/engines');
-const { textDecoder, pageFromCalibration } = require('./lib/text');
 const { idVariable } = require('./lib/names');
 
 const LOG_FILES = { javascript: 'TracewellJS.log', vbscript: 'TracewellVB.log' };
@@ -42,6 +45,7 @@ function parseArguments(argv) {
     else if (arg === '--replay') options.replay = argv[++i];
     else if (arg === '--engines') options.engines = argv[++i].split(',').filter(Boolean);
     else if (arg === '--list') options.list = argv[++i];
+    else if (arg === '--alone') options.alone = true;
     else if (arg.startsWith('--')) throw new Error(`unknown option ${arg}`);
     else {
       const at = arg.lastIndexOf('=');
@@ -91,7 +95,10 @@ function putLineOf(block, expected, difference, language) {
   if (text === undefined || text === null) return null;
   const variable = idVariable(text);
   const putLine = language === 'vbscript' ? /^ {4}Call desc\d+\.\w+\( / : /^ {4}desc\d+\.\w+\( /;
-  const index = block.lines.findIndex((line) => putLine.test(line) && line.includes(`( ${variable}, `));
+  // The key's name in its event may carry a suffix that sets it apart from
+  // a clashing id ("_2", "_3", ...).
+  const key = new RegExp(`\\( ${variable}(?:_\\d+)*, `);
+  const index = block.lines.findIndex((line) => putLine.test(line) && key.test(line));
   return index < 0 ? null : index + 1;
 }
 
@@ -129,7 +136,10 @@ function main() {
       fs.rmSync(logs, { recursive: true, force: true });
       fs.mkdirSync(logs, { recursive: true });
       const run = spawnSync(options.replay, ['--desktop', logs, session.file], { timeout: 300000 });
-      if (run.status !== 0) {
+      // Status 3 says a log gained fewer blocks than events were delivered:
+      // so it does when the plug-in drops events, which the count of blocks
+      // below checks against the events that must write one.
+      if (run.status !== 0 && run.status !== 3) {
         const why = run.error ? run.error.message : `exit status ${run.status}: ${String(run.stderr).trim()}`;
         fail('sessions', `[replay] ${name}: ${why}`);
         return;
@@ -147,6 +157,7 @@ function main() {
       if (log.blocks.length !== kept.length) {
         problems.push(`${log.blocks.length} blocks for ${kept.length} events that write one`);
       }
+      if (log.highLine) listed.push(`${LOG_FILES[language]} - ascii ${log.highLine}`);
       if (problems.length) fail('logs', `[${LOG_FILES[language]}] ${name}: ${problems.join('; ')}`);
       else passed++;
       log.blocks.slice(0, kept.length).forEach((block, i) => {
@@ -158,12 +169,13 @@ function main() {
   });
 
   for (const engine of options.engines) {
-    const { language, wine } = ENGINES[engine];
+    const { language } = ENGINES[engine];
     const list = blocks[language];
     if (!list.length) continue;
     const runner = new EngineRunner(engine, {
       workDir: options.work,
       wineEnv: { ...process.env, WINEDEBUG: '-all' },
+      ...(options.alone ? { batch: 1 } : {}),
     });
     const started = Date.now();
     if (!runner.preflight()) {
@@ -172,13 +184,6 @@ function main() {
       continue;
     }
     const results = runner.run(list);
-    let decode;
-    try {
-      decode = textDecoder(wine ? pageFromCalibration(runner.page || []) : null);
-    } catch (error) {
-      fail(engine, `[${engine}] ${error.message}`);
-      continue;
-    }
     let located = 0;
     for (const block of list) {
       const result = results.get(block.id);
@@ -203,7 +208,7 @@ function main() {
       } else {
         let rebuilt;
         try {
-          rebuilt = rebuiltEvent(JSON.parse(result.events[0]), language, decode, block.expected);
+          rebuilt = rebuiltEvent(JSON.parse(result.events[0]), language, block.expected);
         } catch (error) {
           kind = 'unreadable';
           problem = `cannot read what the mock printed: ${error.message}`;
@@ -218,6 +223,10 @@ function main() {
             lineRole = 'put line';
           }
         }
+      }
+      if (options.alone && result.seconds !== undefined) {
+        console.log(`time [${engine}] ${block.session} block ${block.number} (${idText(block.expected.event)}): ` +
+          `${result.seconds.toFixed(1)} s`);
       }
       if (!problem) {
         passed++;

@@ -4,16 +4,19 @@
 #
 #   tests/engines/run.sh NATIVE_BUILD_DIR
 #
-# Replays tests/golden/*.json, examples/*.json and one random session with
-# NATIVE_BUILD_DIR/bin/tracewell-replay, runs the blocks against the host
-# mocks and compares each rebuilt event with the session's (check.js). Before
-# that the checker must pass the hand-written logs in fixtures/ and find
-# every fault planted in fixtures/planted_faults.
+# Replays tests/golden/*.json, examples/*.json, the break-out session and one
+# random session with NATIVE_BUILD_DIR/bin/tracewell-replay, runs the blocks
+# against the host mocks in every engine, Wine's also under a double-byte code
+# page, and compares each rebuilt event with the session's (check.js). Then
+# the large values, each block in an engine process of its own with its time
+# printed: in Node.js and Wine's JScript and VBScript, and 16 MiB of raw data
+# in Node.js alone. Before all that the checker must pass the hand-written
+# logs in fixtures/ and find every fault planted in fixtures/planted_faults.
 #
 # TRACEWELL_SEED picks the random session (default: from the clock; the seed
 # is printed, so a failing run can be repeated), TRACEWELL_EVENTS its size
-# (default 300). Exits non-zero on any failure; the last line is
-# "N passed, N failed".
+# (default 300); TRACEWELL_HUGE=0 leaves out the 16 MiB session. Exits
+# non-zero on any failure; the last line is "N passed, N failed".
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -84,17 +87,39 @@ else
     sed 's/^/    /' "$work/planted.diff"
 fi
 
-random="$work/random-$seed.json"
-if ! node "$here/generate.js" "$seed" "$events" > "$random"; then
-    echo "FAIL the random session cannot be generated"
-    failed=$((failed + 1))
-fi
+# The generated sessions; the large ones are not kept in the repository.
+# generate NAME ARGUMENTS... writes $work/NAME.json.
+generate() {
+    local name=$1
+    shift
+    if ! node "$here/generate.js" "$@" > "$work/$name.json"; then
+        echo "FAIL the session $name cannot be generated"
+        failed=$((failed + 1))
+        rm -f "$work/$name.json"
+    fi
+}
+generate "random-$seed" "$seed" "$events"
+generate breakout breakout
+generate large large
+[ "${TRACEWELL_HUGE:-1}" != 0 ] && generate huge huge
 
 shopt -s nullglob
-sessions=("$root"/tests/golden/*.json "$root"/examples/*.json)
-[ -s "$random" ] && sessions+=("$random")
-node "$here/check.js" --work "$work/check" --replay "$replay" "${sessions[@]}" 2>&1 | tee "$work/check.out"
+sessions=("$root"/tests/golden/*.json "$root"/examples/*.json "$work/breakout.json" "$work/random-$seed.json")
+existing=()
+for session in "${sessions[@]}"; do [ -s "$session" ] && existing+=("$session"); done
+node "$here/check.js" --work "$work/check" --replay "$replay" "${existing[@]}" 2>&1 | tee "$work/check.out"
 tally "$work/check.out"
+
+if [ -s "$work/large.json" ]; then
+    node "$here/check.js" --work "$work/large" --replay "$replay" --alone --engines node,jscript,vbscript \
+        "$work/large.json" 2>&1 | tee "$work/large.out"
+    tally "$work/large.out"
+fi
+if [ -s "$work/huge.json" ]; then
+    node "$here/check.js" --work "$work/huge" --replay "$replay" --alone --engines node \
+        "$work/huge.json" 2>&1 | tee "$work/huge.out"
+    tally "$work/huge.out"
+fi
 
 if [ "$failed" -eq 0 ]; then
     keep=0

@@ -14,15 +14,14 @@
 //   - keys and items of a type no script method puts are left out;
 //   - texts, names and paths end at their first zero unit, as the host's
 //     string copy hands them over;
-//   - in VBScript: non-finite doubles are left out (the put line is a comment),
-//     runs of backslashes in paths count as one (the path form doubles them and
-//     VBScript keeps both), and an unpaired surrogate is U+FFFD (the UTF-8 log
-//     cannot carry it and VBScript has no escape for it).
+//   - in VBScript: non-finite doubles are left out (the put line is a comment).
+// Everything else comes back exact: texts with unpaired surrogates, paths with
+// runs of backslashes, and identifiers whose cleaned names clash.
 // An event that the plug-in drops whole (a path without an alias handle, a
 // reference form outside the seven, nesting deeper than the translator's
 // limit, 'Ntfy') has no canonical form: `expectedEvent` returns null for it.
 
-const { doubleForm, neighbours, withoutUnpairedSurrogates } = require('./text');
+const { doubleForm, neighbours, decodeLenient, fromCodes } = require('./text');
 
 const RECOGNISED = {
   long: 'long', doub: 'doub', UntF: 'UntF', bool: 'bool', TEXT: 'TEXT', enum: 'enum', 'obj ': 'obj ',
@@ -51,9 +50,10 @@ function untilZero(text) {
 
 function sessionTypeId(id) {
   if (id !== null && typeof id === 'object' && typeof id.string === 'string') {
-    // The host's name is 8-bit text, one byte a character, and the plug-in
-    // takes at most 499 bytes of it.
-    return { string: untilZero(id.string).slice(0, NAME_BYTES) };
+    // The host's name is 8-bit text, one byte a character; the plug-in takes
+    // at most 499 bytes of it and reads them as UTF-8, leniently.
+    const bytes = untilZero(id.string).slice(0, NAME_BYTES);
+    return { string: decodeLenient([...bytes].map((c) => c.charCodeAt(0))) };
   }
   let value;
   if (typeof id === 'number') value = id >>> 0;
@@ -68,7 +68,7 @@ function sessionTypeId(id) {
 }
 
 function sessionText(holder) {
-  if (Array.isArray(holder.units)) return String.fromCharCode(...holder.units);
+  if (Array.isArray(holder.units)) return fromCodes(holder.units);
   if (typeof holder.value === 'string') return holder.value;
   throw new Error(`no text in ${JSON.stringify(holder)}`);
 }
@@ -90,7 +90,7 @@ const sessionSide = {
   typeId: sessionTypeId,
   text: (holder) => untilZero(sessionText(holder)),
   path: (entry) => {
-    if (Array.isArray(entry.units)) return untilZero(String.fromCharCode(...entry.units));
+    if (Array.isArray(entry.units)) return untilZero(fromCodes(entry.units));
     if (entry.value === null || entry.value === undefined) throw new Dropped('a path without an alias handle');
     return untilZero(entry.value);
   },
@@ -102,7 +102,16 @@ const sessionSide = {
 
 // --- the mock side --------------------------------------------------------------
 
-function mockSide(decode) {
+// The mocks print every string as its UTF-16 units, and in every engine those
+// are the text itself: the logs are ASCII, so no code page stands between
+// the script file and the strings the engine builds.
+function mockSide() {
+  // The VBScript mock's ChrW takes any argument and hands it on as printed.
+  const decode = (codes) => {
+    const bad = codes.find((code) => !Number.isInteger(code) || code < 0 || code > 0xffff);
+    if (bad !== undefined) throw new Error(`${JSON.stringify(bad)} is not a UTF-16 unit`);
+    return fromCodes(codes);
+  };
   const text = (holder) => decode(holder.value.u);
   return {
     typeId: (id) => {
@@ -163,8 +172,6 @@ function settle(expected, rebuilt) {
 
 function walker(side, language, limit) {
   const vb = language === 'vbscript';
-  const textForm = (t) => (vb ? withoutUnpairedSurrogates(t) : t);
-  const pathForm = (p) => (vb ? withoutUnpairedSurrogates(p).replace(/\\+/g, '\\') : p);
 
   // One value, as the fields after "type"; null leaves the key or item out.
   function value(v, level) {
@@ -179,13 +186,13 @@ function walker(side, language, limit) {
         if (vb && side.isNonFinite(v.value)) return null;
         return { type, unit: side.typeId(v.unit), value: side.double(v.value) };
       case 'bool': return { type, value: v.value };
-      case 'TEXT': return { type, value: textForm(side.text(v)) };
+      case 'TEXT': return { type, value: side.text(v) };
       case 'enum': return { type, enumType: side.typeId(v.enumType), value: side.typeId(v.value) };
       case 'obj ': return { type, value: reference(v.value, level + 1) };
       case 'Objc': return { type, class: side.typeId(v.class), value: descriptor(v.value, level + 1) };
       case 'type': return { type, value: side.typeId(v.value) };
       case 'VlLs': return { type, value: list(v.value, level + 1) };
-      case 'alis': return { type, value: pathForm(side.path(v)) };
+      case 'alis': return { type, value: side.path(v) };
       case 'tdta': return { type, value: side.data(v) };
       default: throw new Error(`unhandled type ${type}`);
     }
@@ -227,7 +234,7 @@ function walker(side, language, limit) {
       switch (form) {
         case 'Enmr': out.enumType = side.typeId(element.enumType); out.value = side.typeId(element.value); break;
         case 'Idnt': case 'indx': case 'rele': out.value = element.value; break;
-        case 'name': out.value = textForm(side.text(element)); break;
+        case 'name': out.value = side.text(element); break;
         case 'prop': out.value = side.typeId(element.value); break;
         default: break;
       }
@@ -261,8 +268,8 @@ function expectedEvent(event, language, limit, why = {}) {
 
 // The canonical form of what a mock printed for one block, settled against
 // the expected event (see Near).
-function rebuiltEvent(printed, language, decode, expected) {
-  return settle(expected, walker(mockSide(decode), language, Infinity)(printed));
+function rebuiltEvent(printed, language, expected) {
+  return settle(expected, walker(mockSide(), language, Infinity)(printed));
 }
 
 // The first place where two canonical values differ, as a path and the two

@@ -4,9 +4,10 @@
 // Many blocks share one engine process: each block becomes the body of its
 // own function (JavaScript) or Sub (VBScript), which gives it its own
 // declaration scope, and a driver calls them one by one and catches what each
-// raises. A compile error refuses the whole file in every engine here, so a
-// file that never reports ready is split in halves until the blocks that do
-// not compile stand alone. A block that fails is then run once more to name
+// raises. A VBScript block too long for a Sub (Wine refuses one of about 9,900
+// statements) runs alone at top level instead. A compile error refuses the
+// whole file in every engine here, so a file that never reports ready is split
+// in halves until the blocks that do not compile stand alone. A block that fails is then run once more to name
 // the line: with a trace call before each statement for a runtime error, and
 // as ever longer prefixes of its statements for a compile error.
 
@@ -17,11 +18,19 @@ const { spawnSync } = require('child_process');
 const MOCK_DIR = path.join(__dirname, '..', 'mock');
 const CRLF = '\r\n';
 
+// The "-ja" engines are Wine's under a double-byte code page: there a byte
+// from 0x80 may pair with the quote or backslash after it, so a log that is
+// not ASCII could let a text out of its literal.
 const ENGINES = {
   node: { language: 'javascript', extension: '.js', wine: false },
   jscript: { language: 'javascript', extension: '.js', wine: true },
   vbscript: { language: 'vbscript', extension: '.vbs', wine: true },
+  'jscript-ja': { language: 'javascript', extension: '.js', wine: true, locale: 'ja_JP.UTF-8' },
+  'vbscript-ja': { language: 'vbscript', extension: '.vbs', wine: true, locale: 'ja_JP.UTF-8' },
 };
+
+// VBScript blocks of more lines than this run alone at top level.
+const TOP_LEVEL_LINES = 4000;
 
 // The VBScript blocks create the automation objects by name; the test
 // script creates the mock classes instead. Only these exact texts are
@@ -65,9 +74,10 @@ function vbBody(bytes) {
 
 // A block as the body of its wrapper. `statements` keeps only that many
 // statements (a compile probe); `trace` puts a call naming the block line
-// (1 = the header) before each statement.
-function blockBody(block, language, { statements, trace } = {}) {
-  if (statements === undefined && !trace) return language === 'vbscript' ? vbBody(block.bytes) : block.bytes;
+// (1 = the header) before each statement; `caught` puts a twCatch call after
+// each statement (a VBScript block at top level).
+function blockBody(block, language, { statements, trace, caught } = {}) {
+  if (statements === undefined && !trace && !caught) return language === 'vbscript' ? vbBody(block.bytes) : block.bytes;
   const lines = physicalLines(block.bytes);
   const starts = statementStarts(lines, language);
   const end = statements === undefined || statements >= starts.length ? lines.length : starts[statements];
@@ -78,30 +88,37 @@ function blockBody(block, language, { statements, trace } = {}) {
       parts.push(Buffer.from(language === 'vbscript' ? `twLine ${i + 1}${CRLF}` : `twLine(${i + 1});${CRLF}`));
     }
     parts.push(lines[i], Buffer.from(CRLF));
+    if (caught) parts.push(Buffer.from(`twCatch Err.Number, Err.Description${CRLF}`));
   }
   const body = Buffer.concat(parts);
   return language === 'vbscript' ? vbBody(body) : body;
 }
 
+function topLevel(block, language) {
+  return language === 'vbscript' && block.lines.length > TOP_LEVEL_LINES;
+}
+
 // --- test scripts -----------------------------------------------------------------
 
-// The bytes 0x80..0xFF in one literal: the engine reports the code it reads
-// for each, which is how the checker learns the ANSI code page.
-const CALIBRATION = Buffer.from(Array.from({ length: 128 }, (_, i) => 0x80 + i));
+// The VBScript mock with its stand-ins for what the engine lacks: the text
+// between "' >>> stand-in NAME" and "' <<< stand-in NAME" goes where the
+// engine has NAME of its own.
+function vbMock(has = {}) {
+  let text = fs.readFileSync(path.join(MOCK_DIR, 'host_mock.vbs'), 'latin1');
+  text = text.replace(/^' >>> stand-in (\w+)\r?\n[\s\S]*?^' <<< stand-in \1\r?\n/gm,
+    (section, name) => (has[name] ? '' : section));
+  return Buffer.from(text, 'latin1');
+}
 
-function assemble(engine, blocks, options = {}) {
-  const { language, wine } = ENGINES[engine];
+// `blocks` run one after another; a VBScript block with options.topLevel
+// runs alone, outside any Sub. `has` names what the engine has of its own.
+function assemble(engine, blocks, options = {}, has = {}) {
+  const { language } = ENGINES[engine];
   const parts = [];
   const text = (t) => parts.push(Buffer.from(t, 'latin1'));
   if (language === 'javascript') {
     parts.push(fs.readFileSync(path.join(MOCK_DIR, 'host_mock.js')));
-    text(`${CRLF}twPrint("TW READY");${CRLF}`);
-    if (wine) {
-      text('twPrint("TW CP " + twCodes("');
-      parts.push(CALIBRATION);
-      text(`"));${CRLF}`);
-    }
-    text(`twFlush();${CRLF}`);
+    text(`${CRLF}twPrint("TW READY");${CRLF}twFlush();${CRLF}`);
     for (const block of blocks) {
       text(`function twBlock${block.id}() {${CRLF}`);
       parts.push(blockBody(block, language, options));
@@ -109,11 +126,15 @@ function assemble(engine, blocks, options = {}) {
     }
     for (const block of blocks) text(`twRun(${block.id}, twBlock${block.id});${CRLF}`);
     text(`twPrint("TW DONE");${CRLF}twFlush();${CRLF}`);
+  } else if (options.topLevel) {
+    const [block] = blocks;
+    parts.push(vbMock(has));
+    text(`${CRLF}twPrint "TW READY"${CRLF}twFlush${CRLF}twStart ${block.id}${CRLF}On Error Resume Next${CRLF}`);
+    parts.push(blockBody(block, language, { ...options, caught: true }));
+    text(`On Error GoTo 0${CRLF}twStop twErrNumber, twErrText${CRLF}twPrint "TW DONE"${CRLF}twFlush${CRLF}`);
   } else {
-    parts.push(fs.readFileSync(path.join(MOCK_DIR, 'host_mock.vbs')));
-    text(`${CRLF}twPrint "TW READY"${CRLF}twPrint "TW CP " & twCodes("`);
-    parts.push(CALIBRATION);
-    text(`")${CRLF}twFlush${CRLF}`);
+    parts.push(vbMock(has));
+    text(`${CRLF}twPrint "TW READY"${CRLF}twFlush${CRLF}`);
     for (const block of blocks) {
       text(`Sub twBlock${block.id}()${CRLF}`);
       parts.push(blockBody(block, language, options));
@@ -129,10 +150,13 @@ function assemble(engine, blocks, options = {}) {
   return Buffer.concat(parts);
 }
 
+// Whether a VBScript engine has Join of its own: Wine 8's has not.
+const VB_PROBE = `On Error Resume Next${CRLF}WScript.Echo "TW JOIN " & Join(Array("a", "b"), "-")${CRLF}`;
+
 // --- running ----------------------------------------------------------------------
 
 class EngineRunner {
-  constructor(engine, { workDir, wineEnv, maxRuns = 200, timeoutSeconds = 300 }) {
+  constructor(engine, { workDir, wineEnv, maxRuns = 200, timeoutSeconds = 300, batch = 250 }) {
     this.engine = engine;
     this.language = ENGINES[engine].language;
     this.dir = path.join(workDir, engine);
@@ -141,10 +165,10 @@ class EngineRunner {
     this.maxRuns = maxRuns;
     this.timeout = timeoutSeconds * 1000;
     this.runs = 0;
-    this.page = null;
+    this.has = {};
     // Blocks per engine process: enough to spread one start over many blocks,
     // few enough that a compile error or a crash is bisected in small files.
-    this.batch = 250;
+    this.batch = batch;
   }
 
   // Runs one test script and parses what the driver printed.
@@ -154,8 +178,11 @@ class EngineRunner {
     fs.writeFileSync(path.join(this.dir, file), script);
     // Wine's script host takes a path that starts with "/" for a switch: the
     // file is given relative to the working directory.
-    const [command, args, env] = ENGINES[this.engine].wine
-      ? ['wine', ['cscript.exe', '//nologo', file], this.wineEnv]
+    const { wine, locale } = ENGINES[this.engine];
+    // Wine takes its code page from the locale of the environment.
+    const wineEnv = locale ? { ...this.wineEnv, LANG: locale, LC_ALL: locale } : this.wineEnv;
+    const [command, args, env] = wine
+      ? ['wine', ['cscript.exe', '//nologo', file], wineEnv]
       : [process.execPath, [file], process.env];
     // Output goes to files, not pipes: the Wine services that a start brings
     // up inherit the handles and keep a pipe open for seconds after the
@@ -164,6 +191,7 @@ class EngineRunner {
     const out = fs.openSync(outFile, 'w');
     const err = fs.openSync(path.join(this.dir, `${name}.err`), 'w');
     let run;
+    const started = Date.now();
     try {
       run = spawnSync(command, args, { cwd: this.dir, env, timeout: this.timeout, stdio: ['ignore', out, err] });
     } finally {
@@ -171,15 +199,18 @@ class EngineRunner {
       fs.closeSync(err);
     }
     const stdout = fs.readFileSync(outFile).toString('latin1');
-    const result = { ready: false, done: false, blocks: new Map(), timedOut: run.error && run.error.code === 'ETIMEDOUT' };
+    const result = {
+      ready: false, done: false, blocks: new Map(), timedOut: run.error && run.error.code === 'ETIMEDOUT',
+      seconds: (Date.now() - started) / 1000,
+    };
     let current = null;
     for (const line of stdout.split(/\r?\n/)) {
-      const m = /^TW (READY|DONE|CP|BEGIN|EVENT|END|ERROR|LINE)(?: (\S+))?(?: (.*))?$/.exec(line);
+      const m = /^TW (READY|DONE|JOIN|BEGIN|EVENT|END|ERROR|LINE)(?: (\S+))?(?: (.*))?$/.exec(line);
       if (!m) continue;
       const [, what, first, rest] = m;
       if (what === 'READY') result.ready = true;
       else if (what === 'DONE') result.done = true;
-      else if (what === 'CP') result.calibration = JSON.parse(first);
+      else if (what === 'JOIN') result.join = first;
       else if (what === 'BEGIN') {
         current = { status: 'begun', events: [], lines: [] };
         result.blocks.set(Number(first), current);
@@ -196,11 +227,19 @@ class EngineRunner {
   }
 
   // Whether the mock runs at all here, with no block: when it does not, no
-  // block result would mean anything. Also measures the code page.
+  // block result would mean anything. Finds out first what a VBScript engine
+  // has of its own.
   preflight() {
-    const out = this.runScript(assemble(this.engine, []), 'mock');
-    if (out.calibration) this.page = out.calibration;
+    if (this.language === 'vbscript') {
+      this.has.Join = this.runScript(Buffer.from(VB_PROBE, 'latin1'), 'probe').join === 'a-b';
+    }
+    const out = this.runScript(this.script([]), 'mock');
     return out.ready && out.done;
+  }
+
+  script(blocks, options = {}) {
+    const alone = blocks.length === 1 && topLevel(blocks[0], this.language);
+    return assemble(this.engine, blocks, { ...options, topLevel: alone }, this.has);
   }
 
   // Results for every block: { status: 'end' | 'error' | 'compile' | 'aborted'
@@ -208,7 +247,10 @@ class EngineRunner {
   run(blocks) {
     const results = new Map();
     const queue = [];
-    for (let i = 0; i < blocks.length; i += this.batch) queue.push(blocks.slice(i, i + this.batch));
+    const alone = blocks.filter((block) => topLevel(block, this.language));
+    const rest = blocks.filter((block) => !topLevel(block, this.language));
+    for (let i = 0; i < rest.length; i += this.batch) queue.push(rest.slice(i, i + this.batch));
+    for (const block of alone) queue.push([block]);
     let part = 0;
     while (queue.length) {
       const set = queue.shift();
@@ -216,8 +258,7 @@ class EngineRunner {
         for (const block of set) results.set(block.id, { status: 'not run', events: [], error: 'run budget spent' });
         continue;
       }
-      const out = this.runScript(assemble(this.engine, set), `part${part++}`);
-      if (out.calibration && !this.page) this.page = out.calibration;
+      const out = this.runScript(this.script(set), `part${part++}`);
       if (!out.ready) {
         if (set.length === 1) {
           results.set(set[0].id, { status: 'compile', events: [], error: out.timedOut ? 'timed out' : 'does not compile' });
@@ -230,6 +271,8 @@ class EngineRunner {
       for (let i = 0; i < set.length; i++) {
         const got = out.blocks.get(set[i].id);
         if (got && (got.status === 'end' || got.status === 'error')) {
+          // A block that ran alone: the whole engine process was its own.
+          if (set.length === 1) got.seconds = out.seconds;
           results.set(set[i].id, got);
           continue;
         }
@@ -247,7 +290,7 @@ class EngineRunner {
   locate(block, result) {
     if (this.runs >= this.maxRuns) return null;
     if (result.status === 'error' || result.status === 'aborted') {
-      const out = this.runScript(assemble(this.engine, [block], { trace: true }), `trace${block.id}`);
+      const out = this.runScript(this.script([block], { trace: true }), `trace${block.id}`);
       const got = out.blocks.get(block.id);
       return got && got.lines.length ? got.lines[got.lines.length - 1] : null;
     }
@@ -259,7 +302,7 @@ class EngineRunner {
     let bad = starts.length;
     while (bad - good > 1 && this.runs < this.maxRuns) {
       const middle = Math.floor((good + bad) / 2);
-      const out = this.runScript(assemble(this.engine, [block], { statements: middle }), `probe${block.id}_${middle}`);
+      const out = this.runScript(this.script([block], { statements: middle }), `probe${block.id}_${middle}`);
       if (out.ready) good = middle;
       else bad = middle;
     }

@@ -98,56 +98,12 @@ function validSequence(bytes, i) {
   return 0;
 }
 
-// The log is UTF-8, which cannot carry an unpaired surrogate: the encoder
-// writes U+FFFD for it.
-function withoutUnpairedSurrogates(text) {
-  return text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, '\uFFFD');
+// A string from its UTF-16 units, in slices: a spread of a hundred thousand
+// arguments overflows the call stack.
+function fromCodes(codes) {
+  let out = '';
+  for (let i = 0; i < codes.length; i += 8192) out += String.fromCharCode(...codes.slice(i, i + 8192));
+  return out;
 }
 
-// --- code pages -----------------------------------------------------------------
-
-// How a mock's char codes turn back into text. Node reads the script as
-// UTF-8, so its codes are the text itself. Wine's script host reads it in
-// the ANSI code page: there the codes are the file's bytes as that page shows
-// them (mapped back through `pageByCode`, measured in the same engine run),
-// and codes that no byte gives came from an escape in the literal (\uD800,
-// \u2028) and stand for themselves.
-function textDecoder(pageByCode) {
-  if (!pageByCode) return (codes) => String.fromCharCode(...codes);
-  return (codes) => {
-    let out = '';
-    let bytes = [];
-    const flush = () => {
-      if (bytes.length) out += Buffer.from(bytes).toString('utf8');
-      bytes = [];
-    };
-    for (const code of codes) {
-      if (code < 0x80) bytes.push(code);
-      else if (pageByCode.has(code)) bytes.push(pageByCode.get(code));
-      else {
-        flush();
-        out += String.fromCharCode(code);
-      }
-    }
-    flush();
-    return out;
-  };
-}
-
-// The calibration literal holds the bytes 0x80..0xFF; the engine reports the
-// code it read for each. A page that maps two bytes to one code cannot be
-// read back.
-function pageFromCalibration(codes) {
-  if (codes.length !== 128) throw new Error(`code page calibration gave ${codes.length} codes, not 128`);
-  const page = new Map();
-  codes.forEach((code, i) => {
-    if (page.has(code)) throw new Error(`the ANSI code page maps two bytes to U+${code.toString(16)}`);
-    page.set(code, 0x80 + i);
-  });
-  return page;
-}
-
-module.exports = {
-  doubleForm, neighbours, decodeLenient, withoutUnpairedSurrogates,
-  textDecoder, pageFromCalibration,
-};
+module.exports = { doubleForm, neighbours, decodeLenient, fromCodes };

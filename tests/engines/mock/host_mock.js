@@ -4,10 +4,9 @@
 //
 // Every executeAction call prints the event it would run as one line of JSON
 // in the session format, with two liberties that keep the output free of any
-// code page: every string is given as its char codes ({"u": [...]}) and every
-// double as its exact binary parts ({"d": [negative, high, low, exponent]},
-// value = (high * 2^26 + low) * 2^exponent). The checker on the Node side
-// turns the codes back into text through the engine's code page.
+// code page: every string is given as its UTF-16 units ({"u": [...]}) and
+// every double as its exact binary parts ({"d": [negative, high, low,
+// exponent]}, value = (high * 2^26 + low) * 2^exponent).
 //
 // The mock is strict on purpose: a wrong argument count, an id that no
 // charIDToTypeID/stringIDToTypeID call produced, a non-integer integer or a
@@ -373,6 +372,15 @@ var DialogModes = { ALL: 1, ERROR: 2, NO: 3 };
 
 var twBlock = 0;
 var twEvents = 0;
+var twPwned = false;
+
+// The texts of the break-out sessions call this from outside their literals
+// if a literal lets them: the block fails even where the error it raises is
+// caught.
+function pwned() {
+    twPwned = true;
+    twFail("pwned() ran: a text broke out of its literal");
+}
 
 function executeAction(event, descriptor, dialogMode) {
     twArgs(arguments, 3, "executeAction");
@@ -387,14 +395,17 @@ function executeAction(event, descriptor, dialogMode) {
 function twRun(block, body) {
     twBlock = block;
     twEvents = 0;
+    twPwned = false;
     twPrint("TW BEGIN " + block);
+    var message = null;
     try {
         body();
-        twPrint("TW END " + block);
     } catch (e) {
-        var message = e && (e.message || e.description) ? e.message || e.description : String(e);
-        twPrint("TW ERROR " + block + " " + twCodes(String(message)));
+        message = e && (e.message || e.description) ? e.message || e.description : String(e);
     }
+    if (twPwned) message = "a call that a text smuggled into the block ran: pwned";
+    if (message === null) twPrint("TW END " + block);
+    else twPrint("TW ERROR " + block + " " + twCodes(String(message)));
     twFlush();
 }
 

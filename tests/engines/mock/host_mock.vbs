@@ -4,15 +4,16 @@
 ' written.
 '
 ' ExecuteAction prints the event as one line of JSON in the session format,
-' with every string given as its bytes in the ANSI code page ({"u": [...]},
-' from Asc) and every double as its exact binary parts ({"d": [negative, high,
-' low, exponent]}, value = (high * 2^26 + low) * 2^exponent), so that neither
+' with every string given as its UTF-16 units ({"u": [...]}: Asc of each
+' ASCII character, the code of each ChrW or Chr) and every double as its exact
+' binary parts ({"d": [negative, high, low, exponent]}, value = (high * 2^26 +
+' low) * 2^exponent), so that neither
 ' the console's code page nor CStr's fifteen digits can change what the
 ' checker sees. The mock raises an error on any argument it would not expect
 ' from a correct block.
 Option Explicit
 
-Dim twOutput, twBlock, twEvents
+Dim twOutput, twBlock, twEvents, twPwned, twErrNumber, twErrText
 Dim twIdByText, twJsonById, twNextStringId, twNextOddId
 twOutput = ""
 twNextStringId = 4096
@@ -37,32 +38,122 @@ Sub twFail(message)
 End Sub
 
 ' Wine's VBScript has no ChrW (a real engine has). In its place a marker that
-' carries the code through concatenation; twCodes reports the code itself.
-Const twChrWMark = "ChrW"
+' carries the code through concatenation: twOpen, the code in decimal, twClose
+' (the two are the raw control bytes 1 and 2, which a block never holds as
+' such: its controls are Chr terms). Chr is replaced the same way, for the
+' codes below 0x80 alone: above that Chr means a different character in every
+' code page, and a block must use ChrW there. So every unit that a block
+' joins in by its code stays a marker, and only the quoted pieces and the vb
+' constants are plain (ASCII) characters; twCodes reads both back.
+Const twOpen = ""
+Const twClose = ""
+
+' Both are called once a unit for large values, in an engine that takes
+' several microseconds for each test: ChrW checks nothing here, and what it
+' was given is checked where the codes are read (an integer from 0 to 65535,
+' else the block fails); Chr only refuses codes above 127.
 Function ChrW(code)
-    If Not twIsNumber(code) Then twFail "ChrW of a non-number, VarType " & VarType(code)
-    If code < 0 Or code > 65535 Or code <> Int(code) Then twFail "ChrW of " & code
-    ChrW = Chr(1) & Chr(2) & "ChrW" & CStr(code) & Chr(3)
+    ChrW = twOpen & code & twClose
+End Function
+
+Function Chr(code)
+    If code > 127 Then twFail "Chr of " & code & ": above 127 its character depends on the code page"
+    Chr = twOpen & code & twClose
+End Function
+
+' The units of a text as decimal codes joined by commas. Neighbouring
+' markers are joined first, in one replacement; a text of markers alone (raw
+' data) is then the list itself. Otherwise each stretch of plain characters
+' gives its Asc codes, one piece between two stretches of markers at a time.
+Function twCodeText(text)
+    Dim joined, middle, parts, k, at, plain, j, codes, last
+    If Len(text) = 0 Then
+        twCodeText = ""
+        Exit Function
+    End If
+    joined = Replace(text, twClose & twOpen, ",")
+    If Left(joined, 1) = twOpen And Right(joined, 1) = twClose Then
+        middle = Mid(joined, 2, Len(joined) - 2)
+        If InStr(middle, twOpen) = 0 And InStr(middle, twClose) = 0 Then
+            If InStr(middle, ",,") > 0 Or Left(middle, 1) = "," Or Right(middle, 1) = "," Then twFail "a ChrW marker without a code"
+            twCodeText = middle
+            Exit Function
+        End If
+    End If
+    ' Each piece but the last: plain characters, then the start of a stretch
+    ' of markers and their codes; the last: plain characters alone.
+    parts = Split(joined, twClose)
+    last = UBound(parts)
+    For k = 0 To last
+        at = InStr(parts(k), twOpen)
+        If k = last Then
+            If at > 0 Then twFail "a ChrW marker without its end"
+            at = Len(parts(k)) + 1
+        ElseIf at = 0 Then
+            twFail "a ChrW marker without its start"
+        End If
+        If at = 1 Then
+            parts(k) = Mid(parts(k), 2)
+        Else
+            plain = Left(parts(k), at - 1)
+            ReDim codes(Len(plain) - 1)
+            For j = 1 To Len(plain)
+                codes(j - 1) = Asc(Mid(plain, j, 1))
+            Next
+            If at <= Len(parts(k)) Then
+                parts(k) = twJoin(codes, ",") & "," & Mid(parts(k), at + 1)
+            Else
+                parts(k) = twJoin(codes, ",")
+            End If
+        End If
+    Next
+    ' The last piece is empty when the text ends in a marker.
+    If Len(parts(last)) = 0 Then ReDim Preserve parts(last - 1)
+    twCodeText = twJoin(parts, ",")
 End Function
 
 Function twCodes(text)
-    Dim i, codes, mark, ending
-    codes = ""
-    mark = Chr(1) & Chr(2) & "ChrW"
-    i = 1
-    Do While i <= Len(text)
-        If Len(codes) > 0 Then codes = codes & ","
-        If Mid(text, i, 6) = mark Then
-            ending = InStr(i + 6, text, Chr(3))
-            codes = codes & Mid(text, i + 6, ending - i - 6)
-            i = ending + 1
-        Else
-            codes = codes & Asc(Mid(text, i, 1))
-            i = i + 1
-        End If
-    Loop
-    twCodes = "[" & codes & "]"
+    twCodes = "[" & twCodeText(text) & "]"
 End Function
+
+' Joins the items of an array with `delimiter` by merging neighbours pairwise,
+' so that each character is copied once per round: n log n for n items, where
+' appending one item after another would copy the growing result each time.
+Function twJoin(items, delimiter)
+    Dim work, n, m, i
+    n = UBound(items) - LBound(items) + 1
+    If n <= 0 Then
+        twJoin = ""
+        Exit Function
+    End If
+    ReDim work(n - 1)
+    For i = 0 To n - 1
+        work(i) = CStr(items(LBound(items) + i))
+    Next
+    Do While n > 1
+        m = 0
+        For i = 0 To n - 1 Step 2
+            If i + 1 < n Then
+                work(m) = work(i) & delimiter & work(i + 1)
+            Else
+                work(m) = work(i)
+            End If
+            m = m + 1
+        Next
+        n = m
+    Loop
+    twJoin = work(0)
+End Function
+
+' >>> stand-in Join
+' Wine 8's VBScript has no Join either; the blocks join the parts of a large
+' value with it. The test script leaves this out where the engine has its own.
+Function Join(items, delimiter)
+    If Not IsArray(items) Then twFail "Join of a non-array, VarType " & VarType(items)
+    If VarType(delimiter) <> vbString Then twFail "Join with a delimiter of VarType " & VarType(delimiter)
+    Join = twJoin(items, delimiter)
+End Function
+' <<< stand-in Join
 
 Function twString(value, what)
     If VarType(value) <> vbString Then twFail what & " is not a string but VarType " & VarType(value)
@@ -172,11 +263,18 @@ End Function
 Class MockApp
     ' As the host does: four characters of 8 bits, the first most significant.
     Public Function CharIDToTypeID(text)
-        Dim key
+        Dim key, codes, packable, i
         If VarType(text) <> vbString Then twFail "CharIDToTypeID of VarType " & VarType(text)
-        If Len(text) = 4 Then
-            CharIDToTypeID = ((CDbl(Asc(Mid(text, 1, 1))) * 256 + Asc(Mid(text, 2, 1))) * 256 + _
-                Asc(Mid(text, 3, 1))) * 256 + Asc(Mid(text, 4, 1))
+        codes = Split(twCodeText(text), ",")
+        packable = UBound(codes) = 3
+        If packable Then
+            For i = 0 To 3
+                codes(i) = CLng(codes(i))
+                If codes(i) < 0 Or codes(i) > 255 Then packable = False
+            Next
+        End If
+        If packable Then
+            CharIDToTypeID = ((CDbl(codes(0)) * 256 + codes(1)) * 256 + codes(2)) * 256 + codes(3)
             Exit Function
         End If
         key = "c" & twCodes(text)
@@ -439,16 +537,41 @@ End Class
 Sub twStart(block)
     twBlock = block
     twEvents = 0
+    twPwned = False
+    twErrNumber = 0
+    twErrText = ""
     twPrint "TW BEGIN " & block
 End Sub
 
 Sub twStop(number, description)
-    If number <> 0 Then
+    If twPwned Then
+        twPrint "TW ERROR " & twBlock & " " & twCodes("a call that a text smuggled into the block ran: pwned")
+    ElseIf number <> 0 Then
         twPrint "TW ERROR " & twBlock & " " & twCodes(number & " " & description)
     Else
         twPrint "TW END " & twBlock
     End If
     twFlush
+End Sub
+
+' A block too long for a Sub runs at top level under On Error Resume Next,
+' with a call of this after each of its statements: the first error is kept
+' for twStop and cleared, so the statements after it run as they would not in
+' a Sub, but the block fails all the same.
+Sub twCatch(number, description)
+    If number <> 0 And twErrNumber = 0 Then
+        twErrNumber = number
+        twErrText = description
+    End If
+    Err.Clear
+End Sub
+
+' The texts of the break-out sessions call this from outside their literals
+' if a literal lets them: the block fails even where the error it raises is
+' swallowed.
+Sub pwned()
+    twPwned = True
+    twFail "pwned() ran: a text broke out of its literal"
 End Sub
 
 ' Trace runs call this before each statement of a failing block.

@@ -37,7 +37,7 @@ while read -r file; do
     size=$(wc -c < "$file")
     echo "== $name (session file $size bytes)"
     if command -v hyperfine > /dev/null; then
-        hyperfine -N --style basic --warmup 2 --min-runs 10 --prepare "$clean" \
+        hyperfine -N -i --style basic --warmup 2 --min-runs 10 --prepare "$clean" \
             -n "plug-in" "$bin/tracewell-replay --desktop $work/desktop --plugin $plugin $file" \
             -n "writes nothing" "$bin/tracewell-replay --desktop $work/desktop --plugin $null $file"
     else

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -745,6 +747,15 @@ private:
     size_t eventIndex_ = 0;
 };
 
+// A byte that should not be where it is, as a message names it.
+std::string describeByte(char c) {
+    if (c == '\0') return "a NUL byte";
+    if (c > ' ' && c < 0x7F) return std::string("\"") + c + "\"";
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "the byte 0x%02X", unsigned(uint8_t(c)));
+    return buffer;
+}
+
 // ---------------------------------------------------------------------------
 // The SAX side: the top level is followed by a small state machine, and each
 // event is gathered into the arena, converted when complete, then dropped.
@@ -858,6 +869,7 @@ public:
         if (frames_.empty()) {  // the top-level object
             if (!sawEvents_) fault(offset(), "", "missing member \"events\"");
             stage_ = Stage::Done;
+            rootEnd_ = offset();
             return true;
         }
         pop();
@@ -897,12 +909,21 @@ public:
         }
         if (at >= size && size == 0) message = "the file is empty";
         else if (at >= size) message = "the file is truncated: " + message;
+        // The parser takes a NUL byte for the end of the text.
+        else if (stage_ == Stage::Done) message = "the file goes on after the session's object: " + describeByte(begin_[at]);
+        else if (begin_[at] == '\0') message = "invalid JSON: a NUL byte, which JSON text cannot hold";
         else message = "invalid JSON: " + message;
         throw Fault{at, currentPath(), message};
     }
 
     void checkComplete() const {
         if (stage_ != Stage::Done) throw Fault{uint64_t(*cursor_ - begin_), "", "the file is truncated"};
+        // The parser stops at a NUL byte as if the text ended there, so what
+        // follows the session's object is checked here: white space only.
+        for (const char* p = begin_ + rootEnd_; p < end_; ++p) {
+            if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') continue;
+            throw Fault{uint64_t(p - begin_), "", "the file goes on after the session's object: " + describeByte(*p)};
+        }
     }
 
 private:
@@ -1027,6 +1048,7 @@ private:
     Stage stage_ = Stage::BeforeRoot;
     bool sawEvents_ = false;
     size_t eventIndex_ = 0;
+    uint64_t rootEnd_ = 0;  // just past the top-level object's closing brace
 };
 
 std::pair<uint64_t, uint64_t> lineAndColumn(std::string_view text, uint64_t offset) {
@@ -1335,18 +1357,57 @@ Session parseSession(std::string_view json, const std::string& fileName) {
     return session;
 }
 
+namespace {
+
+// `sizeHint`: the length the file is expected to have, so that a regular file
+// is read into one buffer of its size.
+Session readWholeFile(std::FILE* file, const std::string& fileName, size_t sizeHint) {
+    auto cannotRead = [&](int error) {
+        return SessionFileError(fileName, "", 0, 0, 0,
+                                std::string("cannot read the file: ") + (error ? std::strerror(error) : "read error"));
+    };
+    // Read to the end whatever the size claims: a pipe, a terminal or a
+    // special file has no size, or one that is not its length.
+    std::string text(std::max<size_t>(sizeHint + 1, 64 * 1024), '\0');
+    size_t have = 0;
+    for (;;) {
+        if (have == text.size()) text.resize(text.size() * 2);
+        errno = 0;
+        const size_t n = std::fread(text.data() + have, 1, text.size() - have, file);
+        have += n;
+        if (n != 0) continue;
+        if (std::ferror(file)) throw cannotRead(errno);
+        break;
+    }
+    text.resize(have);
+    return parseSession(text, fileName);
+}
+
+}  // namespace
+
+Session readSession(std::FILE* file, const std::string& fileName) { return readWholeFile(file, fileName, 0); }
+
 Session loadSession(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SessionFileError(path, "", 0, 0, 0, std::string("cannot open the file: ") + std::strerror(errno));
-    std::string text;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) throw SessionFileError(path, "", 0, 0, 0, "cannot read the file");
-    text.resize(size_t(size));
-    if (size > 0 && !in.read(text.data(), size))
-        throw SessionFileError(path, "", 0, 0, 0, "cannot read the file");
-    return parseSession(text, path);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status))
+        throw SessionFileError(path, "", 0, 0, 0, "it is a folder, not a session file");
+    errno = 0;
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    const std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        const int why = errno ? errno : error.value();
+        throw SessionFileError(path, "", 0, 0, 0,
+                               std::string("cannot open the file: ") + (why ? std::strerror(why) : "unknown error"));
+    }
+    size_t sizeHint = 0;
+    if (std::filesystem::is_regular_file(status)) {
+        const uintmax_t size = std::filesystem::file_size(path, error);
+        if (!error && size < uintmax_t(std::numeric_limits<size_t>::max() / 2)) sizeHint = size_t(size);
+    }
+    return readWholeFile(file.get(), path, sizeHint);
 }
 
 std::string writeSession(const Session& session) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,9 +43,15 @@ private:
 };
 
 // Reads a whole session file. Throws SessionFileError when the file cannot be
-// read or is not a valid session. Runtime identifiers written by name are
-// registered in the session's registry as they are met.
+// read (a folder, a file without read permission, a read error) or is not a
+// valid session. Runtime identifiers written by name are registered in the
+// session's registry as they are met.
 Session loadSession(const std::string& path);
+
+// The same for a file already open, read from where it stands to its end
+// (standard input, say); `fileName` only names it in errors. The file is left
+// open.
+Session readSession(std::FILE* file, const std::string& fileName);
 
 // The same for a session held in memory; `fileName` only names it in errors.
 Session parseSession(std::string_view json, const std::string& fileName);

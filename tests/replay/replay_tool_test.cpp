@@ -3,20 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "simhost/session_file.h"
+#include "tools/replay/log_check.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_view_literals;
 
 const std::string samplePath = std::string(TRACEWELL_SOURCE_DIR) + "/examples/sample-session.json";
 
@@ -39,6 +45,46 @@ struct ToolRun {
     std::string err;
 };
 
+// Runs `command` through /bin/sh as an ordinary user would meet the file
+// system: the super-user keeps its uid but loses the capabilities that
+// override file permissions, so that a read-only file is read-only to the
+// tool and the plug-in too. Gives the exit code, -1 when it did not exit.
+int runAsUser(const std::string& command) {
+    const pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+        prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The plug-in the log checks run against: the real one when this build has it.
+const char* const logPlugin =
+#ifdef REAL_PLUGIN
+    REAL_PLUGIN;
+#else
+    STANDIN_PLUGIN;
+#endif
+
+// A session of `events`, each written as its JSON text.
+std::string sessionOf(const std::vector<std::string>& events) {
+    std::string text = "{\"events\": [";
+    for (size_t i = 0; i < events.size(); ++i) text += (i ? ",\n" : "\n") + events[i];
+    return text + "\n]}\n";
+}
+
+// An event whose descriptor holds objects nested `levels` deep.
+std::string nestedEvent(int levels) {
+    std::string value = "[{\"key\": \"Leaf\", \"type\": \"long\", \"value\": 1}]";
+    for (int i = 0; i < levels; ++i)
+        value = "[{\"key\": \"Nest\", \"type\": \"Objc\", \"class\": \"Clss\", \"value\": " + value + "}]";
+    return "{\"event\": \"Deep\", \"descriptor\": " + value + "}";
+}
+
 class ReplayTool : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,18 +99,25 @@ protected:
     fs::path desktop() const { return work_ / "desktop"; }
     fs::path traceFile() const { return work_ / "trace.txt"; }
 
-    // Runs the tool with `args`; the stand-in traces into traceFile().
-    ToolRun run(const std::vector<std::string>& args, const std::string& environment = "") {
+    // Runs the tool with `args` (standard input from `input` when given); the
+    // stand-in traces into traceFile().
+    ToolRun run(const std::vector<std::string>& args, const std::string& environment = "",
+                const fs::path& input = "/dev/null") {
         std::string command = "TRACEWELL_STANDIN_TRACE=" + shellQuoted(traceFile().string()) + " " +
                               environment + " " + shellQuoted(REPLAY_TOOL);
         for (const std::string& a : args) command += " " + shellQuoted(a);
-        command += " >" + shellQuoted((work_ / "out.txt").string()) + " 2>" + shellQuoted((work_ / "err.txt").string());
-        const int status = std::system(command.c_str());
-        return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(work_ / "out.txt"),
-                   readFile(work_ / "err.txt")};
+        command += " <" + shellQuoted(input.string()) + " >" + shellQuoted((work_ / "out.txt").string()) + " 2>" +
+                   shellQuoted((work_ / "err.txt").string());
+        const int exitCode = runAsUser(command);
+        return ToolRun{exitCode, readFile(work_ / "out.txt"), readFile(work_ / "err.txt")};
     }
 
-    fs::path write(const std::string& name, const std::string& text) {
+    // False when the tool would get past a permission the test has taken away
+    // (`shellTest` succeeds), as a process with the capabilities to override
+    // them does.
+    bool permissionsHold(const std::string& shellTest) { return runAsUser(shellTest + " 2>/dev/null") != 0; }
+
+    fs::path write(const std::string& name, std::string_view text) {
         const fs::path path = work_ / name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
@@ -97,7 +150,7 @@ TEST_F(ReplayTool, DeliversEveryEventInOrderBetweenStartupAndShutdown) {
 
 struct BadSession {
     const char* name;
-    const char* text;
+    std::string_view text;
     const char* place;  // "LINE:COLUMN: PATH"
     const char* problem;
 };
@@ -140,7 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"unit\": \"uPix\", \"value\": \"lots\"}]}]}",
                    "1:108: events[0].descriptor[0].value", "is not a number"},
         BadSession{"ThreeCharacterTypeId", "{\"events\": [{\"event\": \"Abc\"}]}", "1:27: events[0].event",
-                   "has 3 characters"}),
+                   "has 3 characters"},
+        // A whole valid session, then a NUL byte and more: refused as a whole.
+        BadSession{"GarbageAfterNul", "{\"events\": [{\"event\": \"Abcd\"}]}\n\0garbage"sv, "2:1",
+                   "the file goes on after the session's object: a NUL byte"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplayTool, CommandLineFaultsExitWithTwo) {
@@ -179,6 +235,184 @@ TEST_F(ReplayTool, PluginThatCannotBeLoadedOrStartedExitsWithOne) {
     EXPECT_EQ(readFile(traceFile()), "refused\n");
 }
 
+// A folder, a file the user may not read, or a folder as standard input: the
+// message names what was given and why it cannot be read, and nothing runs.
+TEST_F(ReplayTool, SessionsThatCannotBeReadExitWithTwo) {
+    const fs::path folder = work_ / "folder.json";
+    fs::create_directories(folder);
+    const fs::path unreadable = write("unreadable.json", "{\"events\": [{\"event\": \"Abcd\"}]}");
+    fs::permissions(unreadable, fs::perms::none);
+    const struct {
+        std::string session;
+        fs::path input;
+        std::string message;
+        bool needsPermissions;
+    } cases[] = {
+        {folder.string(), "/dev/null", folder.string() + ": it is a folder, not a session file", false},
+        {unreadable.string(), "/dev/null", unreadable.string() + ": cannot open the file: Permission denied", true},
+        {"-", folder, "<stdin>: cannot read the file: Is a directory", false},
+    };
+    for (const auto& c : cases) {
+        if (c.needsPermissions && !permissionsHold("cat " + shellQuoted(unreadable.string()) + " >/dev/null")) {
+            std::printf("skipped %s: this user reads any file\n", c.session.c_str());
+            continue;
+        }
+        const ToolRun r = run({"--desktop", desktop().string(), "--plugin", STANDIN_PLUGIN, c.session}, "", c.input);
+        EXPECT_EQ(r.exitCode, 2) << c.session;
+        EXPECT_EQ(r.err, "tracewell-replay: " + c.message + "\n");
+        EXPECT_FALSE(fs::exists(traceFile()));
+        EXPECT_FALSE(fs::exists(desktop()));
+    }
+}
+
+// "-" reads the session from standard input: the same events as from the
+// file, and faults named after standard input.
+TEST_F(ReplayTool, DashReadsTheSessionFromStandardInput) {
+    ToolRun r = run({"--desktop", desktop().string(), "--plugin", STANDIN_PLUGIN, samplePath});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string fromFile = readFile(traceFile());
+    fs::remove(traceFile());
+
+    r = run({"--desktop", desktop().string(), "--plugin", STANDIN_PLUGIN, "-"}, "", samplePath);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFile(traceFile()), fromFile);
+    EXPECT_NE(r.out.find(" events from <stdin>."), std::string::npos) << r.out;
+    fs::remove(traceFile());
+
+    const fs::path bad = write("bad.json", "{\"events\": [{\"event\": \"Abc\"}]}");
+    r = run({"--desktop", desktop().string(), "--plugin", STANDIN_PLUGIN, "-"}, "", bad);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.rfind("tracewell-replay: <stdin>:1:27: events[0].event: ", 0), 0u) << r.err;
+    EXPECT_FALSE(fs::exists(traceFile()));
+}
+
+TEST_F(ReplayTool, VersionIsTheProjectVersion) {
+    const ToolRun r = run({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "tracewell-replay " TRACEWELL_VERSION "\n");
+    EXPECT_EQ(r.err, "");
+}
+
+// Only the blocks this replay adds are counted: a log that holds earlier
+// blocks is no excuse, and 'Ntfy' events are owed none.
+TEST_F(ReplayTool, CountsOnlyTheBlocksThisReplayAdded) {
+    const fs::path session = write("s.json", sessionOf({R"({"event": "Ntfy"})", R"({"event": "Abcd"})",
+                                                        R"({"event": "Ntfy"})", R"({"event": "Efgh"})"}));
+    for (int round = 0; round < 2; ++round) {
+        const ToolRun r = run({"--desktop", desktop().string(), "--plugin", logPlugin, session.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("Blocks written: 2 of 2 to the JavaScript log, 2 of 2 to the VBScript log.\n"),
+                  std::string::npos) << r.out;
+    }
+    replay::BlockCounter counter(replay::blockHeader(replay::Log::JavaScript));
+    counter.feed(readFile(desktop() / "TracewellJS.log"));
+    EXPECT_EQ(counter.blocks(), 4u);
+}
+
+struct LogFault {
+    const char* name;
+    // Prepares the test's desktop folder; gives the shell test that must
+    // fail for the fault to hold, or "" when it needs no permission.
+    std::function<std::string(const fs::path& desktop)> setUp;
+    bool useDesktopOption;  // else XDG_DESKTOP_DIR names the folder as it is
+    std::vector<std::string> events;
+    std::string written;    // the summary, "N of M to the JavaScript log, ..."
+    std::string jsMissing;  // after "TracewellJS.log is missing ": "" when none is
+    std::string vbMissing;
+};
+
+void PrintTo(const LogFault& c, std::ostream* os) { *os << c.name; }
+
+class ReplayToolLogFault : public ReplayTool, public ::testing::WithParamInterface<LogFault> {};
+
+std::string withDesktop(std::string text, const std::string& desktop) {
+    for (size_t at; (at = text.find("{desktop}")) != std::string::npos;) text.replace(at, 9, desktop);
+    return text;
+}
+
+// Blocks that did not reach a log end the run with exit 3, and the tool says
+// which log, how many, and why, while every event was still delivered.
+TEST_P(ReplayToolLogFault, ExitsWithThreeAndSaysWhy) {
+    const LogFault& c = GetParam();
+    const fs::path folder = desktop();
+    const std::string probe = c.setUp(folder);
+    if (!probe.empty() && !permissionsHold(probe)) GTEST_SKIP() << "this user writes past file permissions";
+    const fs::path session = write("s.json", sessionOf(c.events));
+    std::vector<std::string> args = {"--plugin", logPlugin, session.string()};
+    std::string environment;
+    if (c.useDesktopOption) args.insert(args.begin(), {"--desktop", folder.string()});
+    else environment = "XDG_DESKTOP_DIR=" + shellQuoted(folder.string());
+    const ToolRun r = run(args, environment);
+
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_NE(r.out.find(std::string("Blocks written: ") + c.written + ".\n"), std::string::npos) << r.out;
+    std::string expected;
+    if (!c.jsMissing.empty()) expected += "tracewell-replay: TracewellJS.log is missing " + c.jsMissing + "\n";
+    if (!c.vbMissing.empty()) expected += "tracewell-replay: TracewellVB.log is missing " + c.vbMissing + "\n";
+    EXPECT_EQ(r.err, withDesktop(expected, folder.string()));
+}
+
+const char* const droppedCause =
+    "the log is writable, so the plug-in dropped the event (it writes no block for an event nested past its "
+    "limit, one with a path value the host gives no alias for, or one with a reference form outside the seven)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ReplayToolLogFault,
+    ::testing::Values(
+        LogFault{"ReadOnlyLog",
+                 [](const fs::path& d) {
+                     fs::create_directories(d);
+                     const fs::path log = d / "TracewellJS.log";
+                     std::ofstream(log, std::ios::binary) << "earlier\r\n";
+                     fs::permissions(log, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                     return ": >>" + shellQuoted(log.string());
+                 },
+                 true, {R"({"event": "Abcd"})", R"({"event": "Efgh"})"},
+                 "0 of 2 to the JavaScript log, 2 of 2 to the VBScript log",
+                 "2 of 2 blocks: {desktop}/TracewellJS.log cannot be written: Permission denied; check whether the "
+                 "file is read-only",
+                 ""},
+        LogFault{"MissingDesktopFolder", [](const fs::path&) { return std::string(); }, false,
+                 {R"({"event": "Abcd"})"}, "0 of 1 to the JavaScript log, 0 of 1 to the VBScript log",
+                 "1 of 1 block: the desktop folder {desktop} cannot be used: No such file or directory; check "
+                 "whether it exists",
+                 "1 of 1 block: the desktop folder {desktop} cannot be used: No such file or directory; check "
+                 "whether it exists"},
+        LogFault{"FolderNotWritable",
+                 [](const fs::path& d) {
+                     fs::create_directories(d);
+                     fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+                     return ": >" + shellQuoted((d / "probe").string());
+                 },
+                 false, {R"({"event": "Abcd"})"}, "0 of 1 to the JavaScript log, 0 of 1 to the VBScript log",
+                 "1 of 1 block: the desktop folder {desktop} is not writable: Permission denied; check its permissions",
+                 "1 of 1 block: the desktop folder {desktop} is not writable: Permission denied; check its permissions"}
+#ifdef REAL_PLUGIN
+        ,
+        // 70 levels of objects, past the plug-in's limit: that event alone leaves no block.
+        LogFault{"DroppedByTheNestingLimit", [](const fs::path&) { return std::string(); }, true,
+                 {R"({"event": "Abcd"})", nestedEvent(70), R"({"event": "Efgh"})"},
+                 "2 of 3 to the JavaScript log, 2 of 3 to the VBScript log",
+                 std::string("1 of 3 blocks: ") + droppedCause, std::string("1 of 3 blocks: ") + droppedCause}
+#endif
+        ),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The header lines are found wherever the pieces a log is read in happen to
+// split them, and nothing else counts: not a shorter rule, not the other
+// language's header, not one that does not start its line.
+TEST(BlockCounter, CountsWholeHeaderLinesAcrossAnySplit) {
+    const std::string js = replay::blockHeader(replay::Log::JavaScript);
+    const std::string vb = replay::blockHeader(replay::Log::VBScript);
+    const std::string text = js + "var a = 1;\r\n\r\n" + "// " + std::string(54, '=') + "\r\n" + vb +
+                             "    " + js + "x" + js + js + "// " + std::string(55, '=') + "\n" + js;
+    for (size_t piece = 1; piece <= text.size(); ++piece) {
+        replay::BlockCounter counter(js);
+        for (size_t at = 0; at < text.size(); at += piece) counter.feed(std::string_view(text).substr(at, piece));
+        EXPECT_EQ(counter.blocks(), 3u) << "pieces of " << piece;
+    }
+}
+
 #ifdef REAL_PLUGIN
 // Every event of the sample comes out as one block in each log.
 TEST_F(ReplayTool, SampleSessionThroughTheRealPlugin) {
@@ -196,7 +430,7 @@ TEST_F(ReplayTool, SampleSessionThroughTheRealPlugin) {
 }
 
 // With no desktop to be found the plug-in writes nothing, anywhere, and the
-// report says so rather than naming logs.
+// report says so rather than naming logs: every block is missing.
 TEST_F(ReplayTool, WithoutADesktopTheRealPluginWritesNoLogAndTheReportSaysSo) {
     const fs::path folder = work_ / "working";
     fs::create_directories(folder);
@@ -204,8 +438,10 @@ TEST_F(ReplayTool, WithoutADesktopTheRealPluginWritesNoLogAndTheReportSaysSo) {
     fs::current_path(folder);  // where a relative fallback path would land
     const ToolRun r = run({"--plugin", REAL_PLUGIN, samplePath}, "env -u XDG_DESKTOP_DIR -u HOME");
     fs::current_path(previous);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.exitCode, 3) << r.err;
     EXPECT_NE(r.out.find("the plug-in had nowhere to write its logs"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("TracewellJS.log is missing 19 of 19 blocks: no desktop folder is known"), std::string::npos)
+        << r.err;
     EXPECT_EQ(r.out.find("TracewellJS.log"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::is_empty(folder));
 }

@@ -171,6 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, SessionErrorTest,
     ::testing::Values(
         BadCase{"Empty", "", "", "the file is empty", 1},
+        // The parser takes a NUL byte for the end of the text; what follows still counts.
+        BadCase{"GarbageAfterNul", std::string("{\"events\": [{\"event\": \"Abcd\"}]}\n") + '\0' + "garbage", "",
+                "the file goes on after the session's object: a NUL byte", 2},
+        BadCase{"SecondObject", "{\"events\": []}\n\t {\"events\": []}", "",
+                "the file goes on after the session's object: \"{\"", 2},
+        BadCase{"NulInEvents", std::string("{\"events\": [") + '\0' + "]}", "events[0]", "a NUL byte", 1},
         BadCase{"Truncated", "{\"events\": [\n{\"event\": \"Abcd\", \"descriptor\": [\n{\"key\": \"Kabc\"",
                 "events[0].descriptor[0]", "truncated", 3},
         BadCase{"SyntaxError", "{\"events\": [\n{\"event\": \"Abcd\"]}", "events[0]", "invalid JSON", 2},
@@ -252,6 +258,10 @@ TEST(SessionRead, NestingDeeperThanTheLimitIsRefused) {
     } catch (const SessionFileError& e) {
         EXPECT_NE(e.problem().find("levels deep"), std::string::npos) << e.what();
     }
+}
+
+TEST(SessionRead, WhiteSpaceAfterTheObjectIsAccepted) {
+    EXPECT_EQ(parse("{\"events\": [{\"event\": \"Abcd\"}]} \r\n\t\n").events.size(), 1u);
 }
 
 TEST(SessionLoad, MissingFileNamesIt) {

@@ -1,12 +1,15 @@
 // A stand-in for the plug-in library, for testing the replay tool without the
 // real one: it starts and stops as the plug-in does (through the broker and
-// the notifier) and writes nothing to the logs. When TRACEWELL_STANDIN_TRACE
+// the notifier) and, for every event but 'Ntfy', appends a block of just its
+// header line and the closing empty line to each log in the desktop folder
+// ($XDG_DESKTOP_DIR, else $HOME/Desktop). When TRACEWELL_STANDIN_TRACE
 // names a file, it appends one line per call it gets there, so a test can see
 // what was delivered and in which order. TRACEWELL_STANDIN_REFUSE=N makes
 // start-up return N.
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "hostapi/host_api.h"
 
@@ -27,10 +30,29 @@ void trace(const char* format, unsigned long a = 0, long b = 0) {
     }
 }
 
+void appendHeaderBlocks() {
+    std::string folder;
+    if (const char* xdg = std::getenv("XDG_DESKTOP_DIR"); xdg && *xdg) folder = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) folder = std::string(home) + "/Desktop";
+    else return;
+    const std::string rule(55, '=');
+    const struct {
+        const char* file;
+        const char* marker;
+    } logs[] = {{"/TracewellJS.log", "// "}, {"/TracewellVB.log", "REM "}};
+    for (const auto& log : logs) {
+        if (FILE* file = std::fopen((folder + log.file).c_str(), "ab")) {
+            std::fputs((log.marker + rule + "\r\n\r\n").c_str(), file);
+            std::fclose(file);
+        }
+    }
+}
+
 extern "C" void onEvent(TypeId event, DescriptorHandle descriptor, intptr_t, void*) {
     int32_t keys = -1;  // -1: the event came without a descriptor
     if (descriptor && descriptors->getCount(descriptor, &keys) != 0) keys = -2;
     trace("event %08lx %ld", (unsigned long)event, long(keys));
+    if (event != fourCharCode("Ntfy")) appendHeaderBlocks();
 }
 
 int32_t startup() {

@@ -162,6 +162,13 @@ else
 fi
 
 # ---------------------------------------------------------------- (c) replay, Wine against native
+# A replay that ran: 3 only says that the plug-in dropped events on purpose
+# (some sessions hold such events); the logs are compared below anyway.
+replayed() {
+  "$@"
+  local status=$?
+  [ $status -eq 0 ] || [ $status -eq 3 ]
+}
 sessions=()
 for session in "$repo"/tests/golden/*.json "$repo"/examples/*.json; do
   [ -f "$session" ] && sessions+=("$session")
@@ -173,11 +180,11 @@ for session in "${sessions[@]}"; do
   name=${session#"$repo"/}
   native_desktop=$work/native/${name//\//_}
   rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
-  if ! "$native_bin/tracewell-replay" --desktop "$native_desktop" "$session" >/dev/null 2>"$work/native.err"; then
+  if ! replayed "$native_bin/tracewell-replay" --desktop "$native_desktop" "$session" >/dev/null 2>"$work/native.err"; then
     fail "$name: native replay ($(head -c 300 "$work/native.err"))"
     continue
   fi
-  if ! (cd "$win_bin" && runwine ./tracewell-replay.exe "$(winepath -w "$session")") >/dev/null; then
+  if ! (cd "$win_bin" && replayed runwine ./tracewell-replay.exe "$(winepath -w "$session")") >/dev/null; then
     fail "$name: replay under Wine"
     continue
   fi

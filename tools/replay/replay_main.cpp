@@ -5,24 +5,42 @@
 // Everything that can be wrong with the input is found before the plug-in is
 // touched: the whole session is read first, so a bad file delivers no event
 // and leaves the logs alone.
+//
+// The plug-in says nothing when a block is lost, as it must inside the host.
+// The tool can tell: it counts the blocks each log gained against the events
+// it delivered, and says which log fell short and the likely cause.
 
 #include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hostapi/host_names.h"
 #include "simhost/session_file.h"
 #include "simhost/sim_host.h"
 #include "tools/replay/desktop_folder.h"
+#include "tools/replay/log_check.h"
 #include "tools/replay/plugin_library.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
 constexpr int exitDone = 0;
 constexpr int exitPluginFailed = 1;
 constexpr int exitBadInput = 2;
+constexpr int exitBlocksMissing = 3;
+
+// The one event the plug-in writes nothing for.
+constexpr TypeId notifyEvent = fourCharCode("Ntfy");
+
+// What names standard input where a file name would stand.
+const char* const standardInputName = "<stdin>";
 
 #ifdef _WIN32
 constexpr char pathSeparator = '\\';
@@ -32,9 +50,21 @@ constexpr char pathSeparator = '/';
 
 const char* const usage =
     "usage: tracewell-replay [--desktop DIR] [--plugin FILE] SESSION.json\n"
+    "       tracewell-replay --version\n"
+    "  SESSION.json   the session to replay; - reads it from standard input\n"
     "  --desktop DIR  the folder the plug-in writes its logs into, created when missing\n"
     "                 (not on Windows, where the plug-in writes to the user's desktop)\n"
-    "  --plugin FILE  the plug-in library (default: the one beside this program)\n";
+    "  --plugin FILE  the plug-in library (default: the one beside this program)\n"
+    "  --version      prints the version and exits\n"
+    "exit status:\n"
+    "  0  every block was written: one per event in each log ('Ntfy' events leave none)\n"
+    "  1  the plug-in could not be loaded, has no PluginMain, or refused to start\n"
+    "  2  the command line is wrong, or the session cannot be read or is invalid\n"
+    "     (nothing is delivered and no log is touched)\n"
+    "  3  blocks are missing from a log: it could not be written (no desktop folder,\n"
+    "     a folder that is missing or not writable, a read-only log), or the plug-in\n"
+    "     dropped the event (nested past its limit, a path value the host gives no\n"
+    "     alias for, a reference form outside the seven)\n";
 
 void complain(const std::string& message) {
     std::fprintf(stderr, "tracewell-replay: %s\n", message.c_str());
@@ -45,6 +75,7 @@ struct CommandLine {
     std::optional<std::string> plugin;
     std::optional<std::string> session;
     bool help = false;
+    bool version = false;
     std::string error;  // non-empty: the command line is wrong
 };
 
@@ -76,6 +107,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             if (arg == "--") optionsEnded = true;
             else if (arg == "--help" || arg == "-h") line.help = true;
+            else if (arg == "--version") line.version = true;
             else if (!option("--desktop", line.desktop) && !option("--plugin", line.plugin))
                 line.error = "unknown option " + std::string(arg);
             continue;
@@ -83,7 +115,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         if (line.session) line.error = "only one session file can be replayed at a time";
         else line.session = std::string(arg);
     }
-    if (line.error.empty() && !line.help && !line.session) line.error = "no session file given";
+    if (line.error.empty() && !line.help && !line.version && !line.session) line.error = "no session file given";
     return line;
 }
 
@@ -95,20 +127,33 @@ int main(int argc, char** argv) {
         std::fputs(usage, stdout);
         return exitDone;
     }
+    if (line.version && line.error.empty()) {
+        std::fputs("tracewell-replay " TRACEWELL_VERSION "\n", stdout);
+        return exitDone;
+    }
     if (!line.error.empty()) {
         complain(line.error);
         std::fputs(usage, stderr);
         return exitBadInput;
     }
 
+    const bool fromStandardInput = *line.session == "-";
+    const std::string sessionName = fromStandardInput ? standardInputName : *line.session;
     simhost::Session session;
     try {
-        session = simhost::loadSession(*line.session);
+        if (fromStandardInput) {
+#ifdef _WIN32
+            _setmode(_fileno(stdin), _O_BINARY);  // the bytes as they are: no CR LF folding, no end at ^Z
+#endif
+            session = simhost::readSession(stdin, sessionName);
+        } else {
+            session = simhost::loadSession(sessionName);
+        }
     } catch (const simhost::SessionFileError& error) {
         complain(error.what());
         return exitBadInput;
     } catch (const std::exception& error) {
-        complain(*line.session + ": " + error.what());
+        complain(sessionName + ": " + error.what());
         return exitBadInput;
     }
 
@@ -133,6 +178,14 @@ int main(int argc, char** argv) {
         return exitPluginFailed;
     }
 
+    // Each log's length before the first event, so that only the blocks this
+    // replay adds are counted, whatever the logs held already.
+    const replay::LogWatch logs[] = {replay::LogWatch(replay::Log::JavaScript),
+                                     replay::LogWatch(replay::Log::VBScript)};
+    size_t expectedBlocks = 0;
+    for (const simhost::Event& event : session.events)
+        if (event.id != notifyEvent) ++expectedBlocks;
+
     size_t violations = 0;
     std::string firstViolation;
     {
@@ -151,10 +204,10 @@ int main(int argc, char** argv) {
     }
 
     std::printf("Replayed %zu event%s from %s.\n", session.events.size(),
-                session.events.size() == 1 ? "" : "s", line.session->c_str());
+                session.events.size() == 1 ? "" : "s", sessionName.c_str());
     if (auto desktop = replay::desktopFolder()) {
-        std::printf("JavaScript log: %s%cTracewellJS.log\n", desktop->c_str(), pathSeparator);
-        std::printf("VBScript log:   %s%cTracewellVB.log\n", desktop->c_str(), pathSeparator);
+        replay::printText("JavaScript log: " + *desktop + pathSeparator + "TracewellJS.log\n");
+        replay::printText("VBScript log:   " + *desktop + pathSeparator + "TracewellVB.log\n");
     } else {
 #ifdef _WIN32
         std::printf("No desktop folder is known, so the plug-in wrote its logs to the root of drive C:\n");
@@ -168,5 +221,20 @@ int main(int argc, char** argv) {
     if (violations)
         complain("warning: the plug-in broke the host's rules " + std::to_string(violations) +
                  " time" + (violations == 1 ? "" : "s") + "; the first: " + firstViolation);
-    return exitDone;
+
+    std::string written = "Blocks written:";
+    std::vector<std::string> shortfalls;
+    for (const replay::LogWatch& log : logs) {
+        const size_t gained = log.blocksGained();
+        written += std::string(log.log() == replay::Log::JavaScript ? " " : ", ") + std::to_string(gained) +
+                   " of " + std::to_string(expectedBlocks) + " to the " + replay::logLanguage(log.log()) + " log";
+        if (gained >= expectedBlocks) continue;
+        const size_t lacking = expectedBlocks - gained;
+        shortfalls.push_back(std::string(replay::logFileName(log.log())) + " is missing " + std::to_string(lacking) +
+                             " of " + std::to_string(expectedBlocks) + " block" + (expectedBlocks == 1 ? "" : "s") +
+                             ": " + log.whyMissing(lacking));
+    }
+    std::printf("%s.\n", written.c_str());
+    for (const std::string& shortfall : shortfalls) complain(shortfall);
+    return shortfalls.empty() ? exitDone : exitBlocksMissing;
 }

@@ -26,15 +26,11 @@ inline std::optional<std::string_view> fallbackFolder() {
 // The separator between a folder and a file name.
 char pathSeparator();
 
-// What a block passes to appendBlock for each line end, so that every line end
-// reaches the disk as CR LF: "\n" on Windows, whose runtime's text mode turns
-// it into CR LF, and "\r\n" elsewhere, where files are written as they are.
-std::string_view lineEnd();
-
-// Appends `block` to the file at `path`, creating it when missing, with one
-// open, one write and one close. Returns false when the block could not be
-// written whole; the file is then cut back to its earlier length, so it never
-// holds part of a block.
+// Appends `block` (its line ends already CR LF) to the file at `path`,
+// creating it when missing: one open, one write under the file's exclusive
+// lock, one close. Returns false when the block could not be written whole;
+// the file is then cut back, still under the lock, to its length before the
+// write, so it never holds part of a block and never loses another's.
 bool appendBlock(const std::string& path, std::string_view block);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,13 +34,17 @@ std::optional<std::string> desktopFolder() {
 
 char pathSeparator() { return '/'; }
 
-std::string_view lineEnd() { return "\r\n"; }
-
 bool appendBlock(const std::string& path, std::string_view block) {
     const AppendFault fault = appendFaultFor(path, block);
     if (fault.refuseOpen) return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
+    // Every one of our appends holds the file's lock for its write, and for
+    // cutting back a write that fell short, so the bytes cut are always its
+    // own and never a block another process appended meanwhile.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    const off_t before = ::lseek(fd, 0, SEEK_END);
     std::size_t written = 0;
     while (written < block.size()) {
         const std::size_t room = fault.room > written ? fault.room - written : 0;
@@ -51,15 +56,11 @@ bool appendBlock(const std::string& path, std::string_view block) {
         written += std::size_t(n);
     }
     const bool whole = written == block.size();
-    if (!whole && written > 0) {
+    if (!whole && written > 0 && before >= 0) {
         // Leave no half block behind that a reader could take for a whole one.
-        // Every write went to the end, so the file held `written` bytes less
-        // before; asking only now keeps the common path to open, write, close.
-        const off_t end = ::lseek(fd, 0, SEEK_END);
-        if (end >= off_t(written)) {
-            [[maybe_unused]] const int ignored = ::ftruncate(fd, end - off_t(written));
-        }
+        [[maybe_unused]] const int ignored = ::ftruncate(fd, before);
     }
+    ::flock(fd, LOCK_UN);
     return ::close(fd) == 0 && whole;
 }
 

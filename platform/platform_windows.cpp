@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <io.h>
 #include <shlobj.h>
 #include <windows.h>
 
@@ -51,30 +49,40 @@ std::optional<std::string> desktopFolder() {
 
 char pathSeparator() { return '\\'; }
 
-std::string_view lineEnd() { return "\n"; }
-
 bool appendBlock(const std::string& path, std::string_view block) {
     const AppendFault fault = appendFaultFor(path, block);
     if (fault.refuseOpen) return false;
     const std::optional<std::wstring> widePath = wideOf(path);
     if (!widePath) return false;
-    // Text mode: the runtime turns each "\n" into CR LF on the way to the disk.
-    std::FILE* file = _wfopen(widePath->c_str(), L"a");
-    if (!file) return false;
-    // Unbuffered, so that nothing of a failed block is still held back to be
-    // written by the close after the file has been cut back.
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    const int fd = _fileno(file);
-    const __int64 before = _filelengthi64(fd);
-    // A disk that is full part-way takes the bytes that fit and fails the rest.
-    const std::size_t fits = block.size() < fault.room ? block.size() : fault.room;
-    const bool whole = std::fwrite(block.data(), 1, fits, file) == fits && fits == block.size() &&
-                       std::fflush(file) == 0;
-    if (!whole && before >= 0) {
-        // Leave no half block behind that a reader could take for a whole one.
-        _chsize_s(fd, before);
+    if (block.size() > MAXDWORD) return false;  // one WriteFile or nothing
+    // Opened for appending only: every write goes to the end of the file as
+    // it is then, whoever else appends.
+    const HANDLE file = CreateFileW(widePath->c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    // Appending alone does not keep two processes' blocks apart: each takes
+    // the whole file's lock for its one write, and for cutting back a write
+    // that fell short, so the bytes cut are always its own.
+    OVERLAPPED whole{};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+        CloseHandle(file);
+        return false;
     }
-    return std::fclose(file) == 0 && whole;
+    LARGE_INTEGER before{};
+    const bool sized = GetFileSizeEx(file, &before) != 0;
+    // A disk that is full part-way takes the bytes that fit and fails the rest.
+    const DWORD fits = DWORD(block.size() < fault.room ? block.size() : fault.room);
+    DWORD written = 0;
+    const bool ok = WriteFile(file, block.data(), fits, &written, nullptr) != 0 && written == fits &&
+                    fits == block.size();
+    if (!ok && written > 0 && sized) {
+        // Leave no half block behind that a reader could take for a whole one.
+        FILE_END_OF_FILE_INFO end{};
+        end.EndOfFile = before;
+        SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end);
+    }
+    UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
+    return CloseHandle(file) != 0 && ok;
 }
 
 }  // namespace platform

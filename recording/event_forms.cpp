@@ -2,7 +2,7 @@
 
 #include "hostdata/descriptor_access.h"
 #include "hostdata/lent_descriptor.h"
-#include "scriptgen/line_list.h"
+#include "scriptgen/block_writer.h"
 
 namespace {
 
@@ -27,26 +27,20 @@ EventFormEmitter EventFormRegistry::find(TypeId event) const {
     return found == emitters_.end() ? nullptr : found->second;
 }
 
-bool emitGaussianBlurForm(DescriptorHandle descriptor, const EventFormRegistry*, LineList& jsLines) {
+bool emitGaussianBlurForm(DescriptorHandle descriptor, const EventFormRegistry*, BlockWriter& js) {
     LentDescriptor lent(descriptor);
-    ScriptLine line(0, ScriptLanguage::JavaScript);
-    line.appendText("app.activeDocument.activeLayer.applyGaussianBlur( ")
-        .appendDouble(readFloat(lent.holder, radiusKey))
-        .appendText(" );");
-    jsLines.appendLine(std::move(line));
+    const double radius = readFloat(lent.holder, radiusKey);
+    js.startLine().text("app.activeDocument.activeLayer.applyGaussianBlur( ").floating(radius).text(" );").endLine();
     return true;
 }
 
 bool emitDustAndScratchesForm(DescriptorHandle descriptor, const EventFormRegistry*,
-                              LineList& jsLines) {
+                              BlockWriter& js) {
     LentDescriptor lent(descriptor);
-    ScriptLine line(0, ScriptLanguage::JavaScript);
-    line.appendText("app.activeDocument.activeLayer.applyDustAndScratches( ")
-        .appendInteger(readInteger(lent.holder, radiusKey))
-        .appendText(", ")
-        .appendInteger(readInteger(lent.holder, thresholdKey))
-        .appendText(" );");
-    jsLines.appendLine(std::move(line));
+    const int32_t radius = readInteger(lent.holder, radiusKey);
+    const int32_t threshold = readInteger(lent.holder, thresholdKey);
+    js.startLine().text("app.activeDocument.activeLayer.applyDustAndScratches( ").integer(radius);
+    js.text(", ").integer(threshold).text(" );").endLine();
     return true;
 }
 

@@ -8,14 +8,14 @@
 #include "hostapi/types.h"
 
 class EventFormRegistry;
-class LineList;
+class BlockWriter;
 
-// Appends the event's JavaScript lines to `jsLines`, an empty list that then
-// takes the place of the generic JavaScript lines, and returns true; or
+// Writes the event's JavaScript lines into `js`, a block of its own that then
+// takes the place of the generic JavaScript block, and returns true; or
 // returns false to leave the generic block in place. Writes no log itself:
 // the listener writes both of the event's blocks once both are complete.
 using EventFormEmitter = bool (*)(DescriptorHandle descriptor, const EventFormRegistry* registry,
-                                  LineList& jsLines);
+                                  BlockWriter& js);
 
 class EventFormRegistry {
 public:
@@ -28,9 +28,9 @@ private:
 };
 
 bool emitGaussianBlurForm(DescriptorHandle descriptor, const EventFormRegistry* registry,
-                          LineList& jsLines);
+                          BlockWriter& js);
 bool emitDustAndScratchesForm(DescriptorHandle descriptor, const EventFormRegistry* registry,
-                              LineList& jsLines);
+                              BlockWriter& js);
 
 // The process-wide registry: built at start-up, destroyed at shut-down, none
 // outside that time.

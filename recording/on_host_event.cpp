@@ -1,12 +1,14 @@
 #include "recording/on_host_event.h"
 
+#include <optional>
+
 #include "basix/string.h"
 #include "hostdata/lent_descriptor.h"
 #include "platform/platform.h"
 #include "recording/event_forms.h"
 #include "recording/write_log.h"
 #include "scriptgen/declare_type_id.h"
-#include "scriptgen/line_list.h"
+#include "scriptgen/event_scripts.h"
 #include "scriptgen/translate.h"
 
 namespace {
@@ -22,52 +24,51 @@ constexpr const char* vbPreamble[] = {
     "dialogMode = 3",
 };
 
-// True when an event-specific form has produced the event's JavaScript lines
-// into `formLines`.
-bool produceEventSpecificForm(TypeId event, DescriptorHandle descriptor, LineList& formLines) {
-    if (!useEventSpecificForms() || !eventFormRegistry || !descriptor) return false;
-    const EventFormEmitter emitter = eventFormRegistry->find(event);
-    return emitter && emitter(descriptor, eventFormRegistry, formLines);
+// The event-specific form for the event, or none.
+EventFormEmitter eventSpecificForm(TypeId event, DescriptorHandle descriptor) {
+    if (!useEventSpecificForms() || !eventFormRegistry || !descriptor) return nullptr;
+    return eventFormRegistry->find(event);
 }
 
 void recordEvent(TypeId event, DescriptorHandle descriptor) {
-    LineList jsLines(ScriptLanguage::JavaScript);
-    LineList vbLines(ScriptLanguage::VBScript);
-    for (const char* line : vbPreamble) vbLines.appendPresetLine(line, 0);
+    EventScripts out;
+    for (const char* line : vbPreamble) out.vb.line(line);
 
     Basix::String idName;
-    declareTypeId(event, idName, jsLines, vbLines, 0);
+    declareTypeId(event, idName, out);
 
-    ScriptLine jsCall(0, ScriptLanguage::JavaScript);
-    ScriptLine vbCall(0, ScriptLanguage::VBScript);
-    jsCall.appendText("executeAction( ").append(idName);
-    vbCall.appendText("Call objApp.ExecuteAction( ").append(idName);
+    Basix::String descName;
     if (descriptor) {
         LentDescriptor lent(descriptor);
-        Basix::String descName;
-        translateDescriptor(lent.holder, descName, jsLines, vbLines, 1);
-        jsCall.appendText(", ").append(descName);
-        vbCall.appendText(", ").append(descName);
-    } else {
-        jsCall.appendText(", undefined");
-        vbCall.appendText(", ");
+        EventScripts::Nested nested(out);
+        translateDescriptor(lent.holder, descName, out);
     }
-    jsCall.appendText(", DialogModes.NO );");
-    vbCall.appendText(", dialogMode )");
-    jsLines.appendLine(std::move(jsCall));
-    vbLines.appendLine(std::move(vbCall));
+    out.js.startLine().text("executeAction( ").name(idName);
+    out.vb.startLine().text("Call objApp.ExecuteAction( ").name(idName);
+    if (descriptor) {
+        out.js.text(", ").name(descName);
+        out.vb.text(", ").name(descName);
+    } else {
+        out.js.text(", undefined");
+        out.vb.text(", ");
+    }
+    out.js.text(", DialogModes.NO );").endLine();
+    out.vb.text(", dialogMode )").endLine();
 
-    // An event-specific form stands in for the generic JavaScript lines.
-    LineList formLines(ScriptLanguage::JavaScript);
-    LineList& jsBlockLines = produceEventSpecificForm(event, descriptor, formLines) ? formLines : jsLines;
+    // An event-specific form stands in for the generic JavaScript block.
+    std::optional<BlockWriter> form;
+    if (const EventFormEmitter emitter = eventSpecificForm(event, descriptor)) {
+        form.emplace(ScriptLanguage::JavaScript);
+        if (!emitter(descriptor, eventFormRegistry, *form)) form.reset();
+    }
 
-    // Both blocks are converted and both paths built before either file is
+    // Both blocks are complete and both paths built before either file is
     // touched, so a failure (running out of memory included) leaves both logs
     // without any trace of the event: once the first block is on disk,
     // nothing is left that could throw before the second is.
-    const Block jsBlock = encodeBlock(std::move(jsBlockLines));
+    const std::string_view jsBlock = (form ? *form : out.js).finish();
+    const std::string_view vbBlock = out.vb.finish();
     const std::optional<std::string> jsPath = logPath(ScriptLanguage::JavaScript);
-    const Block vbBlock = encodeBlock(std::move(vbLines));
     const std::optional<std::string> vbPath = logPath(ScriptLanguage::VBScript);
     // A log that cannot be written, or has no folder to go to, loses its
     // block; nobody is told.

@@ -66,25 +66,23 @@ constexpr std::size_t copySlack = sizeof(ValueText::text);
 // Copies a value's text whole, a fixed 16 units whatever its length: that
 // compiles to a pair of vector moves instead of a loop, and the units past
 // the value's length are overwritten by the next one (or lie in the slack).
-inline void putValue(unsigned char* out, const ValueText& value) {
+inline void putValue(char* out, const ValueText& value) {
     std::memcpy(out, value.text, sizeof value.text);
 }
-inline void putValue(char16_t* out, const ValueText& value) {
-    for (std::size_t k = 0; k < sizeof value.text; ++k) out[k] = static_cast<unsigned char>(value.text[k]);
-}
 
-// Each value followed by its separator but the last, and a line feed after
-// every breakEvery-th value; returns the units written.
-template <class Unit, class Byte>
-std::size_t writeValues(Unit* out, const ValueTable& table, const Byte* bytes, std::size_t n,
+// Each value followed by its separator but the last, and a line end after
+// every breakEvery-th value; returns the bytes written.
+template <class Byte>
+std::size_t writeValues(char* out, const ValueTable& table, const Byte* bytes, std::size_t n,
                         std::size_t breakEvery) {
-    Unit* const start = out;
+    char* const start = out;
     std::size_t sinceBreak = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const ValueText& value = table[bytes[i] & 0xFF];
         putValue(out, value);
         out += i + 1 == n ? value.length - value.separator : value.length;
         if (breakEvery != 0 && ++sinceBreak == breakEvery) {
+            *out++ = '\r';
             *out++ = '\n';
             sinceBreak = 0;
         }
@@ -92,26 +90,30 @@ std::size_t writeValues(Unit* out, const ValueTable& table, const Byte* bytes, s
     return std::size_t(out - start);
 }
 
-void appendValues(Basix::String& out, const ValueTable& table, std::size_t valueMax,
+void appendValues(ByteBuffer& out, const ValueTable& table, std::size_t valueMax,
                   const Basix::String& bytes, std::size_t start, std::size_t count,
                   std::size_t breakEvery) {
     if (start >= bytes.length()) return;
     if (count > bytes.length() - start) count = bytes.length() - start;
     if (count == 0) return;
-    const std::size_t room = count * valueMax + (breakEvery ? count / breakEvery : 0) + copySlack;
+    const std::size_t room = count * valueMax + (breakEvery ? 2 * (count / breakEvery) : 0) + copySlack;
+    char* at = out.room(room);
     bytes.visit([&](const auto* units, std::size_t) {
-        out.appendGenerated(room, [&](auto* at) { return writeValues(at, table, units + start, count, breakEvery); });
+        out.commit(writeValues(at, table, units + start, count, breakEvery));
     });
 }
 
 }  // namespace
 
-void appendJsDataValues(Basix::String& out, const Basix::String& bytes, std::size_t start,
+void appendJsDataValues(ByteBuffer& out, const Basix::String& bytes, std::size_t start,
                         std::size_t count, std::size_t breakEvery) {
     appendValues(out, jsValues(), jsValueMax, bytes, start, count, breakEvery);
 }
 
-void appendVbDataValues(Basix::String& out, const Basix::String& bytes, std::size_t start,
+void appendVbDataValues(ByteBuffer& out, const Basix::String& bytes, std::size_t start,
                         std::size_t count) {
     appendValues(out, vbValues(), vbValueMax, bytes, start, count, 0);
 }
+
+std::size_t jsDataValuesBound(std::size_t count) { return count * jsValueMax + 2 * (count / 32) + copySlack; }
+std::size_t vbDataValuesBound(std::size_t count) { return count * vbValueMax + copySlack; }

@@ -5,12 +5,17 @@
 #pragma once
 
 #include <cstddef>
+#include "scriptgen/byte_buffer.h"
 
 #include "basix/string.h"
 
-// Values of bytes[start, start + count). With `breakEvery`, a line feed
-// follows every breakEvery-th value (JavaScript only; 0 for none).
-void appendJsDataValues(Basix::String& out, const Basix::String& bytes, std::size_t start,
+// Values of bytes[start, start + count) appended to a block's bytes. With
+// `breakEvery`, a line end (CR LF) follows every breakEvery-th value
+// (JavaScript only; 0 for none).
+void appendJsDataValues(ByteBuffer& out, const Basix::String& bytes, std::size_t start,
                         std::size_t count, std::size_t breakEvery);
-void appendVbDataValues(Basix::String& out, const Basix::String& bytes, std::size_t start,
+void appendVbDataValues(ByteBuffer& out, const Basix::String& bytes, std::size_t start,
                         std::size_t count);
+// The most bytes `count` values can take, separators and line ends included.
+std::size_t jsDataValuesBound(std::size_t count);
+std::size_t vbDataValuesBound(std::size_t count);

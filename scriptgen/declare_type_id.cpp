@@ -1,7 +1,6 @@
 #include "scriptgen/declare_type_id.h"
 
 #include "hostdata/runtime_id.h"
-#include "scriptgen/literals.h"
 #include "scriptgen/variable_names.h"
 
 namespace {
@@ -54,29 +53,16 @@ Basix::String typeIdVariableName(const Basix::String& text) {
     return name;
 }
 
-void declareTypeId(TypeId typeId, Basix::String& name, LineList& jsLines, LineList& vbLines,
-                   int level) {
+void declareTypeId(TypeId typeId, Basix::String& name, EventScripts& out) {
     const bool fourCharacters = typeId >= firstFourCharCode;
     const Basix::String text = typeIdText(typeId);
     bool first = false;
-    name = vbLines.typeIdNames().nameFor(typeId, typeIdVariableName(text), first);
+    name = out.names.nameFor(typeId, typeIdVariableName(text), first);
 
-    ScriptLine js(level, ScriptLanguage::JavaScript);
-    js.appendText("var ").append(name).appendText(fourCharacters ? " = charIDToTypeID( "
-                                                                 : " = stringIDToTypeID( ");
-    appendJsLiteral(js.text(), text);
-    js.appendText(" );");
-    jsLines.appendLine(std::move(js));
+    out.js.startLine().text("var ").name(name);
+    out.js.text(fourCharacters ? " = charIDToTypeID( " : " = stringIDToTypeID( ").jsLiteral(text).text(" );").endLine();
 
-    if (first) {
-        ScriptLine dim(level, ScriptLanguage::VBScript);
-        dim.appendText("DIM ").append(name);
-        vbLines.appendLine(std::move(dim));
-    }
-    ScriptLine vb(level, ScriptLanguage::VBScript);
-    vb.append(name).appendText(fourCharacters ? " = objApp.CharIDToTypeID( "
-                                              : " = objApp.StringIDToTypeID( ");
-    appendVbIdentifierLiteral(vb.text(), text);
-    vb.appendText(" )");
-    vbLines.appendLine(std::move(vb));
+    if (first) out.vb.startLine().text("DIM ").name(name).endLine();
+    out.vb.startLine().name(name).text(fourCharacters ? " = objApp.CharIDToTypeID( " : " = objApp.StringIDToTypeID( ");
+    out.vb.vbIdentifierLiteral(text).text(" )").endLine();
 }

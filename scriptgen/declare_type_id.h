@@ -3,13 +3,13 @@
 
 #include "basix/string.h"
 #include "hostapi/types.h"
-#include "scriptgen/line_list.h"
+#include "scriptgen/event_scripts.h"
 
-// Appends "var {name} = ...;" to jsLines and, in vbLines, "DIM {name}" (the
-// first time the event declares the id) and "{name} = objApp....( ... )", all
-// at `level`; `name` receives the id's variable name in this event.
-void declareTypeId(TypeId typeId, Basix::String& name, LineList& jsLines, LineList& vbLines,
-                   int level);
+// Writes "var {name} = ...;" to the JavaScript block and, to the VBScript
+// block, "DIM {name}" (the first time the event declares the id) and
+// "{name} = objApp....( ... )", at the current level; `name` receives the
+// id's variable name in this event.
+void declareTypeId(TypeId typeId, Basix::String& name, EventScripts& out);
 
 // The text of an identifier: a four-character code's bytes, one unit each (up
 // to the first zero byte), or a runtime identifier's host name.

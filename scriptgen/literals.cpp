@@ -8,25 +8,26 @@ constexpr char hexDigits[] = "0123456789ABCDEF";
 
 bool isControl(char16_t unit) { return unit < 0x20 || unit == 0x7F; }
 
-void appendLiteral(Basix::String& out, const char* text) {
-    out += text;
+template <std::size_t N>
+void appendLiteral(ByteBuffer& out, const char (&text)[N]) {
+    out.append(text, N - 1);
 }
 
-void appendHex(Basix::String& out, unsigned value, int digits) {
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += char16_t(hexDigits[(value >> shift) & 0xF]);
+void appendHex(ByteBuffer& out, unsigned value, int digits) {
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out.push_back(hexDigits[(value >> shift) & 0xF]);
 }
 
-void appendDecimalUnit(Basix::String& out, char16_t unit) {
+void appendDecimalUnit(ByteBuffer& out, char16_t unit) {
     char digits[5];
     int count = 0;
     do {
         digits[count++] = char('0' + unit % 10);
         unit = char16_t(unit / 10);
     } while (unit != 0);
-    while (count > 0) out += char16_t(digits[--count]);
+    while (count > 0) out.push_back(digits[--count]);
 }
 
-void appendVbChr(Basix::String& out, char16_t unit) {
+void appendVbChr(ByteBuffer& out, char16_t unit) {
     appendLiteral(out, "\" & Chr(");
     appendDecimalUnit(out, unit);
     appendLiteral(out, ") & \"");
@@ -34,26 +35,27 @@ void appendVbChr(Basix::String& out, char16_t unit) {
 
 // Chr means a different character in every code page above 0x7F, ChrW the
 // same one everywhere.
-void appendVbChrW(Basix::String& out, char16_t unit) {
+void appendVbChrW(ByteBuffer& out, char16_t unit) {
     appendLiteral(out, "\" & ChrW(");
     appendDecimalUnit(out, unit);
     appendLiteral(out, ") & \"");
 }
 
 // A stretch of units that needs no escape (printable ASCII), copied in one append.
-void appendRun(Basix::String& out, const unsigned char* units, std::size_t count) {
-    out.appendAscii(reinterpret_cast<const char*>(units), count);
+void appendRun(ByteBuffer& out, const unsigned char* units, std::size_t count) {
+    out.append(reinterpret_cast<const char*>(units), count);
 }
-void appendRun(Basix::String& out, const char16_t* units, std::size_t count) {
-    out.append(units, count);
+void appendRun(ByteBuffer& out, const char16_t* units, std::size_t count) {
+    Basix::scan::narrowAscii(units, count, out.room(count));
+    out.commit(count);
 }
 
 // The literal loops run once per storage width of the text (bytes or UTF-16
 // units), skip the stretches of printable ASCII that need no escape a vector
 // at a time, and copy each stretch between escapes in one append.
 template <class Unit>
-void jsLiteral(Basix::String& out, const Unit* text, std::size_t n) {
-    out += u'"';
+void jsLiteral(ByteBuffer& out, const Unit* text, std::size_t n) {
+    out.push_back('"');
     std::size_t i = 0;
     while (i < n) {
         const std::size_t run = Basix::scan::plainRun(text + i, n - i, '\\', '"');
@@ -76,12 +78,12 @@ void jsLiteral(Basix::String& out, const Unit* text, std::size_t n) {
             appendHex(out, unit, 4);
         }
     }
-    out += u'"';
+    out.push_back('"');
 }
 
 template <class Unit>
-void vbTextLiteral(Basix::String& out, const Unit* text, std::size_t n) {
-    out += u'"';
+void vbTextLiteral(ByteBuffer& out, const Unit* text, std::size_t n) {
+    out.push_back('"');
     std::size_t i = 0;
     while (i < n) {
         const std::size_t run = Basix::scan::plainRun(text + i, n - i, '"', '"');
@@ -107,7 +109,7 @@ void vbTextLiteral(Basix::String& out, const Unit* text, std::size_t n) {
             appendVbChrW(out, unit);
         }
     }
-    out += u'"';
+    out.push_back('"');
 }
 
 // Every unit that the text literal joins in instead of quoting adds two
@@ -128,8 +130,8 @@ std::size_t vbTextTerms(const Unit* text, std::size_t n) {
 }
 
 template <class Unit>
-void vbIdentifierLiteral(Basix::String& out, const Unit* text, std::size_t n) {
-    out += u'"';
+void vbIdentifierLiteral(ByteBuffer& out, const Unit* text, std::size_t n) {
+    out.push_back('"');
     std::size_t i = 0;
     while (i < n) {
         const std::size_t run = Basix::scan::plainRun(text + i, n - i, '"', '"');
@@ -141,26 +143,23 @@ void vbIdentifierLiteral(Basix::String& out, const Unit* text, std::size_t n) {
         else if (isControl(unit)) appendVbChr(out, unit);
         else appendVbChrW(out, unit);
     }
-    out += u'"';
+    out.push_back('"');
 }
 
 }  // namespace
 
-void appendJsLiteral(Basix::String& out, const Basix::String& text) {
-    out.reserve(out.length() + text.length() + 2);
+void appendJsLiteral(ByteBuffer& out, const Basix::String& text) {
+    out.reserve(out.size() + text.length() + 2);
     text.visit([&](const auto* units, std::size_t n) { jsLiteral(out, units, n); });
 }
 
-void appendVbTextLiteral(Basix::String& out, const Basix::String& text) {
-    appendVbTextLiteral(out, text, 0, text.length());
-}
-
-void appendVbTextLiteral(Basix::String& out, const Basix::String& text, std::size_t start,
+void appendVbTextLiteral(ByteBuffer& out, const Basix::String& text, std::size_t start,
                          std::size_t count) {
-    out.reserve(out.length() + count + 2);
     text.visit([&](const auto* units, std::size_t n) {
         const std::size_t from = start < n ? start : n;
-        vbTextLiteral(out, units + from, count < n - from ? count : n - from);
+        const std::size_t length = count < n - from ? count : n - from;
+        out.reserve(out.size() + length + 2);
+        vbTextLiteral(out, units + from, length);
     });
 }
 
@@ -168,6 +167,6 @@ std::size_t vbTextLiteralTerms(const Basix::String& text) {
     return text.visit([](const auto* units, std::size_t n) { return vbTextTerms(units, n); });
 }
 
-void appendVbIdentifierLiteral(Basix::String& out, const Basix::String& text) {
+void appendVbIdentifierLiteral(ByteBuffer& out, const Basix::String& text) {
     text.visit([&](const auto* units, std::size_t n) { vbIdentifierLiteral(out, units, n); });
 }

@@ -1,12 +1,13 @@
-// The two put lines of one descriptor key or list item, composed side by side.
+// The two put lines of one descriptor key or list item, written side by side
+// into the event's blocks: each argument goes into both lines as it comes.
 #pragma once
 
 #include <cstdint>
 
 #include "basix/string.h"
 #include "hostapi/types.h"
-#include "scriptgen/line_list.h"
-#include "scriptgen/script_line.h"
+#include "scriptgen/event_scripts.h"
+#include "scriptgen/value_parts.h"
 
 // Whose put lines these are: a descriptor key (with the key's id variable) or
 // a list item (by position).
@@ -18,39 +19,34 @@ struct PutTarget {
 
 class PutLines {
 public:
-    // Lines that build a large value go to the lists at once, ahead of the
-    // put lines, which go there when they are finished.
-    PutLines(const PutTarget& target, int level, LineList& jsLines, LineList& vbLines);
+    // Starts both lines: "{owner}.{jsMethod}( " and "Call {owner}.{vbMethod}( ",
+    // followed by the key argument for a descriptor. Whether VBScript can
+    // write the value is known before its line starts: where it cannot (a
+    // non-finite double), its line is a comment.
+    PutLines(EventScripts& out, const PutTarget& target, const char* jsMethod, const char* vbMethod,
+             bool vbExpressible = true);
 
-    // Starts the call: "{owner}.{jsMethod}( " and "Call {owner}.{vbMethod}( ",
-    // followed by the key argument for a descriptor.
-    PutLines& method(const char* jsMethod, const char* vbMethod);
     PutLines& name(const Basix::String& variable);
     PutLines& integer(int32_t value);
     PutLines& floating(double value);
     PutLines& boolean(bool value);
-    PutLines& text(const Basix::String& text);
-    PutLines& path(const Basix::String& path);
-    PutLines& data(const Basix::String& bytes);
+    // Values that may have been built beforehand (buildText, buildData).
+    PutLines& text(const Basix::String& text, const BuiltValue& built);
+    PutLines& path(const Basix::String& path, const BuiltValue& built);
+    PutLines& data(const Basix::String& bytes, const BuiltValue& built);
 
-    // Closes both calls and appends them to their lists. A value VBScript
-    // cannot write (a non-finite double) turns the VBScript line into a comment.
+    // Closes both calls and ends their lines.
     void finish();
 
     // In place of a put line: a comment in each language naming the key or
     // item and the type code that no script method can put.
-    static void skipUnknownType(const PutTarget& target, TypeId type, int level,
-                                LineList& jsLines, LineList& vbLines);
+    static void skipUnknownType(const PutTarget& target, TypeId type, EventScripts& out);
 
 private:
     void separate();
 
-    ScriptLine js_;
-    ScriptLine vb_;
-    const PutTarget& target_;
-    LineList& jsLines_;
-    LineList& vbLines_;
-    int level_;
+    BlockWriter& js_;
+    BlockWriter& vb_;
     bool needsSeparator_ = false;
-    bool vbInexpressible_ = false;
+    bool vbExpressible_;
 };

@@ -2,7 +2,6 @@
 
 #include "hostdata/reference_access.h"
 #include "scriptgen/declare_type_id.h"
-#include "scriptgen/literals.h"
 #include "scriptgen/nesting.h"
 #include "scriptgen/translate.h"
 #include "scriptgen/value_parts.h"
@@ -31,115 +30,108 @@ private:
     std::vector<ReferenceHolder> holders_;
 };
 
-void emitElement(const ReferenceHolder& element, const Basix::String& refName, LineList& jsLines,
-                 LineList& vbLines, int level) {
+// One element's line, written once every part of it has been read and every
+// id it names declared: "{ref}.{method}( {class}, ... );".
+void emitElement(const ReferenceHolder& element, const Basix::String& refName, EventScripts& out) {
     // An element the host never gave has no form to read.
     if (!element.handle) throwLocalizedError(untranslatableCode);
 
-    ScriptLine js(level, ScriptLanguage::JavaScript);
-    ScriptLine vb(level, ScriptLanguage::VBScript);
-    js.append(refName).appendText(".");
-    vb.appendText("Call ").append(refName).appendText(".");
-
     const TypeId form = referenceForm(element);
     Basix::String className;
-    declareTypeId(desiredClass(element), className, jsLines, vbLines, level);
+    declareTypeId(desiredClass(element), className, out);
 
-    auto call = [&](const char* jsMethod, const char* vbMethod) {
-        js.appendText(jsMethod).appendText("( ").append(className);
-        vb.appendText(vbMethod).appendText("( ").append(className);
+    auto start = [&](const char* jsMethod, const char* vbMethod) {
+        out.js.startLine().name(refName).text(".").text(jsMethod).text("( ").name(className);
+        out.vb.startLine().text("Call ").name(refName).text(".").text(vbMethod).text("( ").name(className);
     };
     auto argument = [&](const Basix::String& variable) {
-        js.appendText(", ").append(variable);
-        vb.appendText(", ").append(variable);
+        out.js.text(", ").name(variable);
+        out.vb.text(", ").name(variable);
     };
     auto integer = [&](int32_t value) {
-        js.appendText(", ").appendInteger(value);
-        vb.appendText(", ").appendInteger(value);
+        out.js.text(", ").integer(value);
+        out.vb.text(", ").integer(value);
     };
 
     switch (form) {
     case referenceform::byClass:
-        call("putClass", "PutClass");
+        start("putClass", "PutClass");
         break;
     case referenceform::enumerated: {
         TypeId enumType = typecode::null;
         const TypeId enumValue = readEnumerated(element, enumType);
         Basix::String typeName, valueName;
-        declareTypeId(enumType, typeName, jsLines, vbLines, level);
-        declareTypeId(enumValue, valueName, jsLines, vbLines, level);
-        call("putEnumerated", "PutEnumerated");
+        declareTypeId(enumType, typeName, out);
+        declareTypeId(enumValue, valueName, out);
+        start("putEnumerated", "PutEnumerated");
         argument(typeName);
         argument(valueName);
         break;
     }
-    case referenceform::identifier:
-        call("putIdentifier", "PutIdentifier");
-        integer(readIdentifier(element));
+    case referenceform::identifier: {
+        const int32_t identifier = readIdentifier(element);
+        start("putIdentifier", "PutIdentifier");
+        integer(identifier);
         break;
-    case referenceform::index:
-        call("putIndex", "PutIndex");
-        integer(readIndex(element));
+    }
+    case referenceform::index: {
+        const int32_t index = readIndex(element);
+        start("putIndex", "PutIndex");
+        integer(index);
         break;
+    }
     case referenceform::name: {
         Basix::String text;
         readName(element, text);
-        call("putName", "PutName");
-        js.appendText(", ");
-        appendJsLiteral(js.text(), text);
-        vb.appendText(", ");
-        appendVbText(vb.text(), text, level, vbLines);
+        const BuiltValue built = buildText(text, out);
+        start("putName", "PutName");
+        out.js.text(", ").jsLiteral(text);
+        out.vb.text(", ");
+        if (built.vb.empty()) out.vb.vbTextLiteral(text);
+        else out.vb.name(built.vb);
         break;
     }
     case referenceform::property: {
         Basix::String propertyName;
-        declareTypeId(readProperty(element), propertyName, jsLines, vbLines, level);
-        call("putProperty", "PutProperty");
+        declareTypeId(readProperty(element), propertyName, out);
+        start("putProperty", "PutProperty");
         argument(propertyName);
         break;
     }
-    case referenceform::offset:
-        call("putOffset", "PutOffset");
-        integer(readOffset(element));
+    case referenceform::offset: {
+        const int32_t offset = readOffset(element);
+        start("putOffset", "PutOffset");
+        integer(offset);
         break;
+    }
     default:
         throwLocalizedError(untranslatableCode);
     }
-    js.appendText(" );");
-    vb.appendText(" )");
-    jsLines.appendLine(std::move(js));
-    vbLines.appendLine(std::move(vb));
+    out.js.text(" );").endLine();
+    out.vb.text(" )").endLine();
 }
 
 }  // namespace
 
-void translateReference(const ReferenceHolder& reference, Basix::String& name, LineList& jsLines,
-                        LineList& vbLines, int level) {
-    checkNestingLevel(level);
+void translateReference(const ReferenceHolder& reference, Basix::String& name, EventScripts& out) {
+    checkNestingLevel(out.level());
     newVariableName(VariableKind::ref, name);
 
-    ScriptLine js(level, ScriptLanguage::JavaScript);
-    js.appendText("var ").append(name).appendText(" = new ActionReference();");
-    jsLines.appendLine(std::move(js));
-    ScriptLine dim(level, ScriptLanguage::VBScript);
-    dim.appendText("DIM ").append(name);
-    vbLines.appendLine(std::move(dim));
-    ScriptLine set(level, ScriptLanguage::VBScript);
-    set.appendText("SET ").append(name).appendText(" = CreateObject( \"Lumavex.ActionReference\" )");
-    vbLines.appendLine(std::move(set));
+    out.js.startLine().text("var ").name(name).text(" = new ActionReference();").endLine();
+    out.vb.startLine().text("DIM ").name(name).endLine();
+    out.vb.startLine().text("SET ").name(name).text(" = CreateObject( \"Lumavex.ActionReference\" )").endLine();
 
-    emitReferenceChain(reference, name, jsLines, vbLines, level);
+    emitReferenceChain(reference, name, out);
 }
 
 // Walks the chain iteratively rather than recursing per element, so a long
 // chain cannot exhaust the host thread's stack; the holders still go back to
 // the host innermost first.
-void emitReferenceChain(const ReferenceHolder& element, const Basix::String& refName,
-                        LineList& jsLines, LineList& vbLines, int level) {
+void emitReferenceChain(const ReferenceHolder& element, const Basix::String& refName, EventScripts& out) {
     ContainerChain chain;
     const ReferenceHolder* current = &element;
     for (;;) {
-        emitElement(*current, refName, jsLines, vbLines, level);
+        emitElement(*current, refName, out);
         if (chain.size() >= maxChainLength) throwLocalizedError(untranslatableCode);
         ReferenceHolder next;
         container(*current, next);

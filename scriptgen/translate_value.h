@@ -3,6 +3,8 @@
 // (DescriptorSlot or ListSlot) and the accessors are overloaded on it.
 #pragma once
 
+#include <cmath>
+
 #include "basix/file_spec.h"
 #include "hostdata/descriptor_access.h"
 #include "hostdata/list_access.h"
@@ -21,97 +23,113 @@ struct ListSlot {
     uint32_t where;  // the item's index
 };
 
+// Every part of a put line is read (and every id it names declared, every
+// nested value written) before the line starts, so each line is written once,
+// from its start to its end.
 template <class Slot>
-void translateValue(const Slot& slot, TypeId type, const PutTarget& target, LineList& jsLines,
-                    LineList& vbLines, int level) {
+void translateValue(const Slot& slot, TypeId type, const PutTarget& target, EventScripts& out) {
     const bool isList = target.key == nullptr;
-    PutLines put(target, level, jsLines, vbLines);
     switch (type) {
     case typecode::integer:
-        put.method("putInteger", "PutInteger").integer(readInteger(slot.holder, slot.where));
-        break;
-    case typecode::floating:
-        put.method("putDouble", "PutDouble").floating(readFloat(slot.holder, slot.where));
-        break;
+        PutLines(out, target, "putInteger", "PutInteger").integer(readInteger(slot.holder, slot.where)).finish();
+        return;
+    case typecode::floating: {
+        const double value = readFloat(slot.holder, slot.where);
+        PutLines(out, target, "putDouble", "PutDouble", std::isfinite(value)).floating(value).finish();
+        return;
+    }
     case typecode::unitFloat: {
         double value = 0.0;
         const TypeId unit = readUnitFloat(slot.holder, slot.where, value);
         Basix::String unitName;
-        declareTypeId(unit, unitName, jsLines, vbLines, level);
-        put.method("putUnitDouble", "PutUnitDouble").name(unitName).floating(value);
-        break;
+        declareTypeId(unit, unitName, out);
+        PutLines(out, target, "putUnitDouble", "PutUnitDouble", std::isfinite(value))
+            .name(unitName)
+            .floating(value)
+            .finish();
+        return;
     }
     case typecode::boolean:
-        put.method("putBoolean", "PutBoolean").boolean(readBoolean(slot.holder, slot.where));
-        break;
+        PutLines(out, target, "putBoolean", "PutBoolean").boolean(readBoolean(slot.holder, slot.where)).finish();
+        return;
     case typecode::text: {
         Basix::String text;
         readText(slot.holder, slot.where, text);
-        put.method("putString", "PutString").text(text);
-        break;
+        const BuiltValue built = buildText(text, out);
+        PutLines(out, target, "putString", "PutString").text(text, built).finish();
+        return;
     }
     case typecode::enumerated: {
         TypeId enumType = typecode::null;
         const TypeId enumValue = readEnumerated(slot.holder, slot.where, enumType);
         Basix::String typeName, valueName;
-        declareTypeId(enumType, typeName, jsLines, vbLines, level);
-        declareTypeId(enumValue, valueName, jsLines, vbLines, level);
-        put.method("putEnumerated", "PutEnumerated").name(typeName).name(valueName);
-        break;
+        declareTypeId(enumType, typeName, out);
+        declareTypeId(enumValue, valueName, out);
+        PutLines(out, target, "putEnumerated", "PutEnumerated").name(typeName).name(valueName).finish();
+        return;
     }
     case typecode::reference: {
-        ReferenceHolder reference;
-        readReference(slot.holder, slot.where, reference);
         Basix::String refName;
-        translateReference(reference, refName, jsLines, vbLines, level + 1);
-        put.method("putReference", "PutReference").name(refName);
-        put.finish();
-        return;  // the holder is released once the put lines are composed
+        {
+            // The holder is released once the reference is written.
+            ReferenceHolder reference;
+            readReference(slot.holder, slot.where, reference);
+            EventScripts::Nested nested(out);
+            translateReference(reference, refName, out);
+        }
+        PutLines(out, target, "putReference", "PutReference").name(refName).finish();
+        return;
     }
     case typecode::object:
     case typecode::globalObject: {
-        DescriptorHolder object;
-        const TypeId objectClass = readObject(slot.holder, slot.where, object);
         Basix::String nestedName, className;
-        translateDescriptor(object, nestedName, jsLines, vbLines, level + 1);
-        declareTypeId(objectClass, className, jsLines, vbLines, level);
-        put.method("putObject", "PutObject").name(className).name(nestedName);
-        put.finish();
+        TypeId objectClass = typecode::null;
+        {
+            DescriptorHolder object;
+            objectClass = readObject(slot.holder, slot.where, object);
+            EventScripts::Nested nested(out);
+            translateDescriptor(object, nestedName, out);
+        }
+        declareTypeId(objectClass, className, out);
+        PutLines(out, target, "putObject", "PutObject").name(className).name(nestedName).finish();
         return;
     }
     case typecode::type:
     case typecode::globalClass: {
         Basix::String className;
-        declareTypeId(readClass(slot.holder, slot.where), className, jsLines, vbLines, level);
-        put.method("putClass", "PutClass").name(className);
-        break;
+        declareTypeId(readClass(slot.holder, slot.where), className, out);
+        PutLines(out, target, "putClass", "PutClass").name(className).finish();
+        return;
     }
     case typecode::list: {
-        ListHolder nested;
-        readList(slot.holder, slot.where, nested);
         Basix::String listName;
-        translateList(nested, listName, jsLines, vbLines, level + 1);
-        put.method("putList", "PutList").name(listName);
-        put.finish();
+        {
+            ListHolder nested;
+            readList(slot.holder, slot.where, nested);
+            EventScripts::Nested in(out);
+            translateList(nested, listName, out);
+        }
+        PutLines(out, target, "putList", "PutList").name(listName).finish();
         return;
     }
     case typecode::alias:
     case typecode::path: {
         Basix::FileSpec path;
         readPath(slot.holder, slot.where, path);
+        const BuiltValue built = buildText(path.getPath(), out);
         // The list's VBScript method is spelled with a lower-case initial.
-        put.method("putPath", isList ? "putPath" : "PutPath").path(path.getPath());
-        break;
+        PutLines(out, target, "putPath", isList ? "putPath" : "PutPath").path(path.getPath(), built).finish();
+        return;
     }
     case typecode::rawData: {
         Basix::String bytes;
         readData(slot.holder, slot.where, bytes);
-        put.method("putData", "PutData").data(bytes);
-        break;
-    }
-    default:
-        PutLines::skipUnknownType(target, type, level, jsLines, vbLines);
+        const BuiltValue built = buildData(bytes, out);
+        PutLines(out, target, "putData", "PutData").data(bytes, built).finish();
         return;
     }
-    put.finish();
+    default:
+        PutLines::skipUnknownType(target, type, out);
+        return;
+    }
 }

@@ -1,6 +1,5 @@
 #include "scriptgen/value_parts.h"
 
-#include "basix/number_text.h"
 #include "scriptgen/data_values.h"
 #include "scriptgen/literals.h"
 #include "scriptgen/variable_names.h"
@@ -9,89 +8,74 @@ namespace {
 
 std::size_t partCount(std::size_t values) { return (values + valuesPerPart - 1) / valuesPerPart; }
 
+std::size_t partLength(std::size_t values, std::size_t part) {
+    const std::size_t from = part * valuesPerPart;
+    return values - from < valuesPerPart ? values - from : valuesPerPart;
+}
+
 // "DIM {name}" and "ReDim {name}({parts - 1})": a variable that holds an array
 // now and the joined value later.
-void writeVbPartsArray(const Basix::String& name, std::size_t parts, int level, LineList& vbLines) {
-    ScriptLine dim(level, ScriptLanguage::VBScript);
-    dim.appendText("DIM ").append(name);
-    vbLines.appendLine(std::move(dim));
-    ScriptLine redim(level, ScriptLanguage::VBScript);
-    redim.appendText("ReDim ").append(name).appendText("(");
-    Basix::appendDecimal(redim.text(), int32_t(parts - 1));
-    redim.appendText(")");
-    vbLines.appendLine(std::move(redim));
+void startVbParts(BlockWriter& vb, const Basix::String& name, std::size_t parts) {
+    vb.startLine().text("DIM ").name(name).endLine();
+    vb.startLine().text("ReDim ").name(name).text("(").integer(int32_t(parts - 1)).text(")").endLine();
 }
 
 // "{name}({part}) = ": the start of the statement of one part.
-ScriptLine vbPartLine(const Basix::String& name, std::size_t part, int level) {
-    ScriptLine line(level, ScriptLanguage::VBScript);
-    line.append(name).appendText("(");
-    Basix::appendDecimal(line.text(), int32_t(part));
-    line.appendText(") = ");
-    return line;
+void startVbPart(BlockWriter& vb, const Basix::String& name, std::size_t part) {
+    vb.startLine().name(name).text("(").integer(int32_t(part)).text(") = ");
 }
 
-void writeVbJoin(const Basix::String& name, int level, LineList& vbLines) {
-    ScriptLine join(level, ScriptLanguage::VBScript);
-    join.append(name).appendText(" = Join( ").append(name).appendText(", \"\" )");
-    vbLines.appendLine(std::move(join));
+void joinVbParts(BlockWriter& vb, const Basix::String& name) {
+    vb.startLine().name(name).text(" = Join( ").name(name).text(", \"\" )").endLine();
 }
 
 }  // namespace
 
-void appendVbText(Basix::String& out, const Basix::String& text, int level, LineList& vbLines) {
-    if (vbTextLiteralTerms(text) <= vbInlineTerms) {
-        appendVbTextLiteral(out, text);
-        return;
-    }
-    Basix::String name;
-    newVariableName(VariableKind::text, name);
+BuiltValue buildText(const Basix::String& text, EventScripts& out) {
+    BuiltValue built;
+    if (vbTextLiteralTerms(text) <= vbInlineTerms) return built;
+    newVariableName(VariableKind::text, built.vb);
     const std::size_t parts = partCount(text.length());
-    writeVbPartsArray(name, parts, level, vbLines);
+    startVbParts(out.vb, built.vb, parts);
     for (std::size_t part = 0; part < parts; ++part) {
-        ScriptLine line = vbPartLine(name, part, level);
+        startVbPart(out.vb, built.vb, part);
         // A part may end inside a surrogate pair: VBScript joins each half
         // in by its code anyway.
-        appendVbTextLiteral(line.text(), text, part * valuesPerPart, valuesPerPart);
-        vbLines.appendLine(std::move(line));
+        out.vb.vbTextLiteral(text, part * valuesPerPart, valuesPerPart).endLine();
     }
-    writeVbJoin(name, level, vbLines);
-    out += name;
+    joinVbParts(out.vb, built.vb);
+    return built;
 }
 
-bool jsDataNeedsParts(const Basix::String& bytes) { return bytes.length() > jsDataInlineBytes; }
-
-// One term per byte.
-bool vbDataNeedsParts(const Basix::String& bytes) { return bytes.length() > vbInlineTerms; }
-
-void writeJsDataParts(const Basix::String& name, const Basix::String& bytes, int level,
-                      LineList& jsLines) {
-    ScriptLine array(level, ScriptLanguage::JavaScript);
-    array.appendText("var ").append(name).appendText(" = [];");
-    jsLines.appendLine(std::move(array));
+BuiltValue buildData(const Basix::String& bytes, EventScripts& out) {
+    BuiltValue built;
+    const bool jsParts = bytes.length() > jsDataInlineBytes;
+    const bool vbParts = bytes.length() > vbInlineTerms;  // one term per byte
+    if (!jsParts && !vbParts) return built;
+    Basix::String name;
+    newVariableName(VariableKind::data, name);
     const std::size_t parts = partCount(bytes.length());
-    for (std::size_t part = 0; part < parts; ++part) {
-        ScriptLine line(level, ScriptLanguage::JavaScript);
-        line.append(name).appendText("[");
-        Basix::appendDecimal(line.text(), int32_t(part));
-        line.appendText("] = String.fromCharCode( ");
-        appendJsDataValues(line.text(), bytes, part * valuesPerPart, valuesPerPart, 0);
-        line.appendText(" );");
-        jsLines.appendLine(std::move(line));
+    if (jsParts) {
+        built.js = name;
+        out.js.reserve(jsDataValuesBound(bytes.length()) + parts * (80 + 4 * std::size_t(out.level())));
+        out.js.startLine().text("var ").name(name).text(" = [];").endLine();
+        for (std::size_t part = 0; part < parts; ++part) {
+            out.js.startLine().name(name).text("[").integer(int32_t(part)).text("] = String.fromCharCode( ");
+            appendJsDataValues(out.js.bytes(), bytes, part * valuesPerPart, partLength(bytes.length(), part), 0);
+            out.js.text(" );").endLine();
+        }
+        out.js.startLine().name(name).text(" = ").name(name).text(".join( \"\" );").endLine();
     }
-    ScriptLine join(level, ScriptLanguage::JavaScript);
-    join.append(name).appendText(" = ").append(name).appendText(".join( \"\" );");
-    jsLines.appendLine(std::move(join));
-}
-
-void writeVbDataParts(const Basix::String& name, const Basix::String& bytes, int level,
-                      LineList& vbLines) {
-    const std::size_t parts = partCount(bytes.length());
-    writeVbPartsArray(name, parts, level, vbLines);
-    for (std::size_t part = 0; part < parts; ++part) {
-        ScriptLine line = vbPartLine(name, part, level);
-        appendVbDataValues(line.text(), bytes, part * valuesPerPart, valuesPerPart);
-        vbLines.appendLine(std::move(line));
+    if (vbParts) {
+        built.vb = name;
+        out.vb.reserve(vbDataValuesBound(bytes.length()) + parts * (80 + 4 * std::size_t(out.level())));
+        startVbParts(out.vb, name, parts);
+        for (std::size_t part = 0; part < parts; ++part) {
+            startVbPart(out.vb, name, part);
+            appendVbDataValues(out.vb.bytes(), bytes, part * valuesPerPart, partLength(bytes.length(), part));
+            out.vb.endLine();
+        }
+        joinVbParts(out.vb, name);
     }
-    writeVbJoin(name, level, vbLines);
+    return built;
 }

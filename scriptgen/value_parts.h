@@ -13,7 +13,7 @@
 #include <cstddef>
 
 #include "basix/string.h"
-#include "scriptgen/line_list.h"
+#include "scriptgen/event_scripts.h"
 
 // Raw data up to this many bytes is one String.fromCharCode call in JavaScript.
 inline constexpr std::size_t jsDataInlineBytes = 4096;
@@ -22,17 +22,15 @@ inline constexpr std::size_t vbInlineTerms = 1000;
 // Values (bytes of raw data, units of a text) per part.
 inline constexpr std::size_t valuesPerPart = 128;
 
-// The VBScript expression for `text` appended to `out`: its literal, or,
-// beyond the bound, the name of a variable that lines at `level` appended to
-// vbLines have just built from it.
-void appendVbText(Basix::String& out, const Basix::String& text, int level, LineList& vbLines);
+// The variable each block built a value in, empty where the value stands in
+// its line as it is.
+struct BuiltValue {
+    Basix::String js;
+    Basix::String vb;
+};
 
-// Whether raw data is beyond the bound of one expression in each language.
-// Data that needs parts in either takes one "data" name, shared by both.
-bool jsDataNeedsParts(const Basix::String& bytes);
-bool vbDataNeedsParts(const Basix::String& bytes);
-// The lines that build `bytes` in the variable `name`, at `level`.
-void writeJsDataParts(const Basix::String& name, const Basix::String& bytes, int level,
-                      LineList& jsLines);
-void writeVbDataParts(const Basix::String& name, const Basix::String& bytes, int level,
-                      LineList& vbLines);
+// A text, a name in a reference or a path: built in "text" variables in
+// VBScript beyond the bound; JavaScript literals have none.
+BuiltValue buildText(const Basix::String& text, EventScripts& out);
+// Raw data: one "data" name for both blocks where either needs it.
+BuiltValue buildData(const Basix::String& bytes, EventScripts& out);

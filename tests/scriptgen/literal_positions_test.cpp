@@ -10,24 +10,20 @@
 
 namespace {
 
-std::string utf8(const Basix::String& text) {
-    std::string out;
-    text.encodeTo(out);
-    return out;
-}
-
-using Writer = void (*)(Basix::String&, const Basix::String&);
+using Writer = void (*)(ByteBuffer&, const Basix::String&);
 
 // The literal of `units` without its enclosing quotes.
 std::string body(Writer write, const std::u16string& units) {
-    Basix::String out;
+    ByteBuffer out;
     write(out, Basix::String(units.data(), std::ptrdiff_t(units.size())));
-    const std::string text = utf8(out);
+    const std::string text(out.view());
     return text.substr(1, text.size() - 2);
 }
 
 TEST(LiteralPositions, EachCharacterTakesTheSameFormAtEveryPosition) {
-    const Writer writers[] = {appendJsLiteral, appendVbTextLiteral, appendVbIdentifierLiteral};
+    const Writer writers[] = {appendJsLiteral,
+                              [](ByteBuffer& out, const Basix::String& text) { appendVbTextLiteral(out, text); },
+                              appendVbIdentifierLiteral};
     // Escaped ones, and plain ones outside printable ASCII; the wide filler
     // makes the same texts wide.
     const std::u16string characters[] = {u"\"", u"\\", u"\r", u"\n", u"\t", u"\x7F", u"~",

@@ -6,11 +6,7 @@
 
 namespace {
 
-std::string utf8(const Basix::String& text) {
-    std::string out;
-    text.encodeTo(out);
-    return out;
-}
+std::string utf8(const ByteBuffer& bytes) { return std::string(bytes.view()); }
 
 // The terms a VBScript expression joins: one more than its "&" outside literals.
 std::size_t termsOf(const std::string& expression) {
@@ -53,7 +49,7 @@ TEST(Literals, EveryTextIsOneLiteralOfItsLanguage) {
     };
     for (const Case& c : cases) {
         const Basix::String text(c.text.data(), std::ptrdiff_t(c.text.size()));
-        Basix::String js, vb;
+        ByteBuffer js, vb;
         appendJsLiteral(js, text);
         appendVbTextLiteral(vb, text);
         EXPECT_EQ(utf8(js), c.js);
@@ -65,7 +61,7 @@ TEST(Literals, EveryTextIsOneLiteralOfItsLanguage) {
 TEST(Literals, APartOfATextIsALiteralOfItsOwn) {
     const std::u16string raw = u"ab\u00e9\r";
     const Basix::String text(raw.data(), std::ptrdiff_t(raw.size()));
-    Basix::String first, last;
+    ByteBuffer first, last;
     appendVbTextLiteral(first, text, 0, 3);
     appendVbTextLiteral(last, text, 3, 100);
     EXPECT_EQ(utf8(first), "\"ab\" & ChrW(233) & \"\"");
@@ -74,7 +70,7 @@ TEST(Literals, APartOfATextIsALiteralOfItsOwn) {
 
 TEST(Literals, IdentifierTextsJoinControlsAsChrAndNonAsciiAsChrW) {
     const std::u16string raw = u"a\"\r\u00c3";
-    Basix::String vb;
+    ByteBuffer vb;
     appendVbIdentifierLiteral(vb, Basix::String(raw.data(), std::ptrdiff_t(raw.size())));
     EXPECT_EQ(utf8(vb), "\"a\"\"\" & Chr(13) & \"\" & ChrW(195) & \"\"");
 }

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "scriptgen/block_writer.h"
 #include "scriptgen/declare_type_id.h"
-#include "scriptgen/line_list.h"
-#include "scriptgen/script_line.h"
+#include "scriptgen/event_scripts.h"
 #include "scriptgen/variable_names.h"
 
 namespace {
@@ -18,21 +18,66 @@ std::string utf8(const Basix::String& text) {
     return out;
 }
 
-std::vector<std::string> lines(const LineList& list) {
+// The lines written so far, after the header line.
+std::vector<std::string> lines(BlockWriter& block) {
     std::vector<std::string> out;
-    for (const Basix::String& line : list.lines()) out.push_back(utf8(line));
+    const std::string_view text = block.bytes().view();
+    std::size_t start = text.find("\r\n") + 2;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string_view::npos; start = end + 2)
+        out.emplace_back(text.substr(start, end - start));
     return out;
+}
+
+// What one line holds once written by `write`, without its indentation.
+template <class Write>
+std::string lineOf(ScriptLanguage language, Write write) {
+    BlockWriter block(language);
+    block.startLine();
+    write(block);
+    block.endLine();
+    return lines(block).back();
 }
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-TEST(ScriptLine, StartsWithFourBlanksPerLevel) {
-    EXPECT_EQ(utf8(ScriptLine(0, ScriptLanguage::JavaScript).text()), "");
-    EXPECT_EQ(utf8(ScriptLine(3, ScriptLanguage::VBScript).text()), std::string(12, ' '));
+TEST(BlockWriter, ABlockIsHeaderLinesAndAnEmptyLineWithFourBlanksPerLevel) {
+    for (const ScriptLanguage language : {ScriptLanguage::JavaScript, ScriptLanguage::VBScript}) {
+        BlockWriter block(language);
+        block.line("a");
+        {
+            const BlockWriter::Indent once(block);
+            const BlockWriter::Indent twice(block);
+            const BlockWriter::Indent thrice(block);
+            block.line("b");
+        }
+        block.line("c");
+        const std::string header = std::string(language == ScriptLanguage::JavaScript ? "//" : "REM") +
+                                   " =======================================================\r\n";
+        EXPECT_EQ(block.finish(), header + "a\r\n            b\r\nc\r\n\r\n");
+    }
 }
 
-TEST(ScriptLine, NumbersAreTheCFormsInEveryLocale) {
+// A block's storage is kept for the next event up to a cap, and handed back
+// to the system above it.
+TEST(BlockWriter, StorageIsKeptBetweenEventsUpToACap) {
+    const char* kept = nullptr;
+    {
+        BlockWriter block(ScriptLanguage::VBScript);
+        block.reserve(64 * 1024);
+        kept = block.bytes().data();
+    }
+    {
+        BlockWriter block(ScriptLanguage::VBScript);
+        EXPECT_EQ(block.bytes().data(), kept);
+        EXPECT_EQ(block.bytes().size(), 61u);  // the header line alone
+        block.reserve(BlockStorage::keptCapacity + 1);
+    }
+    BlockWriter block(ScriptLanguage::VBScript);
+    EXPECT_LT(block.bytes().capacity(), BlockStorage::keptCapacity);
+}
+
+TEST(BlockWriter, NumbersAreTheCFormsInEveryLocale) {
     struct Case {
         double value;
         const char* js;
@@ -51,24 +96,21 @@ TEST(ScriptLine, NumbersAreTheCFormsInEveryLocale) {
     // A host that sets a locale with a decimal comma must not change the scripts.
     const bool commaLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     for (const Case& c : cases) {
-        ScriptLine js(0, ScriptLanguage::JavaScript);
-        EXPECT_EQ(utf8(js.appendDouble(c.value).text()), c.js) << c.js;
+        EXPECT_EQ(lineOf(ScriptLanguage::JavaScript, [&](BlockWriter& b) { b.floating(c.value); }), c.js);
         if (c.vb) {
-            ScriptLine vb(0, ScriptLanguage::VBScript);
-            EXPECT_EQ(utf8(vb.appendDouble(c.value).text()), c.vb) << c.vb;
+            EXPECT_EQ(lineOf(ScriptLanguage::VBScript, [&](BlockWriter& b) { b.floating(c.value); }), c.vb);
         }
     }
-    ScriptLine integers(0, ScriptLanguage::JavaScript);
-    integers.appendInteger(-7).appendText(" ").appendInteger(std::numeric_limits<int32_t>::min());
-    EXPECT_EQ(utf8(integers.text()), "-7 -2147483648");
+    EXPECT_EQ(lineOf(ScriptLanguage::JavaScript,
+                     [](BlockWriter& b) { b.integer(-7).text(" ").integer(std::numeric_limits<int32_t>::min()); }),
+              "-7 -2147483648");
     if (commaLocale) std::setlocale(LC_ALL, "C");
 }
 
-TEST(ScriptLine, BooleansAreSpelledPerLanguage) {
-    ScriptLine js(0, ScriptLanguage::JavaScript);
-    ScriptLine vb(0, ScriptLanguage::VBScript);
-    EXPECT_EQ(utf8(js.appendBoolean(true).appendBoolean(false).text()), "truefalse");
-    EXPECT_EQ(utf8(vb.appendBoolean(true).appendBoolean(false).text()), "TrueFalse");
+TEST(BlockWriter, BooleansAreSpelledPerLanguage) {
+    const auto both = [](BlockWriter& b) { b.boolean(true).boolean(false); };
+    EXPECT_EQ(lineOf(ScriptLanguage::JavaScript, both), "truefalse");
+    EXPECT_EQ(lineOf(ScriptLanguage::VBScript, both), "TrueFalse");
 }
 
 int numberOf(const Basix::String& name, std::size_t prefix) { return std::stoi(utf8(name).substr(prefix)); }
@@ -116,41 +158,43 @@ TEST(DeclareTypeId, FourCharacterCodes) {
          "ida_b_ = objApp.CharIDToTypeID( \"a\" & Chr(10) & \"b\" & Chr(13) & \"\" )"},
     };
     for (const Case& c : cases) {
-        LineList js(ScriptLanguage::JavaScript), vb(ScriptLanguage::VBScript);
+        EventScripts out;
         Basix::String name;
-        declareTypeId(c.id, name, js, vb, 0);
-        ASSERT_EQ(lines(js).size(), 1u);
-        EXPECT_EQ(lines(js)[0], c.js);
-        ASSERT_EQ(lines(vb).size(), 2u);
-        EXPECT_EQ(lines(vb)[0], "DIM " + utf8(name));
-        EXPECT_EQ(lines(vb)[1], c.vbAssign);
+        declareTypeId(c.id, name, out);
+        ASSERT_EQ(lines(out.js).size(), 1u);
+        EXPECT_EQ(lines(out.js)[0], c.js);
+        ASSERT_EQ(lines(out.vb).size(), 2u);
+        EXPECT_EQ(lines(out.vb)[0], "DIM " + utf8(name));
+        EXPECT_EQ(lines(out.vb)[1], c.vbAssign);
     }
 }
 
 TEST(DeclareTypeId, IndentsAtItsLevel) {
-    LineList js(ScriptLanguage::JavaScript), vb(ScriptLanguage::VBScript);
+    EventScripts out;
     Basix::String name;
-    declareTypeId(0x41622D31, name, js, vb, 2);
-    EXPECT_EQ(lines(js)[0], "        var idAbone = charIDToTypeID( \"Ab-1\" );");
-    EXPECT_EQ(lines(vb)[0], "        DIM idAbone");
+    const EventScripts::Nested once(out), twice(out);
+    declareTypeId(0x41622D31, name, out);
+    EXPECT_EQ(lines(out.js)[0], "        var idAbone = charIDToTypeID( \"Ab-1\" );");
+    EXPECT_EQ(lines(out.vb)[0], "        DIM idAbone");
 }
 
 // VBScript names ignore case: 'ABCD' must not share the variable of 'Abcd'.
 // An id that comes again gets its name again, and VBScript declares it once.
 TEST(DeclareTypeId, IdsEqualIgnoringCaseKeepTheirOwnNames) {
-    LineList js(ScriptLanguage::JavaScript), vb(ScriptLanguage::VBScript);
+    EventScripts out;
     Basix::String name;
-    declareTypeId(fourCharCode("Abcd"), name, js, vb, 0);
-    declareTypeId(fourCharCode("Abcd"), name, js, vb, 1);
-    declareTypeId(fourCharCode("ABCD"), name, js, vb, 1);
-    declareTypeId(fourCharCode("ABCD"), name, js, vb, 1);
-    EXPECT_EQ(lines(js), (std::vector<std::string>{
+    declareTypeId(fourCharCode("Abcd"), name, out);
+    const EventScripts::Nested nested(out);
+    declareTypeId(fourCharCode("Abcd"), name, out);
+    declareTypeId(fourCharCode("ABCD"), name, out);
+    declareTypeId(fourCharCode("ABCD"), name, out);
+    EXPECT_EQ(lines(out.js), (std::vector<std::string>{
                              "var idAbcd = charIDToTypeID( \"Abcd\" );",
                              "    var idAbcd = charIDToTypeID( \"Abcd\" );",
                              "    var idABCD_2 = charIDToTypeID( \"ABCD\" );",
                              "    var idABCD_2 = charIDToTypeID( \"ABCD\" );",
                          }));
-    EXPECT_EQ(lines(vb), (std::vector<std::string>{
+    EXPECT_EQ(lines(out.vb), (std::vector<std::string>{
                              "DIM idAbcd",
                              "idAbcd = objApp.CharIDToTypeID( \"Abcd\" )",
                              "    idAbcd = objApp.CharIDToTypeID( \"Abcd\" )",
@@ -163,11 +207,11 @@ TEST(DeclareTypeId, IdsEqualIgnoringCaseKeepTheirOwnNames) {
 // A code is four bytes: 0xC3A94142 is the units C3 A9 41 42, not the UTF-8
 // character U+00E9 and "AB", which would be another code.
 TEST(DeclareTypeId, ACodeIsFourBytesWrittenInAscii) {
-    LineList js(ScriptLanguage::JavaScript), vb(ScriptLanguage::VBScript);
+    EventScripts out;
     Basix::String name;
-    declareTypeId(0xC3A94142, name, js, vb, 0);
-    EXPECT_EQ(lines(js)[0], "var id__AB = charIDToTypeID( \"\\u00C3\\u00A9AB\" );");
-    EXPECT_EQ(lines(vb)[1], "id__AB = objApp.CharIDToTypeID( \"\" & ChrW(195) & \"\" & ChrW(169) & \"AB\" )");
+    declareTypeId(0xC3A94142, name, out);
+    EXPECT_EQ(lines(out.js)[0], "var id__AB = charIDToTypeID( \"\\u00C3\\u00A9AB\" );");
+    EXPECT_EQ(lines(out.vb)[1], "id__AB = objApp.CharIDToTypeID( \"\" & ChrW(195) & \"\" & ChrW(169) & \"AB\" )");
 }
 
 }  // namespace

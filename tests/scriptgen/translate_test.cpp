@@ -26,20 +26,22 @@ struct Lines {
 class Translate : public SimHostTest {
 protected:
     Lines descriptor(const Descriptor& d) {
-        LineList js(ScriptLanguage::JavaScript), vb(ScriptLanguage::VBScript);
+        EventScripts out;
+        const EventScripts::Nested nested(out);
         LentDescriptor lent(host.lendDescriptor(d));
         Basix::String name;
-        translateDescriptor(lent.holder, name, js, vb, 1);
+        translateDescriptor(lent.holder, name, out);
         host.endLoan(lent.holder.handle);
-        return {renumbered(js), renumbered(vb)};
+        return {renumbered(out.js), renumbered(out.vb)};
     }
     Lines list(const List& l) {
-        LineList js(ScriptLanguage::JavaScript), vb(ScriptLanguage::VBScript);
+        EventScripts out;
+        const EventScripts::Nested nested(out);
         ListHolder holder;
         holder.handle = host.giveList(l);
         Basix::String name;
-        translateList(holder, name, js, vb, 1);
-        return {renumbered(js), renumbered(vb)};
+        translateList(holder, name, out);
+        return {renumbered(out.js), renumbered(out.vb)};
     }
 };
 
@@ -192,7 +194,10 @@ TEST_F(Translate, RawDataBreaksAfterEvery32ndValue) {
     };
     for (int n : {32, 33, 65}) {
         Lines d = descriptor(Descriptor().add(key, Value::makeData(bytes(n))));
-        EXPECT_EQ(d.js.back(), "    desc1.putData( idKkey, String.fromCharCode( " + valuesOf(n) + " ) );");
+        // The statement's physical lines, joined again at their breaks.
+        std::string statement;
+        for (std::size_t i = 2; i < d.js.size(); ++i) statement += (i > 2 ? "\n" : "") + d.js[i];
+        EXPECT_EQ(statement, "    desc1.putData( idKkey, String.fromCharCode( " + valuesOf(n) + " ) );");
     }
     // The 32nd value ends its physical line; the 33rd stands alone on the next.
     EXPECT_EQ(valuesOf(32).substr(valuesOf(32).size() - 4), ", 1\n");
@@ -270,7 +275,7 @@ TEST_F(Translate, LargeValuesAreBuiltInPartsBeyondTheirBounds) {
             EXPECT_EQ(valuesIn(d.js, "    data1["), expected);
             EXPECT_EQ(d.js.size(), 2 + 1 + (c.bytes + 127) / 128 + 2);
         } else {
-            EXPECT_EQ(d.js.back().rfind("    desc1.putData( idKkey, String.fromCharCode( 0, 7, ", 0), 0u);
+            EXPECT_EQ(d.js[2].rfind("    desc1.putData( idKkey, String.fromCharCode( 0, 7, ", 0), 0u);
         }
         if (c.vbParts) {
             const std::size_t parts = (c.bytes + 127) / 128;

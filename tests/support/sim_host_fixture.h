@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/suites_on_sim_host.h"
-#include "scriptgen/line_list.h"
+#include "scriptgen/block_writer.h"
 #include "simhost/sim_host.h"
 
 class SimHostTest : public ::testing::Test {
@@ -30,15 +30,24 @@ inline std::string utf8(const Basix::String& text) {
     return out;
 }
 
-// The lines of a list with the numbered variables renumbered from 1 in the
+// The lines of a block after its header, split at its line ends.
+inline std::vector<std::string> blockLines(BlockWriter& block) {
+    std::vector<std::string> out;
+    const std::string_view text = block.bytes().view();
+    std::size_t start = text.find("\r\n") + 2;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string_view::npos; start = end + 2)
+        out.emplace_back(text.substr(start, end - start));
+    return out;
+}
+
+// The lines of a block with the numbered variables renumbered from 1 in the
 // order they first appear, per kind, as a fresh process would number them.
-inline std::vector<std::string> renumbered(const LineList& list) {
+inline std::vector<std::string> renumbered(BlockWriter& block) {
     static const std::regex variable(R"(\b(desc|list|ref|data|text)([0-9]+)\b)");
     std::vector<std::pair<std::string, std::string>> seen;
     int counts[5] = {0, 0, 0, 0, 0};
     std::vector<std::string> out;
-    for (const Basix::String& line : list.lines()) {
-        const std::string text = utf8(line);
+    for (const std::string& text : blockLines(block)) {
         std::string result;
         auto last = text.cbegin();
         for (std::sregex_iterator it(text.begin(), text.end(), variable), end; it != end; ++it) {

@@ -1,0 +1,85 @@
+#include "scriptgen/block_writer.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "scriptgen/literals.h"
+
+namespace {
+
+constexpr std::string_view headerRule = " =======================================================";
+
+ByteBuffer keptStorage[2];
+
+}  // namespace
+
+ByteBuffer BlockStorage::take(ScriptLanguage language) {
+    ByteBuffer bytes = std::move(keptStorage[int(language)]);
+    bytes.clear();
+    return bytes;
+}
+
+void BlockStorage::giveBack(ScriptLanguage language, ByteBuffer&& bytes) noexcept {
+    if (bytes.capacity() > keptCapacity) return;  // freed with `bytes`
+    bytes.clear();
+    keptStorage[int(language)] = std::move(bytes);
+}
+
+BlockWriter::BlockWriter(ScriptLanguage language)
+    : language_(language), bytes_(BlockStorage::take(language)) {
+    text(isJavaScript() ? "//" : "REM").text(headerRule).endLine();
+}
+
+BlockWriter::~BlockWriter() { BlockStorage::giveBack(language_, std::move(bytes_)); }
+
+BlockWriter& BlockWriter::name(const Basix::String& name) {
+    name.visit([&](const auto* units, std::size_t n) {
+        char* at = bytes_.room(n);
+        for (std::size_t i = 0; i < n; ++i) at[i] = char(units[i]);
+        bytes_.commit(n);
+    });
+    return *this;
+}
+
+BlockWriter& BlockWriter::integer(int32_t value) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    bytes_.append(digits, std::size_t(result.ptr - digits));
+    return *this;
+}
+
+BlockWriter& BlockWriter::floating(double value) {
+    if (std::isnan(value)) return text("NaN");
+    if (std::isinf(value)) return text(value > 0 ? "Infinity" : "-Infinity");
+    // The largest double has 309 integer digits; with sign, point and six
+    // decimals there is still room to spare.
+    char digits[400];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+    bytes_.append(digits, std::size_t(result.ptr - digits));
+    return *this;
+}
+
+BlockWriter& BlockWriter::boolean(bool value) {
+    if (isJavaScript()) return text(value ? "true" : "false");
+    return text(value ? "True" : "False");
+}
+
+BlockWriter& BlockWriter::jsLiteral(const Basix::String& text) {
+    appendJsLiteral(bytes_, text);
+    return *this;
+}
+
+BlockWriter& BlockWriter::vbTextLiteral(const Basix::String& text, std::size_t start, std::size_t count) {
+    appendVbTextLiteral(bytes_, text, start, count);
+    return *this;
+}
+
+BlockWriter& BlockWriter::vbIdentifierLiteral(const Basix::String& text) {
+    appendVbIdentifierLiteral(bytes_, text);
+    return *this;
+}
+
+std::string_view BlockWriter::finish() {
+    endLine();
+    return bytes_.view();
+}

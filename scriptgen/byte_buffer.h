@@ -1,0 +1,74 @@
+// ByteBuffer: the growing bytes of one block. Like a std::string that never
+// zero-fills: room is handed out uninitialised and the writer says how much
+// it used, so a value of many megabytes is written into its memory once.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+
+class ByteBuffer {
+public:
+    ByteBuffer() = default;
+    ByteBuffer(ByteBuffer&& other) noexcept
+        : bytes_(std::move(other.bytes_)), size_(other.size_), capacity_(other.capacity_) {
+        other.size_ = other.capacity_ = 0;
+    }
+    ByteBuffer& operator=(ByteBuffer&& other) noexcept {
+        bytes_ = std::move(other.bytes_);
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        other.size_ = other.capacity_ = 0;
+        return *this;
+    }
+
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    const char* data() const { return bytes_.get(); }
+    std::string_view view() const { return {bytes_.get(), size_}; }
+    void clear() { size_ = 0; }
+
+    void reserve(std::size_t total) {
+        if (total > capacity_) grow(total);
+    }
+    // Room for `count` more bytes at the end; `commit` says how many were used.
+    char* room(std::size_t count) {
+        if (count > capacity_ - size_) grow(size_ + count);
+        return bytes_.get() + size_;
+    }
+    void commit(std::size_t count) { size_ += count; }
+
+    void append(const char* text, std::size_t count) {
+        std::memcpy(room(count), text, count);
+        size_ += count;
+    }
+    void append(std::string_view text) { append(text.data(), text.size()); }
+    void push_back(char c) {
+        if (size_ == capacity_) grow(size_ + 1);
+        bytes_[size_++] = c;
+    }
+    void appendRepeated(std::size_t count, char c) {
+        std::memset(room(count), c, count);
+        size_ += count;
+    }
+
+private:
+    struct Free {
+        void operator()(char* p) const noexcept { ::operator delete(p); }
+    };
+
+    void grow(std::size_t needed) {
+        std::size_t capacity = capacity_ < 256 ? 256 : capacity_;
+        while (capacity < needed) capacity += capacity / 2;
+        std::unique_ptr<char[], Free> grown(static_cast<char*>(::operator new(capacity)));
+        if (size_ != 0) std::memcpy(grown.get(), bytes_.get(), size_);
+        bytes_ = std::move(grown);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<char[], Free> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};

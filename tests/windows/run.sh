@@ -311,4 +311,33 @@ else
   set_desktop 'Shell Folders' REG_SZ "$profile\\Desktop"
 fi
 
+# ---------------------------------------------------------------- (g) two processes appending at once
+# Two replays of one 2,000-event session into the same desktop at the same
+# time: every block whole, none interleaved (the checker is Node.js).
+if command -v node >/dev/null; then
+  concurrent=$work/concurrent
+  mkdir -p "$concurrent/alone" "$concurrent/both"
+  node "$repo/tests/engines/generate.js" 2000 2000 >"$concurrent/session.json"
+  session_w=$(winepath -w "$concurrent/session.json")
+  rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
+  (cd "$win_bin" && replayed runwine ./tracewell-replay.exe "$session_w") >/dev/null 2>&1
+  mv "$desktop/TracewellJS.log" "$desktop/TracewellVB.log" "$concurrent/alone/" 2>/dev/null
+  (cd "$win_bin" && replayed runwine ./tracewell-replay.exe "$session_w") >/dev/null 2>&1 &
+  first=$!
+  (cd "$win_bin" && replayed runwine ./tracewell-replay.exe "$session_w") >/dev/null 2>&1 &
+  second=$!
+  wait $first; first_status=$?
+  wait $second; second_status=$?
+  mv "$desktop/TracewellJS.log" "$desktop/TracewellVB.log" "$concurrent/both/" 2>/dev/null
+  if [ $first_status -ne 0 ] || [ $second_status -ne 0 ]; then
+    fail "two replays at once under Wine ran (status $first_status and $second_status)"
+  elif checked=$(node "$repo/tests/reliability/interleave_check.js" "$concurrent/alone" "$concurrent/both"); then
+    pass "two replays appending at once under Wine: $(tr '\n' ' ' <<<"$checked")"
+  else
+    fail "two replays appending at once under Wine leave every block whole: $(tr '\n' ' ' <<<"$checked")"
+  fi
+else
+  fail "node to check two processes appending at once"
+fi
+
 finish

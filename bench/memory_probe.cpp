@@ -56,18 +56,22 @@ int runOne(const std::string& name) {
     host.deliver(session.event.id, descriptor);
     const std::size_t peak = statusBytes("VmHWM");
 
+    // What the plug-in still holds once the event is over: the block
+    // storage it keeps for the next one.
+    const std::size_t after = statusBytes("VmRSS");
+
     const std::size_t blocks =
         bench::readFile(host.jsLog()).size() + bench::readFile(host.vbLog()).size();
     if (descriptor) host.endLoan(descriptor);
-    // name, block bytes, host copy bytes, extra peak bytes
-    std::printf("%s %zu %zu %zu\n", name.c_str(), blocks, before - start,
-                peak > before ? peak - before : 0);
+    // name, block bytes, host copy bytes, extra peak bytes, bytes kept after
+    std::printf("%s %zu %zu %zu %zu\n", name.c_str(), blocks, before - start,
+                peak > before ? peak - before : 0, after > before ? after - before : 0);
     return 0;
 }
 
 int runAll(const char* self, const std::vector<std::string>& names) {
-    std::printf("%-20s %12s %12s %12s %8s\n", "session", "blocks", "host copy", "peak extra",
-                "x blocks");
+    std::printf("%-20s %12s %12s %12s %8s %12s\n", "session", "blocks", "host copy", "peak extra",
+                "x blocks", "kept after");
     for (const std::string& name : names) {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) return 1;
@@ -93,16 +97,16 @@ int runAll(const char* self, const std::vector<std::string>& names) {
             continue;
         }
         char got[64];
-        std::size_t blocks = 0, host = 0, extra = 0;
-        if (std::sscanf(output.c_str(), "%63s %zu %zu %zu", got, &blocks, &host, &extra) != 4) {
+        std::size_t blocks = 0, host = 0, extra = 0, kept = 0;
+        if (std::sscanf(output.c_str(), "%63s %zu %zu %zu %zu", got, &blocks, &host, &extra, &kept) != 5) {
             std::printf("%-20s no result\n", name.c_str());
             continue;
         }
-        std::printf("%-20s %12zu %12zu %12zu %8.2f\n", name.c_str(), blocks, host, extra,
-                    blocks ? double(extra) / double(blocks) : 0.0);
+        std::printf("%-20s %12zu %12zu %12zu %8.2f %12zu\n", name.c_str(), blocks, host, extra,
+                    blocks ? double(extra) / double(blocks) : 0.0, kept);
     }
     std::printf("peak extra: VmHWM during the event minus VmRSS at delivery; x blocks: peak extra / "
-                "both blocks' bytes\n");
+                "both blocks' bytes; kept after: VmRSS after the event minus VmRSS at delivery\n");
     return 0;
 }
 

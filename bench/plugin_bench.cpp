@@ -31,6 +31,8 @@ struct Result {
     double pluginNs = 0;
     double baselineNs = 0;
     std::size_t iterations = 0;
+    double hostNs = 0;  // of the plug-in's time, inside the simulated host's calls
+    double ownNs = 0;   // the plug-in's time without those
 };
 
 std::vector<Result> results;
@@ -75,12 +77,24 @@ double nanoseconds(Clock::duration d) { return std::chrono::duration<double, std
 void eventBenchmark(benchmark::State& state, const std::string& name) {
     load(name);
     bench::BenchHost& host = *benchHost;
-    std::vector<double> plugin, baseline;
+    std::vector<double> total, plugin, baseline, inHost;
+    bool timeHost = false;
     for (auto _ : state) {
+        // Every other iteration times the host's calls, and only those give
+        // the host's share: reading the clock around each call costs time of
+        // its own, which the plug-in's figure must not carry.
+        timeHost = !timeHost;
+        host.host().setCallTiming(timeHost);
         host.truncateLogs();
+        const uint64_t hostBefore = host.host().callNanos();
         const auto t0 = Clock::now();
         host.deliver(loaded.event, loaded.descriptor);
         const auto t1 = Clock::now();
+        if (timeHost) {
+            inHost.push_back(double(host.host().callNanos() - hostBefore));
+            // The plug-in's share of a timed iteration, for the medians below.
+            plugin.push_back(nanoseconds(t1 - t0) - inHost.back());
+        }
 
         host.truncateLogs();
         const auto t2 = Clock::now();
@@ -89,19 +103,28 @@ void eventBenchmark(benchmark::State& state, const std::string& name) {
         const auto t3 = Clock::now();
 
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        plugin.push_back(nanoseconds(t1 - t0));
+        if (!timeHost) total.push_back(nanoseconds(t1 - t0));
         baseline.push_back(nanoseconds(t3 - t2));
     }
     const std::size_t bytes = loaded.jsBlock.size() + loaded.vbBlock.size();
-    const double pluginNs = median(plugin);
+    host.host().setCallTiming(false);
+    // A single iteration is timed with the host's calls: then its total is
+    // all there is.
+    const double hostNs = median(inHost);
+    const double pluginNs = total.empty() ? median(plugin) + hostNs : median(total);
+    // Reading the clock inside the timed iterations made them longer, so the
+    // plug-in's own share is taken from the untimed ones.
+    const double ownNs = pluginNs - hostNs;
     const double baselineNs = median(baseline);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
     state.counters["out_bytes"] = double(bytes);
     state.counters["ns_per_byte"] = pluginNs / double(bytes);
     state.counters["baseline_ns"] = baselineNs;
     state.counters["ratio"] = baselineNs > 0 ? pluginNs / baselineNs : 0;
+    state.counters["host_ns"] = hostNs;
+    state.counters["own_ratio"] = baselineNs > 0 ? ownNs / baselineNs : 0;
 
-    Result result{name, bytes, pluginNs, baselineNs, std::size_t(state.iterations())};
+    Result result{name, bytes, pluginNs, baselineNs, std::size_t(state.iterations()), hostNs, ownNs};
     auto found = std::find_if(results.begin(), results.end(),
                               [&](const Result& r) { return r.name == name; });
     if (found == results.end()) results.push_back(result);
@@ -147,8 +170,8 @@ std::string sizeText(std::size_t bytes) {
 
 void printSummary() {
     if (results.empty()) return;
-    std::printf("\n%-20s %12s %6s %10s %10s %7s %9s %9s %9s\n", "session", "output", "iters",
-                "plug-in", "baseline", "ratio", "ns/B", "base ns/B", "vs first");
+    std::printf("\n%-20s %12s %6s %10s %10s %7s %10s %7s %9s %9s %9s\n", "session", "output", "iters",
+                "plug-in", "baseline", "ratio", "in host", "own", "ns/B", "base ns/B", "vs first");
     std::string family;
     double firstPerByte = 0;
     for (const Result& r : results) {
@@ -157,12 +180,15 @@ void printSummary() {
             family = bench::familyOf(r.name);
             firstPerByte = perByte;
         }
-        std::printf("%-20s %12s %6zu %10s %10s %7.2f %9.3f %9.3f %9.2f\n", r.name.c_str(),
+        std::printf("%-20s %12s %6zu %10s %10s %7.2f %10s %7.2f %9.3f %9.3f %9.2f\n", r.name.c_str(),
                     sizeText(r.bytes).c_str(), r.iterations, timeText(r.pluginNs).c_str(),
-                    timeText(r.baselineNs).c_str(), r.pluginNs / r.baselineNs, perByte,
-                    r.baselineNs / double(r.bytes), perByte / firstPerByte);
+                    timeText(r.baselineNs).c_str(), r.pluginNs / r.baselineNs, timeText(r.hostNs).c_str(),
+                    r.ownNs / r.baselineNs, perByte, r.baselineNs / double(r.bytes),
+                    perByte / firstPerByte);
     }
-    std::printf("ratio: plug-in / baseline (medians); vs first: ns/B against the family's first row\n");
+    std::printf("ratio: plug-in / baseline (medians); in host: of the plug-in's time, inside the simulated\n"
+                "host's calls (every other iteration); own: the plug-in's time without them / baseline;\n"
+                "vs first: ns/B against the family's first row\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "scriptgen/literals.h"
 
@@ -35,7 +36,8 @@ BlockWriter::~BlockWriter() { BlockStorage::giveBack(language_, std::move(bytes_
 BlockWriter& BlockWriter::name(const Basix::String& name) {
     name.visit([&](const auto* units, std::size_t n) {
         char* at = bytes_.room(n);
-        for (std::size_t i = 0; i < n; ++i) at[i] = char(units[i]);
+        if constexpr (sizeof *units == 1) std::memcpy(at, units, n);
+        else for (std::size_t i = 0; i < n; ++i) at[i] = char(units[i]);
         bytes_.commit(n);
     });
     return *this;

@@ -61,7 +61,7 @@ private:
 
     void grow(std::size_t needed) {
         std::size_t capacity = capacity_ < 256 ? 256 : capacity_;
-        while (capacity < needed) capacity += capacity / 2;
+        while (capacity < needed) capacity *= 2;
         std::unique_ptr<char[], Free> grown(static_cast<char*>(::operator new(capacity)));
         if (size_ != 0) std::memcpy(grown.get(), bytes_.get(), size_);
         bytes_ = std::move(grown);

@@ -53,16 +53,50 @@ Basix::String typeIdVariableName(const Basix::String& text) {
     return name;
 }
 
-void declareTypeId(TypeId typeId, Basix::String& name, EventScripts& out) {
+namespace {
+
+// Writes the id's lines for the first time, and keeps what follows each
+// indentation for the next time.
+void declareNew(TypeId typeId, Basix::String& name, EventScripts& out) {
     const bool fourCharacters = typeId >= firstFourCharCode;
     const Basix::String text = typeIdText(typeId);
-    bool first = false;
-    name = out.names.nameFor(typeId, typeIdVariableName(text), first);
+    const std::string_view given = out.names.add(typeId, typeIdVariableName(text));
+    name.clear();
+    name.appendAscii(given.data(), given.size());
 
-    out.js.startLine().text("var ").name(name);
-    out.js.text(fourCharacters ? " = charIDToTypeID( " : " = stringIDToTypeID( ").jsLiteral(text).text(" );").endLine();
+    out.js.startLine();
+    const std::size_t jsStart = out.js.bytes().size();
+    out.js.text("var ").name(name).text(fourCharacters ? " = charIDToTypeID( " : " = stringIDToTypeID( ");
+    out.js.jsLiteral(text).text(" );");
+    const std::size_t jsEnd = out.js.bytes().size();
+    out.js.endLine();
 
-    if (first) out.vb.startLine().text("DIM ").name(name).endLine();
-    out.vb.startLine().name(name).text(fourCharacters ? " = objApp.CharIDToTypeID( " : " = objApp.StringIDToTypeID( ");
-    out.vb.vbIdentifierLiteral(text).text(" )").endLine();
+    out.vb.startLine().text("DIM ").name(name).endLine();
+    out.vb.startLine();
+    const std::size_t vbStart = out.vb.bytes().size();
+    out.vb.name(name).text(fourCharacters ? " = objApp.CharIDToTypeID( " : " = objApp.StringIDToTypeID( ");
+    out.vb.vbIdentifierLiteral(text).text(" )");
+    const std::size_t vbEnd = out.vb.bytes().size();
+    out.vb.endLine();
+
+    // Taken once both lines are written: a view into a block's bytes lasts
+    // only until the block grows.
+    out.names.setLines(out.js.bytes().view().substr(jsStart, jsEnd - jsStart),
+                       out.vb.bytes().view().substr(vbStart, vbEnd - vbStart));
+}
+
+}  // namespace
+
+void declareTypeId(TypeId typeId, Basix::String& name, EventScripts& out) {
+    TypeIdNames::Declaration known;
+    if (out.names.find(typeId, known)) {
+        // Declared before in this event: the same lines again, without the
+        // DIM that VBScript allows once.
+        out.js.startLine().text(known.js).endLine();
+        out.vb.startLine().text(known.vb).endLine();
+        name.clear();
+        name.appendAscii(known.name.data(), known.name.size());
+        return;
+    }
+    declareNew(typeId, name, out);
 }

@@ -1,9 +1,13 @@
-// The id variable names of one event, shared by its two blocks.
+// The id variable names of one event, shared by its two blocks, and the
+// declarations written for them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "basix/string.h"
 #include "hostapi/types.h"
@@ -14,17 +18,56 @@
 // distinct id of an event keeps a name of its own: its cleaned name, or, when
 // another id of the event already holds that name (ignoring ASCII case), the
 // name followed by "_2", "_3", ...: the first that no other id holds.
+//
+// The table also keeps what declaring each id wrote after the indentation
+// (its JavaScript line and its VBScript assignment): an id declared again in
+// the event (the same key in every item of a list, say) is a copy of those,
+// without asking the host for its name again. Everything lives in one text
+// and two open-addressed tables, so an event of a hundred thousand keys
+// costs no allocation per key.
 class TypeIdNames {
 public:
-    // The name of `typeId` in this event, whose cleaned name is `cleaned`;
-    // `first` tells whether the event had not named it before.
-    const Basix::String& nameFor(TypeId typeId, const Basix::String& cleaned, bool& first);
+    struct Declaration {
+        std::string_view name, js, vb;
+    };
+
+    // The declaration of `typeId` in this event, or false when it has none
+    // yet. The views last until the next add.
+    bool find(TypeId typeId, Declaration& found) const;
+    // Names `typeId`, new to the event, after its cleaned name, and returns
+    // the name (valid until the next add).
+    std::string_view add(TypeId typeId, const Basix::String& cleaned);
+    // The lines that declare the id last added.
+    void setLines(std::string_view js, std::string_view vb);
 
 private:
-    std::unordered_map<TypeId, Basix::String> names_;
-    std::unordered_set<std::string> held_;  // every name given, in lower case
+    struct Entry {
+        TypeId id;
+        uint32_t start;  // name, then JavaScript line, then VBScript line, in text_
+        uint32_t nameLength, jsLength, vbLength;
+    };
+
+    std::string_view nameOf(const Entry& entry) const { return std::string_view(text_).substr(entry.start, entry.nameLength); }
+    bool holds(std::string_view name, uint64_t foldedHash) const;
+    void grow();
+    void place(TypeId typeId, uint64_t nameHash, uint32_t index);
+
+    std::string text_;
+    std::vector<Entry> entries_;
+    // Open-addressed slots: entry index + 1 (0 for a free slot) beside what
+    // a probe compares first, so a probe that misses touches no entry.
+    struct IdSlot {
+        TypeId id;
+        uint32_t entry;
+    };
+    struct NameSlot {
+        uint32_t hashTag;
+        uint32_t entry;
+    };
+    std::vector<IdSlot> byId_;
+    std::vector<NameSlot> byName_;
     // Per cleaned name (in lower case), the suffix to try next: every lower
     // one is held for good, so many ids of one cleaned name never walk the
-    // suffixes from 2 again.
+    // suffixes from 2 again. Only clashing names come here.
     std::unordered_map<std::string, int32_t> nextSuffix_;
 };

@@ -32,6 +32,9 @@ struct SimHost::State {
     uint64_t callCount = 0;
     std::vector<HostCall> calls;
     bool callLog = true;
+    // Time spent inside the calls, kept only when asked for (benchmarks).
+    bool timeCalls = false;
+    uint64_t callNanos = 0;
     std::array<int, 14> held{};
     Faults faults;
 

@@ -3,6 +3,7 @@
 // faults a test asked for, checks every handle and pointer it is given, and
 // writes its out-values only when it succeeds.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -38,6 +39,14 @@ R hostCall(const CallSite& site, R failure, Body&& body, bool givesBack = false,
     try {
         const bool faulted = state->beginCall(site);
         if (faulted && !givesBack) return failure;
+        if (state->timeCalls) {
+            const auto start = std::chrono::steady_clock::now();
+            const R result = body(*state);
+            state->callNanos += uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                             std::chrono::steady_clock::now() - start)
+                                             .count());
+            return faulted ? failure : result;
+        }
         const R result = body(*state);
         return faulted ? failure : result;
     } catch (...) {

@@ -230,6 +230,10 @@ const std::vector<HostCall>& SimHost::calls() const { return state_->calls; }
 
 void SimHost::setCallLog(bool on) { state_->callLog = on; }
 
+void SimHost::setCallTiming(bool on) { state_->timeCalls = on; }
+
+uint64_t SimHost::callNanos() const { return state_->callNanos; }
+
 int SimHost::held(SuiteId suite) const { return state_->held[static_cast<size_t>(suite)]; }
 
 size_t SimHost::suitesHeld() const {

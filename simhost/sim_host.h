@@ -196,6 +196,10 @@ public:
     const std::vector<std::string>& violations() const;
     // Calls into any host table since this host was made.
     uint64_t callCount() const;
+    // Benchmarks: when on, the host adds up the time spent inside its calls
+    // (the plug-in's time minus this is the plug-in's own).
+    void setCallTiming(bool on);
+    uint64_t callNanos() const;
     const std::vector<HostCall>& calls() const;
     // The call log can be switched off for long replays; the count goes on.
     void setCallLog(bool on);

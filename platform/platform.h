@@ -33,4 +33,10 @@ char pathSeparator();
 // write, so it never holds part of a block and never loses another's.
 bool appendBlock(const std::string& path, std::string_view block);
 
+// After a large event: hands memory the allocator keeps from freed blocks back
+// to the system, so the host does not carry a large event's memory for the
+// rest of its life. glibc keeps freed heap for reuse; Windows' heap gives
+// large blocks back when they are freed, so there it does nothing.
+void releaseFreedMemory();
+
 }  // namespace platform

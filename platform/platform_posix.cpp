@@ -1,5 +1,8 @@
 #include <cerrno>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -44,7 +47,6 @@ bool appendBlock(const std::string& path, std::string_view block) {
     // own and never a block another process appended meanwhile.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    const off_t before = ::lseek(fd, 0, SEEK_END);
     std::size_t written = 0;
     while (written < block.size()) {
         const std::size_t room = fault.room > written ? fault.room - written : 0;
@@ -56,12 +58,23 @@ bool appendBlock(const std::string& path, std::string_view block) {
         written += std::size_t(n);
     }
     const bool whole = written == block.size();
-    if (!whole && written > 0 && before >= 0) {
+    if (!whole && written > 0) {
         // Leave no half block behind that a reader could take for a whole one.
-        [[maybe_unused]] const int ignored = ::ftruncate(fd, before);
+        // Appending leaves the offset at the end of our bytes, and nobody
+        // else has written since: the lock is still ours.
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        if (end >= off_t(written)) {
+            [[maybe_unused]] const int ignored = ::ftruncate(fd, end - off_t(written));
+        }
     }
-    ::flock(fd, LOCK_UN);
+    // Closing the file gives the lock back.
     return ::close(fd) == 0 && whole;
+}
+
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace platform

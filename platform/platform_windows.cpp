@@ -85,4 +85,6 @@ bool appendBlock(const std::string& path, std::string_view block) {
     return CloseHandle(file) != 0 && ok;
 }
 
+void releaseFreedMemory() {}
+
 }  // namespace platform

@@ -30,6 +30,9 @@ EventFormEmitter eventSpecificForm(TypeId event, DescriptorHandle descriptor) {
     return eventFormRegistry->find(event);
 }
 
+// Set by an event whose blocks outgrew the storage kept between events.
+bool largeEvent = false;
+
 void recordEvent(TypeId event, DescriptorHandle descriptor) {
     EventScripts out;
     for (const char* line : vbPreamble) out.vb.line(line);
@@ -74,6 +77,7 @@ void recordEvent(TypeId event, DescriptorHandle descriptor) {
     // block; nobody is told.
     if (jsPath) platform::appendBlock(*jsPath, jsBlock);
     if (vbPath) platform::appendBlock(*vbPath, vbBlock);
+    largeEvent = jsBlock.size() + vbBlock.size() > 2 * BlockStorage::keptCapacity;
 }
 
 }  // namespace
@@ -81,9 +85,12 @@ void recordEvent(TypeId event, DescriptorHandle descriptor) {
 extern "C" void onHostEvent(TypeId event, DescriptorHandle descriptor, intptr_t /*options*/,
                             void* userData) {
     if (event == notifyEvent || !userData) return;
+    largeEvent = false;
     try {
         recordEvent(event, descriptor);
     } catch (...) {
         // The host must never see a failure of ours: the event's output is dropped.
     }
+    // Once everything the event built is freed.
+    if (largeEvent) platform::releaseFreedMemory();
 }

@@ -30,7 +30,12 @@ EventFormEmitter eventSpecificForm(TypeId event, DescriptorHandle descriptor) {
     return eventFormRegistry->find(event);
 }
 
-// Set by an event whose blocks outgrew the storage kept between events.
+// An event whose blocks together hold more than this leaves the allocator
+// with more freed memory than the host should carry between events. Below it
+// the memory stays for the next events, which then touch no fresh pages:
+// what the process keeps after any event stays below 20 MiB.
+constexpr std::size_t largeEventBytes = 4 * BlockStorage::keptCapacity;
+// Set by such an event.
 bool largeEvent = false;
 
 void recordEvent(TypeId event, DescriptorHandle descriptor) {
@@ -77,7 +82,7 @@ void recordEvent(TypeId event, DescriptorHandle descriptor) {
     // block; nobody is told.
     if (jsPath) platform::appendBlock(*jsPath, jsBlock);
     if (vbPath) platform::appendBlock(*vbPath, vbBlock);
-    largeEvent = jsBlock.size() + vbBlock.size() > 2 * BlockStorage::keptCapacity;
+    largeEvent = jsBlock.size() + vbBlock.size() > largeEventBytes;
 }
 
 }  // namespace

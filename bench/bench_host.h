@@ -1,5 +1,7 @@
 // The plug-in started inside the simulated host as the host starts it, with
-// its logs on a fresh desktop folder on the local disk. Events are handed to
+// its logs on a fresh desktop folder on the local disk (on Windows the
+// desktop the shell reports, which must not hold the logs yet; they are
+// removed at the end). Events are handed to
 // the callback that the plug-in registered, with a descriptor the host lends,
 // exactly as the host delivers them; the loan is made once, outside any
 // timing, since building the host's copy is the host's cost.
@@ -47,7 +49,8 @@ private:
 std::string readFile(const std::string& path);
 
 // The physical limit of one event: its two blocks appended to their files
-// with one open, one write and one close each, as the plug-in does.
+// with one open for appending, one write and one close each, as the plug-in
+// does (without the plug-in's lock around the write).
 void appendBaseline(const std::string& path, const std::string& block);
 
 }  // namespace bench

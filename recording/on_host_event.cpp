@@ -76,12 +76,15 @@ void recordEvent(TypeId event, DescriptorHandle descriptor) {
     // nothing is left that could throw before the second is.
     const std::string_view jsBlock = (form ? *form : out.js).finish();
     const std::string_view vbBlock = out.vb.finish();
-    const std::optional<std::string> jsPath = logPath(ScriptLanguage::JavaScript);
-    const std::optional<std::string> vbPath = logPath(ScriptLanguage::VBScript);
-    // A log that cannot be written, or has no folder to go to, loses its
-    // block; nobody is told.
-    if (jsPath) platform::appendBlock(*jsPath, jsBlock);
-    if (vbPath) platform::appendBlock(*vbPath, vbBlock);
+    const std::optional<std::string> folder = logFolder();
+    // Logs with no folder to go to, or that cannot be written, lose their
+    // blocks; nobody is told.
+    if (folder) {
+        const std::string jsPath = *folder + logFileName(ScriptLanguage::JavaScript);
+        const std::string vbPath = *folder + logFileName(ScriptLanguage::VBScript);
+        platform::appendBlock(jsPath, jsBlock);
+        platform::appendBlock(vbPath, vbBlock);
+    }
     largeEvent = jsBlock.size() + vbBlock.size() > largeEventBytes;
 }
 

@@ -6,17 +6,18 @@ const char* logFileName(ScriptLanguage language) {
     return language == ScriptLanguage::JavaScript ? "TracewellJS.log" : "TracewellVB.log";
 }
 
-std::optional<std::string> logPath(ScriptLanguage language) {
-    std::string path;
+std::optional<std::string> logFolder() {
     if (std::optional<std::string> desktop = platform::desktopFolder()) {
-        path = std::move(*desktop);
-        path += platform::pathSeparator();
-    } else if (const std::optional<std::string_view> fallback = platform::fallbackFolder()) {
-        path = *fallback;
-    } else {
-        return std::nullopt;
+        *desktop += platform::pathSeparator();
+        return desktop;
     }
-    path += logFileName(language);
+    if (const std::optional<std::string_view> fallback = platform::fallbackFolder()) return std::string(*fallback);
+    return std::nullopt;
+}
+
+std::optional<std::string> logPath(ScriptLanguage language) {
+    std::optional<std::string> path = logFolder();
+    if (path) *path += logFileName(language);
     return path;
 }
 

@@ -15,10 +15,17 @@ AppendHook& hook() {
 
 void setAppendHookForTesting(AppendHook next) { hook() = std::move(next); }
 
-AppendFault appendFaultFor(const std::string& path, std::string_view block) {
+AppendFault appendFaultFor(const std::string& path, std::string_view block) noexcept {
     const AppendHook& current = hook();
     if (!current) return AppendFault{};
-    return current(path, block);
+    try {
+        return current(path, block);
+    } catch (...) {
+        // A test's hook that fails is a log that cannot be opened.
+        AppendFault refused;
+        refused.refuseOpen = true;
+        return refused;
+    }
 }
 
 }  // namespace platform

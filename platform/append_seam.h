@@ -28,6 +28,6 @@ using AppendHook = std::function<AppendFault(const std::string& path, std::strin
 void setAppendHookForTesting(AppendHook hook);
 
 // What the hook makes of this append; no fault when none is set.
-AppendFault appendFaultFor(const std::string& path, std::string_view block);
+AppendFault appendFaultFor(const std::string& path, std::string_view block) noexcept;
 
 }  // namespace platform

@@ -26,12 +26,24 @@ inline std::optional<std::string_view> fallbackFolder() {
 // The separator between a folder and a file name.
 char pathSeparator();
 
+// A log's path in the form the system opens it by (UTF-16 on Windows), made
+// before any block is appended: once the first of an event's two blocks is
+// on disk, nothing may be left that could fail for want of memory.
+struct NativePath {
+    std::string path;  // UTF-8
+#ifdef _WIN32
+    std::wstring wide;  // empty when `path` is not UTF-8
+#endif
+};
+// May throw std::bad_alloc.
+NativePath nativePath(std::string path);
+
 // Appends `block` (its line ends already CR LF) to the file at `path`,
 // creating it when missing: one open, one write under the file's exclusive
 // lock, one close. Returns false when the block could not be written whole;
 // the file is then cut back, still under the lock, to its length before the
 // write, so it never holds part of a block and never loses another's.
-bool appendBlock(const std::string& path, std::string_view block);
+bool appendBlock(const NativePath& path, std::string_view block) noexcept;
 
 // After a large event: hands memory the allocator keeps from freed blocks back
 // to the system, so the host does not carry a large event's memory for the

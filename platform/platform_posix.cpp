@@ -37,10 +37,12 @@ std::optional<std::string> desktopFolder() {
 
 char pathSeparator() { return '/'; }
 
-bool appendBlock(const std::string& path, std::string_view block) {
-    const AppendFault fault = appendFaultFor(path, block);
+NativePath nativePath(std::string path) { return {std::move(path)}; }
+
+bool appendBlock(const NativePath& native, std::string_view block) noexcept {
+    const AppendFault fault = appendFaultFor(native.path, block);
     if (fault.refuseOpen) return false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(native.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     // Every one of our appends holds the file's lock for its write, and for
     // cutting back a write that fell short, so the bytes cut are always its

@@ -49,15 +49,20 @@ std::optional<std::string> desktopFolder() {
 
 char pathSeparator() { return '\\'; }
 
-bool appendBlock(const std::string& path, std::string_view block) {
-    const AppendFault fault = appendFaultFor(path, block);
+NativePath nativePath(std::string path) {
+    NativePath native{std::move(path), {}};
+    if (std::optional<std::wstring> wide = wideOf(native.path)) native.wide = std::move(*wide);
+    return native;
+}
+
+bool appendBlock(const NativePath& native, std::string_view block) noexcept {
+    const AppendFault fault = appendFaultFor(native.path, block);
     if (fault.refuseOpen) return false;
-    const std::optional<std::wstring> widePath = wideOf(path);
-    if (!widePath) return false;
+    if (native.wide.empty()) return false;  // not a path the system can open
     if (block.size() > MAXDWORD) return false;  // one WriteFile or nothing
     // Opened for appending only: every write goes to the end of the file as
     // it is then, whoever else appends.
-    const HANDLE file = CreateFileW(widePath->c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE file = CreateFileW(native.wide.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     // Appending alone does not keep two processes' blocks apart: each takes

@@ -80,8 +80,8 @@ void recordEvent(TypeId event, DescriptorHandle descriptor) {
     // Logs with no folder to go to, or that cannot be written, lose their
     // blocks; nobody is told.
     if (folder) {
-        const std::string jsPath = *folder + logFileName(ScriptLanguage::JavaScript);
-        const std::string vbPath = *folder + logFileName(ScriptLanguage::VBScript);
+        const platform::NativePath jsPath = platform::nativePath(*folder + logFileName(ScriptLanguage::JavaScript));
+        const platform::NativePath vbPath = platform::nativePath(*folder + logFileName(ScriptLanguage::VBScript));
         platform::appendBlock(jsPath, jsBlock);
         platform::appendBlock(vbPath, vbBlock);
     }

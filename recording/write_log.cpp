@@ -22,5 +22,5 @@ std::optional<std::string> logPath(ScriptLanguage language) {
 }
 
 void writeLog(ScriptLanguage language, std::string_view block) {
-    if (const std::optional<std::string> path = logPath(language)) platform::appendBlock(*path, block);
+    if (std::optional<std::string> path = logPath(language)) platform::appendBlock(platform::nativePath(std::move(*path)), block);
 }

@@ -8,12 +8,13 @@
 namespace {
 
 // Process-wide and never reset: names stay unique across events, so blocks
-// copied together from the log do not clash.
-int32_t descCounter = 1;
-int32_t listCounter = 1;
-int32_t refCounter = 1;
-int32_t dataCounter = 1;
-int32_t textCounter = 1;
+// copied together from the log do not clash. One per kind, in the order of
+// VariableKind's values; id has none.
+struct Kind {
+    const char* prefix;
+    int32_t counter;
+};
+Kind kinds[] = {{"desc", 1}, {"id", 0}, {"list", 1}, {"ref", 1}, {"data", 1}, {"text", 1}};
 
 int32_t takeNumber(int32_t& counter) {
     int32_t n = counter;
@@ -25,30 +26,8 @@ int32_t takeNumber(int32_t& counter) {
 }  // namespace
 
 void newVariableName(VariableKind kind, Basix::String& name) {
+    Kind& of = kinds[int(kind)];
     name.clear();
-    switch (kind) {
-    case VariableKind::desc:
-        name += "desc";
-        Basix::appendDecimal(name, takeNumber(descCounter));
-        break;
-    case VariableKind::list:
-        name += "list";
-        Basix::appendDecimal(name, takeNumber(listCounter));
-        break;
-    case VariableKind::ref:
-        name += "ref";
-        Basix::appendDecimal(name, takeNumber(refCounter));
-        break;
-    case VariableKind::data:
-        name += "data";
-        Basix::appendDecimal(name, takeNumber(dataCounter));
-        break;
-    case VariableKind::text:
-        name += "text";
-        Basix::appendDecimal(name, takeNumber(textCounter));
-        break;
-    case VariableKind::id:
-        name += "id";
-        break;
-    }
+    name += of.prefix;
+    if (kind != VariableKind::id) Basix::appendDecimal(name, takeNumber(of.counter));
 }

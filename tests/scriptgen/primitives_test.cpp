@@ -9,6 +9,7 @@
 #include "scriptgen/declare_type_id.h"
 #include "scriptgen/event_scripts.h"
 #include "scriptgen/variable_names.h"
+#include "tests/support/block_lines.h"
 
 namespace {
 
@@ -18,15 +19,7 @@ std::string utf8(const Basix::String& text) {
     return out;
 }
 
-// The lines written so far, after the header line.
-std::vector<std::string> lines(BlockWriter& block) {
-    std::vector<std::string> out;
-    const std::string_view text = block.bytes().view();
-    std::size_t start = text.find("\r\n") + 2;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string_view::npos; start = end + 2)
-        out.emplace_back(text.substr(start, end - start));
-    return out;
-}
+std::vector<std::string> lines(BlockWriter& block) { return blockLines(block); }
 
 // What one line holds once written by `write`, without its indentation.
 template <class Write>

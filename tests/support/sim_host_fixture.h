@@ -11,6 +11,7 @@
 
 #include "tests/support/suites_on_sim_host.h"
 #include "scriptgen/block_writer.h"
+#include "tests/support/block_lines.h"
 #include "simhost/sim_host.h"
 
 class SimHostTest : public ::testing::Test {
@@ -27,16 +28,6 @@ protected:
 inline std::string utf8(const Basix::String& text) {
     std::string out;
     text.encodeTo(out);
-    return out;
-}
-
-// The lines of a block after its header, split at its line ends.
-inline std::vector<std::string> blockLines(BlockWriter& block) {
-    std::vector<std::string> out;
-    const std::string_view text = block.bytes().view();
-    std::size_t start = text.find("\r\n") + 2;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string_view::npos; start = end + 2)
-        out.emplace_back(text.substr(start, end - start));
     return out;
 }
 

@@ -1,0 +1,439 @@
+// Reading a session file: the JSON text is parsed as a stream of SAX events,
+// the top level is followed by a small state machine, and each event is
+// gathered into a tree (session_tree.h), converted to the action model when
+// complete (session_convert.h), then dropped.
+#include "simhost/session_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "simhost/session_convert.h"
+#include "simhost/session_tree.h"
+
+namespace simhost {
+
+namespace {
+
+std::string describePlace(const std::string& file, const std::string& jsonPath, uint64_t line,
+                          uint64_t column, const std::string& problem) {
+    std::string text = file;
+    if (line != 0) text += ":" + std::to_string(line) + ":" + std::to_string(column);
+    text += ": ";
+    if (!jsonPath.empty()) text += jsonPath + ": ";
+    return text + problem;
+}
+
+}  // namespace
+
+SessionFileError::SessionFileError(std::string file, std::string jsonPath, uint64_t line,
+                                   uint64_t column, uint64_t byteOffset, std::string problem)
+    : std::runtime_error(describePlace(file, jsonPath, line, column, problem)),
+      file_(std::move(file)),
+      jsonPath_(std::move(jsonPath)),
+      line_(line),
+      column_(column),
+      byteOffset_(byteOffset),
+      problem_(std::move(problem)) {}
+
+namespace {
+
+using namespace sessiontree;
+
+// A byte that should not be where it is, as a message names it.
+std::string describeByte(char c) {
+    if (c == '\0') return "a NUL byte";
+    if (c > ' ' && c < 0x7F) return std::string("\"") + c + "\"";
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "the byte 0x%02X", unsigned(uint8_t(c)));
+    return buffer;
+}
+
+// Lets the reader see how far the parser has read, for the offsets of values.
+// The parser only ever moves forward, one character at a time.
+class TrackedIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackedIterator(const char** cursor, const char* end) : cursor_(cursor), end_(end) {}
+
+    reference operator*() const { return **cursor_; }
+    TrackedIterator& operator++() {
+        ++*cursor_;
+        return *this;
+    }
+    TrackedIterator operator++(int) {
+        TrackedIterator before = *this;
+        ++*cursor_;
+        return before;
+    }
+    bool operator==(const TrackedIterator& other) const { return position() == other.position(); }
+
+private:
+    const char* position() const { return cursor_ ? *cursor_ : end_; }
+
+    const char** cursor_;  // null for the end iterator
+    const char* end_;
+};
+
+// JSON nesting within one event, well past any real session; it keeps the
+// recursive conversion (and the plug-in's own walk) far from the stack's end.
+constexpr size_t maxNesting = 400;
+
+class SessionReader {
+public:
+    using json = nlohmann::json;
+
+    SessionReader(Session& session, const char* begin, const char* end, const char** cursor)
+        : session_(session), ids_(session.runtimeIds), begin_(begin), end_(end), cursor_(cursor) {}
+
+    bool null() { return scalar(Node()); }
+    bool boolean(bool v) {
+        Node n;
+        n.kind = Kind::Boolean;
+        n.boolean = v;
+        return scalar(n);
+    }
+    // The parser knows a number has ended only when it has read the character
+    // after it, so a number's offset is taken one back to point at its last digit.
+    bool number_integer(json::number_integer_t v) {
+        Node n;
+        n.kind = Kind::Integer;
+        n.integer = v;
+        return scalar(n, 1);
+    }
+    bool number_unsigned(json::number_unsigned_t v) {
+        Node n;
+        n.kind = Kind::Unsigned;
+        n.unsignedInteger = v;
+        return scalar(n, 1);
+    }
+    bool number_float(json::number_float_t v, const json::string_t&) {
+        Node n;
+        n.kind = Kind::Float;
+        n.floating = v;
+        return scalar(n, 1);
+    }
+    bool string(json::string_t& v) {
+        Node n;
+        n.kind = Kind::String;
+        if (!frames_.empty() || stage_ == Stage::InEvents) n.index = arena_.addString(std::move(v));
+        return scalar(n);
+    }
+    bool binary(json::binary_t&) { return scalar(Node()); }  // JSON text has none
+
+    bool start_object(std::size_t) {
+        if (frames_.empty()) {
+            if (stage_ == Stage::BeforeRoot) {
+                stage_ = Stage::InRoot;
+                return true;
+            }
+            if (stage_ == Stage::BeforeEvents) wrongEvents("an object");
+        }
+        push(true);
+        return true;
+    }
+
+    bool key(json::string_t& k) {
+        if (frames_.empty()) {  // a member of the top-level object
+            if (k != "events")
+                fault(offset(), "", "unknown member \"" + k + "\" at the top level; a session file holds only \"events\"");
+            if (sawEvents_) fault(offset(), "", "the member \"events\" occurs twice");
+            sawEvents_ = true;
+            stage_ = Stage::BeforeEvents;
+            return true;
+        }
+        Frame& top = frames_.back();
+        top.pendingKey = arena_.addString(std::move(k));
+        top.pendingKeyOffset = offset();
+        top.hasPendingKey = true;
+        return true;
+    }
+
+    bool end_object() {
+        if (frames_.empty()) {  // the top-level object
+            if (!sawEvents_) fault(offset(), "", "missing member \"events\"");
+            stage_ = Stage::Done;
+            rootEnd_ = offset();
+            return true;
+        }
+        pop();
+        return true;
+    }
+
+    bool start_array(std::size_t) {
+        if (frames_.empty()) {
+            if (stage_ == Stage::BeforeRoot) wrongRoot("an array");
+            if (stage_ == Stage::BeforeEvents) {
+                stage_ = Stage::InEvents;
+                return true;
+            }
+        }
+        push(false);
+        return true;
+    }
+
+    bool end_array() {
+        if (frames_.empty()) {  // the events array
+            stage_ = Stage::InRoot;
+            return true;
+        }
+        pop();
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+        // The parser counts the character it stopped at, end of input included.
+        const uint64_t size = uint64_t(end_ - begin_);
+        const uint64_t at = position == 0 ? 0 : std::min<uint64_t>(position - 1, size);
+        std::string message = ex.what();
+        // Its own place ("... parse error at line 3, column 7: ") is replaced by ours.
+        if (auto column = message.find("column "); column != std::string::npos) {
+            if (auto colon = message.find(": ", column); colon != std::string::npos)
+                message = message.substr(colon + 2);
+        }
+        if (at >= size && size == 0) message = "the file is empty";
+        else if (at >= size) message = "the file is truncated: " + message;
+        // The parser takes a NUL byte for the end of the text.
+        else if (stage_ == Stage::Done) message = "the file goes on after the session's object: " + describeByte(begin_[at]);
+        else if (begin_[at] == '\0') message = "invalid JSON: a NUL byte, which JSON text cannot hold";
+        else message = "invalid JSON: " + message;
+        throw Fault{at, currentPath(), message};
+    }
+
+    void checkComplete() const {
+        if (stage_ != Stage::Done) throw Fault{uint64_t(*cursor_ - begin_), "", "the file is truncated"};
+        // The parser stops at a NUL byte as if the text ended there, so what
+        // follows the session's object is checked here: white space only.
+        for (const char* p = begin_ + rootEnd_; p < end_; ++p) {
+            if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') continue;
+            throw Fault{uint64_t(p - begin_), "", "the file goes on after the session's object: " + describeByte(*p)};
+        }
+    }
+
+private:
+    enum class Stage { BeforeRoot, InRoot, BeforeEvents, InEvents, Done };
+
+    struct Frame {
+        bool isObject;
+        uint64_t offset;
+        std::vector<Node> items;
+        std::vector<Member> members;
+        uint32_t pendingKey = 0;
+        uint64_t pendingKeyOffset = 0;
+        bool hasPendingKey = false;  // a member name read, its value not yet
+    };
+
+    uint64_t offset() const { return uint64_t(*cursor_ - begin_); }
+
+    [[noreturn]] void fault(uint64_t at, std::string jsonPath, std::string problem) const {
+        throw Fault::after(at, std::move(jsonPath), std::move(problem));
+    }
+    [[noreturn]] void wrongRoot(const char* found) const {
+        fault(offset(), "", std::string("a session file holds one object, {\"events\": [...]}; found ") + found);
+    }
+    [[noreturn]] void wrongEvents(const char* found) const {
+        fault(offset(), "events", std::string("\"events\" must be an array of events, found ") + found);
+    }
+
+    // Where the parser is, as a JSON path, for faults in the text itself.
+    std::string currentPath() const {
+        if (stage_ == Stage::BeforeEvents) return "events";
+        if (stage_ != Stage::InEvents) return "";
+        std::string p = eventPath(eventIndex_);
+        for (const Frame& f : frames_) {
+            if (f.isObject) {
+                if (f.hasPendingKey) {
+                    p += '.';
+                    p += arena_.strings[f.pendingKey];
+                }
+            } else {
+                appendIndex(p, f.items.size());
+            }
+        }
+        // The innermost step names the value being read, which is not there yet.
+        return p;
+    }
+
+    bool scalar(Node n, uint64_t lookahead = 0) {
+        n.offset = offset() - std::min(offset(), lookahead);
+        if (frames_.empty()) {
+            if (stage_ == Stage::BeforeRoot) wrongRoot(kindName(n.kind));
+            if (stage_ == Stage::BeforeEvents) wrongEvents(kindName(n.kind));
+        }
+        attach(n);
+        return true;
+    }
+
+    void push(bool isObject) {
+        if (frames_.size() >= maxNesting)
+            fault(offset(), currentPath(),
+                  "nested more than " + std::to_string(maxNesting) + " levels deep within one event");
+        Frame f{isObject, offset(), {}, {}};
+        frames_.push_back(std::move(f));
+    }
+
+    void pop() {
+        Frame f = std::move(frames_.back());
+        frames_.pop_back();
+        Node n;
+        n.offset = f.offset;
+        if (f.isObject) {
+            checkDuplicateMembers(f);
+            n.kind = Kind::Object;
+            n.index = uint32_t(arena_.objects.size());
+            arena_.objects.push_back(std::move(f.members));
+        } else {
+            n.kind = Kind::Array;
+            n.index = uint32_t(arena_.arrays.size());
+            arena_.arrays.push_back(std::move(f.items));
+        }
+        attach(n);
+    }
+
+    void attach(const Node& n) {
+        if (frames_.empty()) {  // a whole event
+            session_.events.push_back(convertEvent(arena_, ids_, n, eventIndex_));
+            ++eventIndex_;
+            arena_.clear();
+            return;
+        }
+        Frame& top = frames_.back();
+        if (top.isObject) {
+            top.members.push_back(Member{top.pendingKey, top.pendingKeyOffset, n});
+            top.hasPendingKey = false;
+        } else {
+            top.items.push_back(n);
+        }
+    }
+
+    void checkDuplicateMembers(const Frame& f) const {
+        const auto& m = f.members;
+        auto duplicate = [&](const Member& later) {
+            // The path ends at the object; the member's name is in the message.
+            throw Fault::after(later.keyOffset, currentPath(),
+                               "the member \"" + arena_.strings[later.key] + "\" occurs twice in one object");
+        };
+        if (m.size() <= 8) {
+            for (size_t i = 1; i < m.size(); ++i)
+                for (size_t j = 0; j < i; ++j)
+                    if (arena_.strings[m[i].key] == arena_.strings[m[j].key]) duplicate(m[i]);
+            return;
+        }
+        std::unordered_set<std::string_view> names;
+        for (const Member& member : m)
+            if (!names.insert(arena_.strings[member.key]).second) duplicate(member);
+    }
+
+    Session& session_;
+    RuntimeIdNumbering ids_;
+    const char* begin_;
+    const char* end_;
+    const char** cursor_;
+    Arena arena_;
+    std::vector<Frame> frames_;
+    Stage stage_ = Stage::BeforeRoot;
+    bool sawEvents_ = false;
+    size_t eventIndex_ = 0;
+    uint64_t rootEnd_ = 0;  // just past the top-level object's closing brace
+};
+
+std::pair<uint64_t, uint64_t> lineAndColumn(std::string_view text, uint64_t offset) {
+    offset = std::min<uint64_t>(offset, text.size());
+    uint64_t line = 1;
+    uint64_t lineStart = 0;
+    for (uint64_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return {line, offset - lineStart + 1};
+}
+
+}  // namespace
+
+Session parseSession(std::string_view json, const std::string& fileName) {
+    Session session;
+    const char* begin = json.data();
+    const char* cursor = begin;
+    SessionReader reader(session, begin, begin + json.size(), &cursor);
+    try {
+        nlohmann::json::sax_parse(TrackedIterator(&cursor, begin + json.size()),
+                                  TrackedIterator(nullptr, begin + json.size()), &reader);
+        reader.checkComplete();
+    } catch (const Fault& fault) {
+        auto [line, column] = lineAndColumn(json, fault.offset);
+        throw SessionFileError(fileName, fault.jsonPath, line, column, fault.offset, fault.problem);
+    }
+    return session;
+}
+
+namespace {
+
+// `sizeHint`: the length the file is expected to have, so that a regular file
+// is read into one buffer of its size.
+Session readWholeFile(std::FILE* file, const std::string& fileName, size_t sizeHint) {
+    auto cannotRead = [&](int error) {
+        return SessionFileError(fileName, "", 0, 0, 0,
+                                std::string("cannot read the file: ") + (error ? std::strerror(error) : "read error"));
+    };
+    // Read to the end whatever the size claims: a pipe, a terminal or a
+    // special file has no size, or one that is not its length.
+    std::string text(std::max<size_t>(sizeHint + 1, 64 * 1024), '\0');
+    size_t have = 0;
+    for (;;) {
+        if (have == text.size()) text.resize(text.size() * 2);
+        errno = 0;
+        const size_t n = std::fread(text.data() + have, 1, text.size() - have, file);
+        have += n;
+        if (n != 0) continue;
+        if (std::ferror(file)) throw cannotRead(errno);
+        break;
+    }
+    text.resize(have);
+    return parseSession(text, fileName);
+}
+
+}  // namespace
+
+Session readSession(std::FILE* file, const std::string& fileName) { return readWholeFile(file, fileName, 0); }
+
+Session loadSession(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status))
+        throw SessionFileError(path, "", 0, 0, 0, "it is a folder, not a session file");
+    errno = 0;
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    const std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        const int why = errno ? errno : error.value();
+        throw SessionFileError(path, "", 0, 0, 0,
+                               std::string("cannot open the file: ") + (why ? std::strerror(why) : "unknown error"));
+    }
+    size_t sizeHint = 0;
+    if (std::filesystem::is_regular_file(status)) {
+        const uintmax_t size = std::filesystem::file_size(path, error);
+        if (!error && size < uintmax_t(std::numeric_limits<size_t>::max() / 2)) sizeHint = size_t(size);
+    }
+    return readWholeFile(file.get(), path, sizeHint);
+}
+
+}  // namespace simhost

@@ -1,0 +1,277 @@
+// Writing a session file in its canonical form.
+#include "simhost/session_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "simhost/session_text.h"
+
+namespace simhost {
+
+namespace {
+
+class SessionWriter {
+public:
+    explicit SessionWriter(const RuntimeIdRegistry& ids) : ids_(ids) {}
+
+    std::string take(const Session& session) {
+        if (session.events.empty()) return "{\"events\": []}\n";
+        out_ = "{\n  \"events\": [\n";
+        for (size_t i = 0; i < session.events.size(); ++i) {
+            out_ += "    ";
+            event(session.events[i]);
+            out_ += i + 1 < session.events.size() ? ",\n" : "\n";
+        }
+        out_ += "  ]\n}\n";
+        return std::move(out_);
+    }
+
+private:
+    void event(const Event& e) {
+        out_ += "{\"event\": ";
+        typeId(e.id);
+        if (e.descriptor) {
+            out_ += ", \"descriptor\": ";
+            descriptor(*e.descriptor);
+        }
+        out_ += "}";
+    }
+
+    void descriptor(const Descriptor& d) {
+        out_ += "[";
+        for (size_t i = 0; i < d.entries.size(); ++i) {
+            if (i) out_ += ", ";
+            out_ += "{\"key\": ";
+            typeId(d.entries[i].first);
+            out_ += ", ";
+            value(d.entries[i].second);
+            out_ += "}";
+        }
+        out_ += "]";
+    }
+
+    void list(const List& l) {
+        out_ += "[";
+        for (size_t i = 0; i < l.items.size(); ++i) {
+            if (i) out_ += ", ";
+            out_ += "{";
+            value(l.items[i]);
+            out_ += "}";
+        }
+        out_ += "]";
+    }
+
+    void reference(const Reference& r) {
+        out_ += "[";
+        for (size_t i = 0; i < r.elements.size(); ++i) {
+            const ReferenceElement& e = r.elements[i];
+            if (i) out_ += ", ";
+            out_ += "{\"form\": ";
+            code(e.form);
+            out_ += ", \"class\": ";
+            typeId(e.desiredClass);
+            switch (e.form) {
+                case codes::formEnumerated:
+                    out_ += ", \"enumType\": ";
+                    typeId(e.enumType);
+                    out_ += ", \"value\": ";
+                    typeId(e.enumValue);
+                    break;
+                case codes::formIdentifier:
+                case codes::formIndex:
+                case codes::formOffset:
+                    out_ += ", \"value\": " + std::to_string(e.integer);
+                    break;
+                case codes::formName:
+                    out_ += ", ";
+                    text(e.name);
+                    break;
+                case codes::formProperty:
+                    out_ += ", \"value\": ";
+                    typeId(e.property);
+                    break;
+                default: break;
+            }
+            out_ += "}";
+        }
+        out_ += "]";
+    }
+
+    // The members after "key": "type" and whatever the type carries.
+    void value(const Value& v) {
+        static const Descriptor noDescriptor;
+        static const List noList;
+        static const Reference noReference;
+        out_ += "\"type\": ";
+        code(v.type);
+        switch (v.type) {
+            case codes::integer: out_ += ", \"value\": " + std::to_string(v.integer); break;
+            case codes::floating:
+                out_ += ", \"value\": ";
+                number(v.number);
+                break;
+            case codes::unitFloat:
+                out_ += ", \"unit\": ";
+                typeId(v.unit);
+                out_ += ", \"value\": ";
+                number(v.number);
+                break;
+            case codes::boolean: out_ += v.boolean ? ", \"value\": true" : ", \"value\": false"; break;
+            case codes::text:
+                out_ += ", ";
+                text(v.text);
+                break;
+            case codes::enumerated:
+                out_ += ", \"enumType\": ";
+                typeId(v.enumType);
+                out_ += ", \"value\": ";
+                typeId(v.enumValue);
+                break;
+            case codes::reference:
+                out_ += ", \"value\": ";
+                reference(v.reference ? *v.reference : noReference);
+                break;
+            case codes::object:
+            case codes::globalObject:
+                out_ += ", \"class\": ";
+                typeId(v.classId);
+                out_ += ", \"value\": ";
+                descriptor(v.object ? *v.object : noDescriptor);
+                break;
+            case codes::typeClass:
+            case codes::globalClass:
+                out_ += ", \"value\": ";
+                typeId(v.classId);
+                break;
+            case codes::list:
+                out_ += ", \"value\": ";
+                list(v.list ? *v.list : noList);
+                break;
+            case codes::alias:
+            case codes::path:
+                if (v.path) {
+                    out_ += ", ";
+                    text(*v.path);
+                } else {
+                    out_ += ", \"value\": null";
+                }
+                break;
+            case codes::rawData:
+                out_ += ", \"base64\": ";
+                base64(v.data);
+                break;
+            default: break;
+        }
+    }
+
+    void typeId(TypeId id) {
+        if (id >= firstFourCharCode) return code(id);
+        if (const std::string* name = ids_.nameOf(id)) {
+            out_ += "{\"string\": ";
+            latin1String(*name);
+            out_ += "}";
+            return;
+        }
+        out_ += std::to_string(id);
+    }
+
+    void code(TypeId id) {
+        const char bytes[4] = {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
+        latin1String(std::string_view(bytes, 4));
+    }
+
+    void latin1String(std::string_view bytes) {
+        out_ += '"';
+        for (char c : bytes) escaped(char32_t(uint8_t(c)));
+        out_ += '"';
+    }
+
+    void escaped(char32_t cp) {
+        switch (cp) {
+            case '"': out_ += "\\\""; return;
+            case '\\': out_ += "\\\\"; return;
+            case '\b': out_ += "\\b"; return;
+            case '\f': out_ += "\\f"; return;
+            case '\n': out_ += "\\n"; return;
+            case '\r': out_ += "\\r"; return;
+            case '\t': out_ += "\\t"; return;
+            default: break;
+        }
+        if (cp < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04X", unsigned(cp));
+            out_ += buffer;
+            return;
+        }
+        appendUtf8(out_, cp);
+    }
+
+    // "value" as a string when every surrogate is paired, else "units".
+    void text(const std::u16string& s) {
+        if (!surrogatesPaired(s)) {
+            out_ += "\"units\": [";
+            for (size_t i = 0; i < s.size(); ++i) {
+                if (i) out_ += ", ";
+                out_ += std::to_string(unsigned(s[i]));
+            }
+            out_ += "]";
+            return;
+        }
+        out_ += "\"value\": \"";
+        for (size_t i = 0; i < s.size(); ++i) {
+            char32_t cp = s[i];
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                cp = joinSurrogates(s[i], s[i + 1]);
+                ++i;
+            }
+            escaped(cp);
+        }
+        out_ += "\"";
+    }
+
+    void number(double d) {
+        if (std::isnan(d)) {
+            out_ += "\"NaN\"";
+            return;
+        }
+        if (std::isinf(d)) {
+            out_ += d > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+            return;
+        }
+        char buffer[64];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d);
+        std::string_view digits(buffer, size_t(end - buffer));
+        out_ += digits;
+        // Written as a whole number, -0.0 would come back as 0; a fraction keeps it a double.
+        if (digits.find_first_of(".e") == std::string_view::npos) out_ += ".0";
+    }
+
+    void base64(const std::vector<uint8_t>& data) {
+        out_ += '"';
+        appendBase64(out_, data);
+        out_ += '"';
+    }
+
+    const RuntimeIdRegistry& ids_;
+    std::string out_;
+};
+
+}  // namespace
+
+std::string writeSession(const Session& session) {
+    return SessionWriter(session.runtimeIds).take(session);
+}
+
+void saveSession(const std::string& path, const Session& session) {
+    const std::string text = writeSession(session);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(text.data(), std::streamsize(text.size())) || !out.flush())
+        throw std::runtime_error("cannot write the session file " + path);
+}
+
+}  // namespace simhost

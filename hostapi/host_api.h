@@ -22,3 +22,11 @@ struct FileListSuite;
 struct UiHooksSuite;
 struct PatternsSuite;
 }
+
+// The versions the plug-in acquires them in, in the same order.
+inline constexpr int32_t propertySuiteVersion = 1;
+inline constexpr int32_t bufferSuiteVersion = 1;
+inline constexpr int32_t auxiliarySuiteVersion = 1;
+inline constexpr int32_t fileListSuiteVersion = 5;
+inline constexpr int32_t uiHooksSuiteVersion = 3;
+inline constexpr int32_t patternsSuiteVersion = 1;

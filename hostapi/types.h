@@ -24,8 +24,10 @@ typedef struct HostStringObject* HostString;
 typedef struct HostAliasObject** AliasHandle;
 typedef struct HostPluginObject* PluginRef;
 
-// The host calls this for every event it reports to a registered notifier.
-// descriptor: the event's parameters, owned by the host, or null.
+// The host calls this for every event it reports to a registered notifier, on its
+// own thread, one call at a time; no exception may leave it.
+// descriptor: the event's parameters, lent by the host for this call only and never
+// freed by the callee; null for an event without parameters.
 // options: a host value the plug-in does not interpret.
 // userData: the value given when the notifier was added.
 typedef void (*NotifierCallback)(TypeId event, DescriptorHandle descriptor,

@@ -1,5 +1,6 @@
 #include "plugin/suite_table.h"
 
+#include "hostapi/host_api.h"
 #include "hostapi/host_names.h"
 #include "hostdata/host_suites.h"
 
@@ -16,19 +17,19 @@ BrokerResult releaseRow(const BasicSuite* broker, const SuiteTableRow& row) {
 }  // namespace
 
 const SuiteTableRow suiteTable[] = {
-    {hostnames::handleSuite, 2, &hostSuites.handle},
-    {hostnames::propertySuite, 1, &hostSuites.property},
-    {hostnames::actionControlSuite, 3, &hostSuites.actionControl},
-    {hostnames::descriptorSuite, 3, &hostSuites.descriptor},
-    {hostnames::referenceSuite, 3, &hostSuites.reference},
-    {hostnames::listSuite, 2, &hostSuites.list},
-    {hostnames::bufferSuite, 1, &hostSuites.buffer},
-    {hostnames::auxiliarySuite, 1, &hostSuites.auxiliary},
-    {hostnames::hostStringSuite, 1, &hostSuites.hostString},
-    {hostnames::aliasPathSuite, 4, &hostSuites.aliasPath},
-    {hostnames::fileListSuite, 5, &hostSuites.fileList},
-    {hostnames::uiHooksSuite, 3, &hostSuites.uiHooks},
-    {hostnames::patternsSuite, 1, &hostSuites.patterns},
+    {hostnames::handleSuite, handleSuiteVersion, &hostSuites.handle},
+    {hostnames::propertySuite, propertySuiteVersion, &hostSuites.property},
+    {hostnames::actionControlSuite, actionControlSuiteVersion, &hostSuites.actionControl},
+    {hostnames::descriptorSuite, descriptorSuiteVersion, &hostSuites.descriptor},
+    {hostnames::referenceSuite, referenceSuiteVersion, &hostSuites.reference},
+    {hostnames::listSuite, listSuiteVersion, &hostSuites.list},
+    {hostnames::bufferSuite, bufferSuiteVersion, &hostSuites.buffer},
+    {hostnames::auxiliarySuite, auxiliarySuiteVersion, &hostSuites.auxiliary},
+    {hostnames::hostStringSuite, hostStringSuiteVersion, &hostSuites.hostString},
+    {hostnames::aliasPathSuite, aliasPathSuiteVersion, &hostSuites.aliasPath},
+    {hostnames::fileListSuite, fileListSuiteVersion, &hostSuites.fileList},
+    {hostnames::uiHooksSuite, uiHooksSuiteVersion, &hostSuites.uiHooks},
+    {hostnames::patternsSuite, patternsSuiteVersion, &hostSuites.patterns},
     {nullptr, 0, nullptr},
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "hostapi/host_api.h"
 #include "simhost/suite_support.h"
 
 namespace simhost {
@@ -89,19 +90,19 @@ static int32_t brokerIsEqual(const char* a, const char* b) {
 
 const std::array<SuiteInfo, 13>& suiteTable() {
     static const std::array<SuiteInfo, 13> table{{
-        {SuiteId::handle, hostnames::handleSuite, 2, "handleSuite"},
-        {SuiteId::property, hostnames::propertySuite, 1, "propertySuite"},
-        {SuiteId::actionControl, hostnames::actionControlSuite, 3, "actionControlSuite"},
-        {SuiteId::descriptor, hostnames::descriptorSuite, 3, "descriptorSuite"},
-        {SuiteId::reference, hostnames::referenceSuite, 3, "referenceSuite"},
-        {SuiteId::list, hostnames::listSuite, 2, "listSuite"},
-        {SuiteId::buffer, hostnames::bufferSuite, 1, "bufferSuite"},
-        {SuiteId::auxiliary, hostnames::auxiliarySuite, 1, "auxiliarySuite"},
-        {SuiteId::hostString, hostnames::hostStringSuite, 1, "hostStringSuite"},
-        {SuiteId::aliasPath, hostnames::aliasPathSuite, 4, "aliasPathSuite"},
-        {SuiteId::fileList, hostnames::fileListSuite, 5, "fileListSuite"},
-        {SuiteId::uiHooks, hostnames::uiHooksSuite, 3, "uiHooksSuite"},
-        {SuiteId::patterns, hostnames::patternsSuite, 1, "patternsSuite"},
+        {SuiteId::handle, hostnames::handleSuite, handleSuiteVersion, "handleSuite"},
+        {SuiteId::property, hostnames::propertySuite, propertySuiteVersion, "propertySuite"},
+        {SuiteId::actionControl, hostnames::actionControlSuite, actionControlSuiteVersion, "actionControlSuite"},
+        {SuiteId::descriptor, hostnames::descriptorSuite, descriptorSuiteVersion, "descriptorSuite"},
+        {SuiteId::reference, hostnames::referenceSuite, referenceSuiteVersion, "referenceSuite"},
+        {SuiteId::list, hostnames::listSuite, listSuiteVersion, "listSuite"},
+        {SuiteId::buffer, hostnames::bufferSuite, bufferSuiteVersion, "bufferSuite"},
+        {SuiteId::auxiliary, hostnames::auxiliarySuite, auxiliarySuiteVersion, "auxiliarySuite"},
+        {SuiteId::hostString, hostnames::hostStringSuite, hostStringSuiteVersion, "hostStringSuite"},
+        {SuiteId::aliasPath, hostnames::aliasPathSuite, aliasPathSuiteVersion, "aliasPathSuite"},
+        {SuiteId::fileList, hostnames::fileListSuite, fileListSuiteVersion, "fileListSuite"},
+        {SuiteId::uiHooks, hostnames::uiHooksSuite, uiHooksSuiteVersion, "uiHooksSuite"},
+        {SuiteId::patterns, hostnames::patternsSuite, patternsSuiteVersion, "patternsSuite"},
     }};
     return table;
 }

@@ -6,9 +6,9 @@
 
 #include "basix/string.h"
 #include "hostdata/host_call.h"
-#include "hostdata/host_result.h"
+#include "hostdata/host_object_holder.h"
 #include "hostdata/host_suites.h"
-#include "hostdata/type_codes.h"
+#include "hostdata/localized_error.h"
 
 namespace {
 
@@ -18,39 +18,23 @@ constexpr int32_t pathCapacity = 600;
 // first buffer without its zero unit.
 constexpr int32_t longestPathCapacity = 32767;
 
-class AliasGuard {
-public:
-    explicit AliasGuard(AliasHandle alias) : alias_(alias) {}
-    AliasGuard(const AliasGuard&) = delete;
-    AliasGuard& operator=(const AliasGuard&) = delete;
-    ~AliasGuard() {
-        HostResult result = callSlot(handleSuite(), &HandleSuite::dispose, alias_);
-        if (result != 0) checkHostResult(result);
-    }
-
-private:
-    AliasHandle alias_;
-};
+using AliasHolder = HostObjectHolder<AliasHandle, handleSuite, &HandleSuite::dispose>;
 
 // Asks the host for the path into `buffer`, cleared beforehand so that a
 // failed conversion gives the empty path rather than whatever it held.
 // Returns the zero unit's place, or `end` when the host filled every unit.
 // Null when the host refused.
 const char16_t* convert(AliasHandle alias, char16_t* buffer, int32_t capacity) {
-    HostResult converted = callSlot(aliasPathSuite(), &AliasPathSuite::pathOfAlias, alias, buffer, capacity);
-    if (converted != 0) {
-        checkHostResult(converted);
-        return nullptr;
-    }
+    const HostResult converted = callSlot(aliasPathSuite(), &AliasPathSuite::pathOfAlias, alias, buffer, capacity);
+    if (converted != 0) return nullptr;
     return std::find(buffer, buffer + capacity, u'\0');
 }
 
 }  // namespace
 
-void aliasToPath(HostResult fetched, AliasHandle received, Basix::FileSpec& path) {
-    if (fetched != 0) checkHostResult(fetched);
+void aliasToPath(AliasHandle received, Basix::FileSpec& path) {
     if (received == nullptr) throwLocalizedError(untranslatableCode);
-    AliasGuard guard(received);
+    const AliasHolder holder(received);
 
     std::array<char16_t, pathCapacity> buffer{};
     const char16_t* end = convert(received, buffer.data(), pathCapacity);

@@ -4,8 +4,7 @@
 #include "basix/file_spec.h"
 #include "hostapi/types.h"
 
-// `fetched` is the result of the call that produced `received`. No alias
-// raises Basix::Error 1200 and leaves `path` untouched. Otherwise the alias is
-// disposed of exactly once before this returns, also when an exception leaves
-// the conversion.
-void aliasToPath(HostResult fetched, AliasHandle received, Basix::FileSpec& path);
+// No alias raises Basix::Error 1200 and leaves `path` untouched. Otherwise
+// the alias is disposed of exactly once before this returns, also when an
+// exception leaves the conversion.
+void aliasToPath(AliasHandle received, Basix::FileSpec& path);

@@ -1,138 +1,68 @@
 #include "hostdata/descriptor_access.h"
 
-#include "hostdata/alias_path.h"
-#include "hostdata/host_call.h"
-#include "hostdata/host_result.h"
-#include "hostdata/host_string_text.h"
-#include "hostdata/host_suites.h"
-#include "hostdata/raw_data.h"
-#include "hostdata/type_codes.h"
-
-// Every out-value starts at its default before the host is asked, so a failed
-// call hands back the default and never an uninitialised value.
+#include "hostdata/value_reads.h"
 
 namespace {
 
-template <class Slot, class... Args>
-void ask(Slot DescriptorSuite::*slot, const DescriptorHolder& descriptor, Args... args) {
-    HostResult result = callSlot(descriptorSuite(), slot, descriptor.handle, args...);
-    if (result != 0) checkHostResult(result);
-}
-
-// The three reads whose value slots the host must not be asked for a key it
-// does not hold.
-bool keyPresent(const DescriptorHolder& descriptor, TypeId key) {
-    if (hasKey(descriptor, key)) return true;
-    checkHostResult(missingKeyCode);
-    return false;
-}
+using Reads = ValueReads<DescriptorSuite, descriptorSuite, DescriptorHolder, TypeId>;
 
 }  // namespace
 
-int32_t keyCount(const DescriptorHolder& descriptor) {
-    int32_t count = 0;
-    if (descriptor.handle == nullptr) return count;
-    ask(&DescriptorSuite::getCount, descriptor, &count);
-    return count;
-}
+int32_t keyCount(const DescriptorHolder& descriptor) { return Reads::count(descriptor); }
 
 TypeId keyAt(const DescriptorHolder& descriptor, uint32_t index) {
-    TypeId key = typecode::null;
-    ask(&DescriptorSuite::getKey, descriptor, index, &key);
-    return key;
+    return readOr(typecode::null, descriptorSuite(), &DescriptorSuite::getKey, descriptor.handle, index);
 }
 
-TypeId valueType(const DescriptorHolder& descriptor, TypeId key) {
-    TypeId type = typecode::null;
-    ask(&DescriptorSuite::getType, descriptor, key, &type);
-    return type;
-}
+TypeId valueType(const DescriptorHolder& descriptor, TypeId key) { return Reads::type(descriptor, key); }
 
 bool hasKey(const DescriptorHolder& descriptor, TypeId key) {
-    uint8_t present = 0;
     if (descriptor.handle == nullptr) return false;
-    ask(&DescriptorSuite::hasKey, descriptor, key, &present);
-    return present == 1;
+    return readOr(uint8_t{0}, descriptorSuite(), &DescriptorSuite::hasKey, descriptor.handle, key) == 1;
 }
 
-int32_t readInteger(const DescriptorHolder& descriptor, TypeId key) {
-    int32_t value = 0;
-    ask(&DescriptorSuite::getInteger, descriptor, key, &value);
-    return value;
-}
+int32_t readInteger(const DescriptorHolder& descriptor, TypeId key) { return Reads::integer(descriptor, key); }
 
-double readFloat(const DescriptorHolder& descriptor, TypeId key) {
-    double value = 0.0;
-    ask(&DescriptorSuite::getFloat, descriptor, key, &value);
-    return value;
-}
+double readFloat(const DescriptorHolder& descriptor, TypeId key) { return Reads::floating(descriptor, key); }
 
 TypeId readUnitFloat(const DescriptorHolder& descriptor, TypeId key, double& value) {
-    TypeId unit = typecode::null;
-    value = 0.0;
-    ask(&DescriptorSuite::getUnitFloat, descriptor, key, &unit, &value);
-    return unit;
+    return Reads::unitFloat(descriptor, key, value);
 }
 
+// readBoolean, readText and readList ask the host whether it holds the key
+// before they ask for its value. A missing key is no error either: the read
+// keeps its default.
+
 bool readBoolean(const DescriptorHolder& descriptor, TypeId key) {
-    uint8_t value = 0;
-    if (!keyPresent(descriptor, key)) return false;
-    ask(&DescriptorSuite::getBoolean, descriptor, key, &value);
-    return value == 1;
+    return hasKey(descriptor, key) && Reads::boolean(descriptor, key);
 }
 
 void readText(const DescriptorHolder& descriptor, TypeId key, Basix::String& text) {
-    if (!keyPresent(descriptor, key)) return;
-    HostString received = nullptr;
-    HostResult fetched =
-        callSlot(descriptorSuite(), &DescriptorSuite::getString, descriptor.handle, key, &received);
-    hostStringToText(fetched, received, text);
+    if (hasKey(descriptor, key)) Reads::text(descriptor, key, text);
 }
 
 TypeId readEnumerated(const DescriptorHolder& descriptor, TypeId key, TypeId& enumType) {
-    TypeId value = typecode::null;
-    enumType = typecode::null;
-    ask(&DescriptorSuite::getEnumerated, descriptor, key, &enumType, &value);
-    return value;
+    return Reads::enumerated(descriptor, key, enumType);
 }
 
-TypeId readClass(const DescriptorHolder& descriptor, TypeId key) {
-    TypeId valueClass = typecode::null;
-    ask(&DescriptorSuite::getClass, descriptor, key, &valueClass);
-    return valueClass;
-}
+TypeId readClass(const DescriptorHolder& descriptor, TypeId key) { return Reads::valueClass(descriptor, key); }
 
 TypeId readObject(const DescriptorHolder& descriptor, TypeId key, DescriptorHolder& object) {
-    TypeId objectClass = typecode::null;
-    ask(&DescriptorSuite::getObject, descriptor, key, &objectClass, &object.handle);
-    return objectClass;
+    return Reads::object(descriptor, key, object);
 }
 
 void readList(const DescriptorHolder& descriptor, TypeId key, ListHolder& list) {
-    if (!keyPresent(descriptor, key)) return;
-    ask(&DescriptorSuite::getList, descriptor, key, &list.handle);
+    if (hasKey(descriptor, key)) Reads::list(descriptor, key, list);
 }
 
 void readReference(const DescriptorHolder& descriptor, TypeId key, ReferenceHolder& reference) {
-    ask(&DescriptorSuite::getReference, descriptor, key, &reference.handle);
+    Reads::reference(descriptor, key, reference);
 }
 
 void readPath(const DescriptorHolder& descriptor, TypeId key, Basix::FileSpec& path) {
-    AliasHandle received = nullptr;
-    HostResult fetched =
-        callSlot(descriptorSuite(), &DescriptorSuite::getAlias, descriptor.handle, key, &received);
-    aliasToPath(fetched, received, path);
+    Reads::path(descriptor, key, path);
 }
 
 void readData(const DescriptorHolder& descriptor, TypeId key, Basix::String& bytes) {
-    readRawData(
-        [&](int32_t* length) {
-            return callSlot(descriptorSuite(), &DescriptorSuite::getDataLength, descriptor.handle,
-                            key, length);
-        },
-        [&](void* buffer) {
-            return callSlot(descriptorSuite(), &DescriptorSuite::getData, descriptor.handle, key,
-                            buffer);
-        },
-        bytes);
+    Reads::data(descriptor, key, bytes);
 }

@@ -1,11 +1,8 @@
-// The one failure rule for host calls, and the layer's own error.
+// Left only for the notifier calls of plugin/plugin_main.cpp, which ignore the
+// host's answer; the layer's reads say the same with readKeepingDefaults
+// (hostdata/host_call.h). Goes once those two calls stop using it.
 #pragma once
 
 #include <cstdint>
 
-// Every non-zero host result code (and the layer's own code 8500) goes here.
-// Host failures are ignored: the reads' defaults stand in. Throws nothing.
-void checkHostResult(int32_t code) noexcept;
-
-// Raises Basix::Error with `code` and its localized message.
-[[noreturn]] void throwLocalizedError(int32_t code);
+inline void checkHostResult(int32_t) noexcept {}

@@ -5,36 +5,21 @@
 #include <limits>
 #include <new>
 
-#include "hostdata/host_call.h"
-#include "hostdata/host_result.h"
+#include "hostdata/host_object_holder.h"
 #include "hostdata/host_suites.h"
 
 namespace {
 
-class HostStringGuard {
-public:
-    explicit HostStringGuard(HostString text) : text_(text) {}
-    HostStringGuard(const HostStringGuard&) = delete;
-    HostStringGuard& operator=(const HostStringGuard&) = delete;
-    ~HostStringGuard() {
-        if (text_ != nullptr) callSlot(hostStringSuite(), &HostStringSuite::release, text_);
-    }
+using HostStringHolder = HostObjectHolder<HostString, hostStringSuite, &HostStringSuite::release>;
 
-private:
-    HostString text_;
-};
-
-// Returns the failed result of the fetch or of the copy, 0 when neither failed.
-int32_t copyText(HostResult fetched, HostString received, Basix::String& text) {
-    if (fetched != 0) return fetched;
-    if (received == nullptr) return 0;
+// A failed fetch or copy is not an error: `text` keeps what it held.
+void copyText(HostResult fetched, HostString received, Basix::String& text) {
+    if (fetched != 0 || received == nullptr) return;
     const HostStringSuite* suite = hostStringSuite();
-    if (suite == nullptr || suite->length == nullptr || suite->copy == nullptr) {
-        return notCalledResult;
-    }
+    if (suite == nullptr || suite->length == nullptr || suite->copy == nullptr) return;
 
     uint32_t length = suite->length(received);
-    if (length == 0) return 0;
+    if (length == 0) return;
     // The copy's capacity is a 32-bit count that must include the terminating
     // zero: a length at the top of the range has no capacity to ask for, and
     // is as unobtainable as a buffer that size.
@@ -53,18 +38,13 @@ int32_t copyText(HostResult fetched, HostString received, Basix::String& text) {
         if (copied != 0) return 0;
         return std::size_t(std::find(room, room + capacity, u'\0') - room);
     });
-    if (copied != 0) return copied;
+    if (copied != 0) return;
     text = std::move(units);
-    return 0;
 }
 
 }  // namespace
 
 void hostStringToText(HostResult fetched, HostString received, Basix::String& text) {
-    int32_t failed = 0;
-    {
-        HostStringGuard guard(received);
-        failed = copyText(fetched, received, text);
-    }
-    if (failed != 0) checkHostResult(failed);
+    const HostStringHolder holder(received);
+    copyText(fetched, received, text);
 }

@@ -1,110 +1,47 @@
 #include "hostdata/list_access.h"
 
-#include "hostdata/alias_path.h"
-#include "hostdata/host_call.h"
-#include "hostdata/host_result.h"
-#include "hostdata/host_string_text.h"
-#include "hostdata/host_suites.h"
-#include "hostdata/raw_data.h"
-#include "hostdata/type_codes.h"
+#include "hostdata/value_reads.h"
 
-// As for descriptors: every out-value starts at a defined value before the host
-// is asked. Items are addressed by position, so there is no presence check.
+// Items are addressed by position, so no read checks for presence first.
 
 namespace {
 
-template <class Slot, class... Args>
-void ask(Slot ListSuite::*slot, const ListHolder& list, Args... args) {
-    HostResult result = callSlot(listSuite(), slot, list.handle, args...);
-    if (result != 0) checkHostResult(result);
-}
+using Reads = ValueReads<ListSuite, listSuite, ListHolder, uint32_t>;
 
 }  // namespace
 
-int32_t itemCount(const ListHolder& list) {
-    int32_t count = 0;
-    if (list.handle == nullptr) return count;
-    ask(&ListSuite::getCount, list, &count);
-    return count;
-}
+int32_t itemCount(const ListHolder& list) { return Reads::count(list); }
 
-TypeId valueType(const ListHolder& list, uint32_t index) {
-    TypeId type = typecode::null;
-    ask(&ListSuite::getType, list, index, &type);
-    return type;
-}
+TypeId valueType(const ListHolder& list, uint32_t index) { return Reads::type(list, index); }
 
-int32_t readInteger(const ListHolder& list, uint32_t index) {
-    int32_t value = 0;
-    ask(&ListSuite::getInteger, list, index, &value);
-    return value;
-}
+int32_t readInteger(const ListHolder& list, uint32_t index) { return Reads::integer(list, index); }
 
-double readFloat(const ListHolder& list, uint32_t index) {
-    double value = 0.0;
-    ask(&ListSuite::getFloat, list, index, &value);
-    return value;
-}
+double readFloat(const ListHolder& list, uint32_t index) { return Reads::floating(list, index); }
 
 TypeId readUnitFloat(const ListHolder& list, uint32_t index, double& value) {
-    TypeId unit = typecode::null;
-    value = 0.0;
-    ask(&ListSuite::getUnitFloat, list, index, &unit, &value);
-    return unit;
+    return Reads::unitFloat(list, index, value);
 }
 
-bool readBoolean(const ListHolder& list, uint32_t index) {
-    uint8_t value = 0;
-    ask(&ListSuite::getBoolean, list, index, &value);
-    return value == 1;
-}
+bool readBoolean(const ListHolder& list, uint32_t index) { return Reads::boolean(list, index); }
 
-void readText(const ListHolder& list, uint32_t index, Basix::String& text) {
-    HostString received = nullptr;
-    HostResult fetched = callSlot(listSuite(), &ListSuite::getString, list.handle, index, &received);
-    hostStringToText(fetched, received, text);
-}
+void readText(const ListHolder& list, uint32_t index, Basix::String& text) { Reads::text(list, index, text); }
 
 TypeId readEnumerated(const ListHolder& list, uint32_t index, TypeId& enumType) {
-    TypeId value = typecode::null;
-    enumType = typecode::null;
-    ask(&ListSuite::getEnumerated, list, index, &enumType, &value);
-    return value;
+    return Reads::enumerated(list, index, enumType);
 }
 
-TypeId readClass(const ListHolder& list, uint32_t index) {
-    TypeId valueClass = typecode::null;
-    ask(&ListSuite::getClass, list, index, &valueClass);
-    return valueClass;
-}
+TypeId readClass(const ListHolder& list, uint32_t index) { return Reads::valueClass(list, index); }
 
 TypeId readObject(const ListHolder& list, uint32_t index, DescriptorHolder& object) {
-    TypeId objectClass = typecode::null;
-    ask(&ListSuite::getObject, list, index, &objectClass, &object.handle);
-    return objectClass;
+    return Reads::object(list, index, object);
 }
 
-void readList(const ListHolder& list, uint32_t index, ListHolder& nested) {
-    ask(&ListSuite::getList, list, index, &nested.handle);
-}
+void readList(const ListHolder& list, uint32_t index, ListHolder& nested) { Reads::list(list, index, nested); }
 
 void readReference(const ListHolder& list, uint32_t index, ReferenceHolder& reference) {
-    ask(&ListSuite::getReference, list, index, &reference.handle);
+    Reads::reference(list, index, reference);
 }
 
-void readPath(const ListHolder& list, uint32_t index, Basix::FileSpec& path) {
-    AliasHandle received = nullptr;
-    HostResult fetched = callSlot(listSuite(), &ListSuite::getAlias, list.handle, index, &received);
-    aliasToPath(fetched, received, path);
-}
+void readPath(const ListHolder& list, uint32_t index, Basix::FileSpec& path) { Reads::path(list, index, path); }
 
-void readData(const ListHolder& list, uint32_t index, Basix::String& bytes) {
-    readRawData(
-        [&](int32_t* length) {
-            return callSlot(listSuite(), &ListSuite::getDataLength, list.handle, index, length);
-        },
-        [&](void* buffer) {
-            return callSlot(listSuite(), &ListSuite::getData, list.handle, index, buffer);
-        },
-        bytes);
-}
+void readData(const ListHolder& list, uint32_t index, Basix::String& bytes) { Reads::data(list, index, bytes); }

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "hostdata/host_call.h"
-#include "hostdata/host_result.h"
 #include "hostdata/host_suites.h"
 
 namespace {
@@ -19,9 +18,8 @@ constexpr uint32_t nameCapacity = 500;
 void typeIdToStringId(TypeId id, Basix::String& text) {
     // Cleared, so that a failed call gives the empty name.
     std::array<char, bufferSize> buffer{};
-    HostResult result = callSlot(actionControlSuite(), &ActionControlSuite::typeIdToStringId, id,
-                                 buffer.data(), nameCapacity);
-    if (result != 0) checkHostResult(result);
+    readKeepingDefaults(actionControlSuite(), &ActionControlSuite::typeIdToStringId, id, buffer.data(),
+                        nameCapacity);
 
     // A name that fills the whole capacity has no zero byte; cut it one short.
     if (std::memchr(buffer.data(), 0, nameCapacity) == nullptr) buffer[nameCapacity - 1] = '\0';

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "hostdata/host_result.h"
-#include "hostdata/type_codes.h"
+#include "hostdata/localized_error.h"
 #include "scriptgen/translate.h"
 
 // Host data nested deeper than the limit is untranslatable: the event is

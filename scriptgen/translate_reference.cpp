@@ -1,5 +1,7 @@
 #include <vector>
 
+#include "hostapi/type_codes.h"
+#include "hostdata/localized_error.h"
 #include "hostdata/reference_access.h"
 #include "scriptgen/declare_type_id.h"
 #include "scriptgen/nesting.h"

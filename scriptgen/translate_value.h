@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "basix/file_spec.h"
+#include "hostapi/type_codes.h"
 #include "hostdata/descriptor_access.h"
 #include "hostdata/list_access.h"
-#include "hostdata/type_codes.h"
 #include "scriptgen/declare_type_id.h"
 #include "scriptgen/put_lines.h"
 #include "scriptgen/translate.h"
@@ -94,7 +94,7 @@ void translateValue(const Slot& slot, TypeId type, const PutTarget& target, Even
         PutLines(out, target, "putObject", "PutObject").name(className).name(nestedName).finish();
         return;
     }
-    case typecode::type:
+    case typecode::typeClass:
     case typecode::globalClass: {
         Basix::String className;
         declareTypeId(readClass(slot.holder, slot.where), className, out);

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "hostapi/type_codes.h"
 #include "hostapi/types.h"
 
 namespace simhost {
@@ -24,34 +25,20 @@ struct Descriptor;
 struct List;
 struct Reference;
 
-// Value type codes the suites can read, and the reference forms they know.
+// The host's codes (hostapi/type_codes.h) under the names the model uses:
+// value types as they are, reference forms with a "form" prefix.
 namespace codes {
-inline constexpr TypeId integer = fourCharCode("long");
-inline constexpr TypeId floating = fourCharCode("doub");
-inline constexpr TypeId unitFloat = fourCharCode("UntF");
-inline constexpr TypeId boolean = fourCharCode("bool");
-inline constexpr TypeId text = fourCharCode("TEXT");
-inline constexpr TypeId enumerated = fourCharCode("enum");
-inline constexpr TypeId reference = fourCharCode("obj ");
-inline constexpr TypeId object = fourCharCode("Objc");
-inline constexpr TypeId globalObject = fourCharCode("GlbO");
-inline constexpr TypeId typeClass = fourCharCode("type");
-inline constexpr TypeId globalClass = fourCharCode("GlbC");
-inline constexpr TypeId list = fourCharCode("VlLs");
-inline constexpr TypeId alias = fourCharCode("alis");
-inline constexpr TypeId path = fourCharCode("Pth ");
-inline constexpr TypeId rawData = fourCharCode("tdta");
+using namespace ::typecode;
 
-inline constexpr TypeId formClass = fourCharCode("Clss");
-inline constexpr TypeId formEnumerated = fourCharCode("Enmr");
-inline constexpr TypeId formIdentifier = fourCharCode("Idnt");
-inline constexpr TypeId formIndex = fourCharCode("indx");
-inline constexpr TypeId formName = fourCharCode("name");
-inline constexpr TypeId formProperty = fourCharCode("prop");
-inline constexpr TypeId formOffset = fourCharCode("rele");
+inline constexpr TypeId formClass = referenceform::byClass;
+inline constexpr TypeId formEnumerated = referenceform::enumerated;
+inline constexpr TypeId formIdentifier = referenceform::identifier;
+inline constexpr TypeId formIndex = referenceform::index;
+inline constexpr TypeId formName = referenceform::name;
+inline constexpr TypeId formProperty = referenceform::property;
+inline constexpr TypeId formOffset = referenceform::offset;
 
-inline constexpr TypeId null = fourCharCode("null");
-inline constexpr TypeId allEvents = fourCharCode("All ");
+inline constexpr TypeId allEvents = allEventsId;
 }  // namespace codes
 
 // One value under a descriptor key or at a list position. `type` is what the

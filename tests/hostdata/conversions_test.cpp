@@ -10,11 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "basix/error.h"
+#include "hostapi/type_codes.h"
 #include "hostdata/descriptor_access.h"
 #include "hostdata/list_access.h"
+#include "hostdata/localized_error.h"
 #include "hostdata/reference_access.h"
 #include "hostdata/runtime_id.h"
-#include "hostdata/type_codes.h"
 #include "host_fixture.h"
 #include "samples.h"
 

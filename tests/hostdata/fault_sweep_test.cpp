@@ -8,10 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "basix/error.h"
+#include "hostapi/type_codes.h"
 #include "hostdata/descriptor_access.h"
 #include "hostdata/list_access.h"
+#include "hostdata/localized_error.h"
 #include "hostdata/reference_access.h"
-#include "hostdata/type_codes.h"
 #include "host_fixture.h"
 #include "samples.h"
 
@@ -64,7 +65,7 @@ void dumpValue(const Holder& holder, Where where, std::string& out) {
         TypeId enumType = 0;
         out += std::to_string(readEnumerated(holder, where, enumType)) + "/" +
                std::to_string(enumType);
-    } else if (type == typecode::type) {
+    } else if (type == typecode::typeClass) {
         out += std::to_string(readClass(holder, where));
     } else if (type == typecode::object) {
         DescriptorHolder object;

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "hostapi/type_codes.h"
 #include "hostdata/descriptor_access.h"
 #include "hostdata/list_access.h"
 #include "hostdata/reference_access.h"
-#include "hostdata/type_codes.h"
 #include "host_fixture.h"
 #include "samples.h"
 
@@ -27,10 +27,10 @@ TEST_F(ReadsTest, DescriptorGivesEveryValueItHolds) {
 
     const TypeId keys[] = {integerKey, floatKey, unitFloatKey, booleanKey, textKey, enumKey,
                            classKey,   objectKey, listKey,     referenceKey, pathKey, dataKey};
-    const TypeId types[] = {typecode::integer,  typecode::floating, typecode::unitFloat,
-                            typecode::boolean,  typecode::text,     typecode::enumerated,
-                            typecode::type,     typecode::object,   typecode::list,
-                            typecode::reference, typecode::alias,   typecode::rawData};
+    const TypeId types[] = {typecode::integer,   typecode::floating, typecode::unitFloat,
+                            typecode::boolean,   typecode::text,     typecode::enumerated,
+                            typecode::typeClass, typecode::object,   typecode::list,
+                            typecode::reference, typecode::alias,    typecode::rawData};
     ASSERT_EQ(keyCount(d), 12);
     for (uint32_t i = 0; i < 12; ++i) {
         EXPECT_EQ(keyAt(d, i), keys[i]) << i;

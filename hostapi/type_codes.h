@@ -1,8 +1,11 @@
-// The value type codes and reference forms the data access layer knows.
+// The host's type codes for action values, the forms of a reference element,
+// and the event id that stands for every event. Both the plug-in and the
+// simulated host read them from here.
 #pragma once
 
 #include "hostapi/types.h"
 
+// What a descriptor's or list's value type slot reports for a value.
 namespace typecode {
 inline constexpr TypeId integer = fourCharCode("long");
 inline constexpr TypeId floating = fourCharCode("doub");
@@ -13,7 +16,7 @@ inline constexpr TypeId enumerated = fourCharCode("enum");
 inline constexpr TypeId reference = fourCharCode("obj ");
 inline constexpr TypeId object = fourCharCode("Objc");
 inline constexpr TypeId globalObject = fourCharCode("GlbO");
-inline constexpr TypeId type = fourCharCode("type");
+inline constexpr TypeId typeClass = fourCharCode("type");
 inline constexpr TypeId globalClass = fourCharCode("GlbC");
 inline constexpr TypeId list = fourCharCode("VlLs");
 inline constexpr TypeId alias = fourCharCode("alis");
@@ -22,6 +25,7 @@ inline constexpr TypeId rawData = fourCharCode("tdta");
 inline constexpr TypeId null = fourCharCode("null");
 }  // namespace typecode
 
+// What the reference suite's form slot reports: how an element picks its object.
 namespace referenceform {
 inline constexpr TypeId byClass = fourCharCode("Clss");
 inline constexpr TypeId enumerated = fourCharCode("Enmr");
@@ -32,6 +36,5 @@ inline constexpr TypeId property = fourCharCode("prop");
 inline constexpr TypeId offset = fourCharCode("rele");
 }  // namespace referenceform
 
-// Error codes of the layer itself.
-inline constexpr int32_t missingKeyCode = 8500;
-inline constexpr int32_t untranslatableCode = 1200;
+// A notifier added for this event id hears every event.
+inline constexpr TypeId allEventsId = fourCharCode("All ");

@@ -2,13 +2,8 @@
 
 namespace Basix {
 
-const Encoder* Encoder::getDefault() {
-    static constexpr Encoder utf8{Kind::utf8};
-    return &utf8;
-}
-
 const Encoder* Encoder::getBinary() {
-    static constexpr Encoder binary{Kind::binary};
+    static constexpr Encoder binary;
     return &binary;
 }
 

@@ -1,24 +1,20 @@
-// 8-bit encodings between bytes and Basix::String's UTF-16 units.
+// How Basix::String reads 8-bit text. Without an encoder it is the default
+// encoding, UTF-8: valid sequences become their code points (a surrogate pair
+// above U+FFFF), and each byte that is not part of a valid sequence becomes
+// the unit of the same value (0x80..0xFF), so no byte is ever lost. Text is
+// always encoded as UTF-8, an unpaired surrogate as U+FFFD. ASCII passes
+// unchanged both ways.
 #pragma once
 
 namespace Basix {
 
 class Encoder {
 public:
-    // The default 8-bit encoding: UTF-8. Decoding takes valid UTF-8 sequences;
-    // each byte that is not part of a valid sequence becomes the unit of the same
-    // value (0x80..0xFF). Encoding writes UTF-8; an unpaired surrogate becomes
-    // U+FFFD. ASCII passes unchanged both ways.
-    static const Encoder* getDefault();
-    // One unit per byte, of the same value (0..255); encoding keeps the low byte.
+    // One unit per byte, of the same value (0..255): raw data read as text.
     static const Encoder* getBinary();
 
-    enum class Kind { utf8, binary };
-    Kind kind() const { return kind_; }
-
 private:
-    explicit constexpr Encoder(Kind kind) : kind_(kind) {}
-    Kind kind_;
+    constexpr Encoder() = default;
 };
 
 }  // namespace Basix

@@ -2,7 +2,7 @@
 
 namespace Basix {
 
-Error::Error(int32_t code, const String& message, bool report)
-    : code_(code), message_(message), report_(report) {}
+Error::Error(int32_t code, const String& message, bool /*report*/)
+    : code_(code), message_(message) {}
 
 }  // namespace Basix

@@ -10,17 +10,15 @@ namespace Basix {
 
 class Error : public Heap {
 public:
-    // `report` says whether the error should be shown to the user; the plug-in
-    // always passes false and never shows it.
+    // `report` would ask for the error to be shown to the user; the plug-in
+    // always passes false and never shows one, so it is not kept.
     Error(int32_t code, const String& message, bool report);
     int32_t code() const { return code_; }
     const String& message() const { return message_; }
-    bool report() const { return report_; }
 
 private:
     int32_t code_;
     String message_;
-    bool report_;
 };
 
 }  // namespace Basix

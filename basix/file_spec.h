@@ -9,8 +9,8 @@ class FileSpec {
 public:
     FileSpec() = default;
     // Stores the path as given; `resolve` is accepted for compatibility and
-    // ignored (no file system access). Returns true.
-    bool setPath(const String& path, bool resolve);
+    // ignored (no file system access).
+    void setPath(const String& path, bool resolve);
     const String& getPath() const { return path_; }
 
 private:

@@ -5,9 +5,10 @@ namespace Basix {
 
 class InitTerm {
 public:
-    // Idempotent; call once before the library serves the first event.
-    static void init();
-    static bool isInitialized();
+    // Call once before the library serves the first event. Nothing in the
+    // library needs setting up today, so it does nothing; start-up calls it
+    // so that anything that comes to need it is set up in time.
+    static void init() {}
 };
 
 }  // namespace Basix

@@ -1,18 +1,12 @@
 #include "basix/string.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <new>
 
-#include "basix/number_text.h"
 #include "basix/utf8.h"
 
 namespace Basix {
 namespace {
-
-bool isBinary(const Encoder* encoder) {
-    return encoder != nullptr && encoder->kind() == Encoder::Kind::binary;
-}
 
 std::size_t zeroEndedLength(const char* text) { return text ? std::strlen(text) : 0; }
 
@@ -238,17 +232,6 @@ String& String::appendWide(const char16_t* units, std::size_t count) {
     return *this;
 }
 
-String& String::append(const String& other, std::size_t start, std::size_t count) {
-    if (start >= other.size_) return *this;
-    count = std::min(count, other.size_ - start);
-    if (&other == this) {
-        const String copy(other);
-        return append(copy, start, count);
-    }
-    if (other.wide_) return appendWide(other.wideData() + start, count);
-    return appendNarrow(other.data_ + start, count, other.ascii_);
-}
-
 String& String::appendBytesSlow(const char* text, std::size_t count) {
     if (text == nullptr || count == 0) return *this;
     // The system's own texts are ASCII: that run is copied as it is, and only
@@ -264,156 +247,36 @@ String& String::appendBytesSlow(const char* text, std::size_t count) {
     return *this;
 }
 
-String operator+(const String& a, const String& b) {
-    String result;
-    result.reserve(a.length() + b.length());
-    result += a;
-    result += b;
-    return result;
-}
-
-String operator+(const String& a, const char* b) {
-    String result(a);
-    result += b;
-    return result;
-}
-
-void String::reserve(std::size_t units) { ensureBytes(wide_ ? units * 2 : units); }
-
-std::size_t String::replaceAll(const char* text, const String& replacement, std::size_t start) {
-    const std::u16string pattern = String(text).units();
-    const std::u16string units = this->units();
-    // An empty pattern would match everywhere without advancing: no change.
-    if (pattern.empty() || start >= units.size()) return 0;
-
-    std::size_t found = units.find(pattern, start);
-    if (found == std::u16string::npos) return 0;
-
-    // One pass into a fresh string: the copied-over stretches and the
-    // replacements are each written once, and the search resumes after the
-    // matched text, so what was inserted is never looked at again.
-    String result;
-    result.reserve(size_ + replacement.length());
-    std::size_t count = 0;
-    std::size_t from = 0;
-    while (found != std::u16string::npos) {
-        result.append(*this, from, found - from);
-        result += replacement;
-        ++count;
-        from = found + pattern.size();
-        found = units.find(pattern, from);
-    }
-    result.append(*this, from, size_);
-    *this = std::move(result);
-    return count;
-}
-
-std::size_t String::replaceAll(const char* text, const char* replacement, std::size_t start) {
-    return replaceAll(text, String(replacement), start);
-}
-
-String String::substr(std::size_t start, std::size_t length) const {
-    String result;
-    result.append(*this, start, length);
-    return result;
-}
-
-String& String::print(const char* format, ...) {
-    clear();
-    if (format == nullptr) return *this;
-
-    va_list args;
-    va_start(args, format);
-    const char* literal = format;
-    const char* p = format;
-    auto flushLiteral = [&] { appendBytes(literal, static_cast<std::size_t>(p - literal)); };
-    while (*p != '\0') {
-        if (*p != '%') {
-            ++p;
-            continue;
-        }
-        if (p[1] == 'd') {
-            flushLiteral();
-            appendDecimal(*this, va_arg(args, int));
-            p += 2;
-        } else if (p[1] == 'l' && p[2] == 'f') {
-            flushLiteral();
-            appendFixed6(*this, va_arg(args, double));
-            p += 3;
-        } else if (p[1] == 'f') {
-            flushLiteral();
-            appendFixed6(*this, va_arg(args, double));
-            p += 2;
-        } else if (p[1] == '%') {
-            flushLiteral();
-            *this += u'%';
-            p += 2;
-        } else {
-            // An unsupported conversion stays as literal text and consumes no
-            // argument, since its argument's type is unknown.
-            ++p;
-            continue;
-        }
-        literal = p;
-    }
-    flushLiteral();
-    va_end(args);
-    return *this;
-}
-
 String& String::decode(const char* bytes, std::ptrdiff_t length, const Encoder* encoder) {
     // Decoded aside first: `bytes` may point into this string's own storage.
     String decoded;
     const std::size_t count = givenLength(bytes, length);
-    if (isBinary(encoder)) decoded.appendAscii(bytes, count);
+    if (encoder == Encoder::getBinary()) decoded.appendAscii(bytes, count);
     else decoded.appendBytes(bytes, count);
     *this = std::move(decoded);
     return *this;
 }
 
-const char* String::encode(const Encoder* encoder) const {
+const char* String::encode() const {
     if (!encoded_) encoded_ = std::make_unique<std::string>();
     encoded_->clear();
-    encodeTo(*encoded_, encoder);
+    encodeTo(*encoded_);
     return encoded_->c_str();
 }
 
-std::size_t String::encodedSizeSlow(const Encoder* encoder) const {
-    if (isBinary(encoder)) return size_;
-    if (wide_) return utf8::encodedLength(wideData(), size_);
-    return narrowEncodedLength(data_, size_);
-}
-
-char* String::encodeIntoSlow(char* out, const Encoder* encoder) const {
-    if (isBinary(encoder)) {
-        if (!wide_) {
-            std::memcpy(out, data_, size_);
-            return out + size_;
-        }
-        for (std::size_t i = 0; i < size_; ++i) *out++ = static_cast<char>(wideData()[i] & 0xFF);
-        return out;
+void String::encodeTo(std::string& out) const {
+    if (ascii_) {
+        out.append(reinterpret_cast<const char*>(data_), size_);
+        return;
     }
-    if (wide_) return utf8::encodeInto(out, wideData(), size_);
-    return narrowEncode(data_, size_, out);
-}
-
-void String::encodeTo(std::string& out, const Encoder* encoder) const {
-    if (size_ == 0) return;
     const std::size_t old = out.size();
-    out.resize(old + encodedSize(encoder));
-    encodeInto(out.data() + old, encoder);
-}
-
-String::Storage String::releaseAsciiStorage() noexcept {
-    Storage storage;
-    if (asciiStorageCapacity() == 0) return storage;
-    storage.bytes.reset(data_);
-    storage.size = size_;
-    storage.capacity = capacityBytes_;
-    data_ = local_;
-    capacityBytes_ = localBytes;
-    size_ = 0;
-    return storage;
+    if (wide_) {
+        out.resize(old + utf8::encodedLength(wideData(), size_));
+        utf8::encodeInto(out.data() + old, wideData(), size_);
+    } else {
+        out.resize(old + narrowEncodedLength(data_, size_));
+        narrowEncode(data_, size_, out.data() + old);
+    }
 }
 
 std::u16string String::units() const {

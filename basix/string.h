@@ -69,45 +69,12 @@ public:
         }
         return appendWide(&unit, 1);
     }
-    String& append(const char16_t* units, std::size_t count) {
-        return units != nullptr ? appendWide(units, count) : *this;
-    }
-    // `count` units of another string from `start` (clipped to its end).
-    String& append(const String& other, std::size_t start, std::size_t count);
-    // `count` bytes of 8-bit text in the default encoding. Short ASCII text
-    // with room left is copied inline: that is every literal of a script line.
-    String& appendBytes(const char* text, std::size_t count) {
-        if (!wide_ && size_ + count <= capacityBytes_ && isShortAscii(text, count)) {
-            std::memcpy(data_ + size_, text, count);
-            size_ += count;
-            return *this;
-        }
-        return appendBytesSlow(text, count);
-    }
     // Fast path for the system's own literals and numbers: each byte one unit
     // (ASCII, or Latin-1 for bytes from 0x80).
     String& appendAscii(const char* text, std::size_t count) {
         if (text == nullptr) return *this;
         return appendNarrow(reinterpret_cast<const unsigned char*>(text), count,
                             isShortAscii(text, count));
-    }
-    // Appends up to `maxCount` units that `write` produces in one go: it is
-    // called once with a pointer to room for `maxCount` units (`unsigned
-    // char*` while the string is narrow, `char16_t*` once it is wide), writes
-    // ASCII units only, and returns how many it wrote. For long text whose
-    // length is only bounded beforehand, such as formatted numbers.
-    template <class Writer>
-    String& appendGenerated(std::size_t maxCount, Writer&& write) {
-        if (wide_) {
-            char16_t* at = growWide(maxCount);
-            size_ -= maxCount;
-            size_ += write(at);
-        } else {
-            unsigned char* at = growNarrow(maxCount);
-            size_ -= maxCount;
-            size_ += write(at);
-        }
-        return *this;
     }
     // Appends up to `maxCount` UTF-16 units of any value that `write` puts
     // straight into the string's storage: it is called once with room for
@@ -130,75 +97,22 @@ public:
         if (wide_) return visit(wideData(), size_);
         return visit(static_cast<const unsigned char*>(data_), size_);
     }
-    friend String operator+(const String& a, const String& b);
-    friend String operator+(const String& a, const char* b);
 
-    // Empties the string and gives its storage back.
-    void reset() noexcept {
-        freeStorage();
-        data_ = local_;
-        capacityBytes_ = localBytes;
-        encoded_.reset();
-        clear();
-    }
     // Empties the string; its storage is kept for what is appended next.
     void clear() noexcept {
         size_ = 0;
         wide_ = false;
         ascii_ = true;
     }
-    // Storage is never shared, so a string is always unique; kept for callers
-    // that prepare a string before editing it in place.
-    void makeUnique() {}
-    void reserve(std::size_t units);
-
-    // Replaces every occurrence of `text` (8-bit, default encoding), left to
-    // right from `start`, never rescanning inserted text. Linear time.
-    std::size_t replaceAll(const char* text, const String& replacement, std::size_t start = 0);
-    std::size_t replaceAll(const char* text, const char* replacement, std::size_t start = 0);
-
-    String substr(std::size_t start, std::size_t length) const;
-
-    // Sets the text by a C-style format. Supports "%d" (int) and "%lf"
-    // (double), in the C locale whatever the process locale is, and literal text.
-    String& print(const char* format, ...);
 
     // Sets the text from bytes; length -1 means up to the first zero byte.
     String& decode(const char* bytes, std::ptrdiff_t length = -1,
                    const Encoder* encoder = nullptr);
-    // The text as zero-ended 8-bit text, valid while the string is unchanged.
-    const char* encode(const Encoder* encoder = nullptr) const;
-    // Appends the encoded text to `out` (no terminator).
-    void encodeTo(std::string& out, const Encoder* encoder = nullptr) const;
-    // The number of bytes encodeTo appends.
-    std::size_t encodedSize(const Encoder* encoder = nullptr) const {
-        return ascii_ ? size_ : encodedSizeSlow(encoder);
-    }
-    // Writes the encoded text (encodedSize bytes) to `out`; returns the end.
-    char* encodeInto(char* out, const Encoder* encoder = nullptr) const {
-        if (!ascii_) return encodeIntoSlow(out, encoder);
-        std::memcpy(out, data_, size_);
-        return out + size_;
-    }
-
-    // The heap storage of an all-ASCII string, handed over with the text's
-    // length and the storage's room, for a caller that builds something
-    // larger around the text in place: the log writer assembles a block in
-    // the storage of its longest line instead of copying that line into a
-    // fresh buffer. The string is left empty.
-    struct Storage {
-        struct Free {
-            void operator()(unsigned char* bytes) const noexcept { ::operator delete(bytes); }
-        };
-        std::unique_ptr<unsigned char[], Free> bytes;
-        std::size_t size = 0;
-        std::size_t capacity = 0;
-    };
-    // The room releaseAsciiStorage would hand over: 0 when the string is not
-    // all ASCII or lives in the object.
-    std::size_t asciiStorageCapacity() const { return ascii_ && !isLocal() ? capacityBytes_ : 0; }
-    // An empty Storage (and the string unchanged) when asciiStorageCapacity is 0.
-    Storage releaseAsciiStorage() noexcept;
+    // The text in the default encoding, zero-ended, valid while the string
+    // is unchanged.
+    const char* encode() const;
+    // Appends the text in the default encoding to `out` (no terminator).
+    void encodeTo(std::string& out) const;
 
     std::size_t length() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -235,9 +149,17 @@ private:
     }
     String& appendNarrowSlow(const unsigned char* units, std::size_t count, bool ascii);
     static bool isAscii(const unsigned char* units, std::size_t count);
+    // `count` bytes of 8-bit text in the default encoding. Short ASCII text
+    // with room left is copied inline: that is every literal of a script line.
+    String& appendBytes(const char* text, std::size_t count) {
+        if (!wide_ && size_ + count <= capacityBytes_ && isShortAscii(text, count)) {
+            std::memcpy(data_ + size_, text, count);
+            size_ += count;
+            return *this;
+        }
+        return appendBytesSlow(text, count);
+    }
     String& appendBytesSlow(const char* text, std::size_t count);
-    std::size_t encodedSizeSlow(const Encoder* encoder) const;
-    char* encodeIntoSlow(char* out, const Encoder* encoder) const;
     // For a literal whose length is known at compile time this folds away.
     static bool isShortAscii(const char* text, std::size_t count) {
         if (text == nullptr || count > 64) return false;

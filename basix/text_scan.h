@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -86,29 +85,6 @@ std::size_t plainRun(const Unit* units, std::size_t count, char a, char b) {
             break;
     }
     return i;
-}
-
-// How many of `count` units are `value`.
-inline std::size_t countOf(const char16_t* units, std::size_t count, char16_t value) {
-    std::size_t found = 0;
-    std::size_t i = 0;
-#ifdef BASIX_SCAN_SSE2
-    const __m128i wanted = _mm_set1_epi16(static_cast<short>(value));
-    while (i + 8 <= count) {
-        // Each lane counts down by one per match; flushed before it can wrap.
-        __m128i lanes = _mm_setzero_si128();
-        const std::size_t stop = i + 8 * 4096 < count ? i + 8 * 4096 : count;
-        for (; i + 8 <= stop; i += 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-            lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(v, wanted));
-        }
-        alignas(16) uint16_t counts[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(counts), lanes);
-        for (const uint16_t c : counts) found += c;
-    }
-#endif
-    for (; i < count; ++i) found += units[i] == value;
-    return found;
 }
 
 }  // namespace Basix::scan

@@ -103,15 +103,6 @@ std::size_t encodedLength(const char16_t* units, std::size_t count) {
     return bytes;
 }
 
-void encodeAppend(std::string& out, const char16_t* units, std::size_t count) {
-    if (count == 0) return;
-    const std::size_t old = out.size();
-    // Sized exactly up front: no room that is cut off again, no growth while
-    // writing.
-    out.resize(old + encodedLength(units, count));
-    encodeInto(out.data() + old, units, count);
-}
-
 char* encodeInto(char* write, const char16_t* units, std::size_t count) {
     std::size_t i = 0;
     while (i < count) {

@@ -1,5 +1,5 @@
 // The default 8-bit encoding's two directions, shared by String's constructors,
-// decode, appends, replaceAll and encode. Internal to the library.
+// decode, appends and encode. Internal to the library.
 #pragma once
 
 #include <cstddef>
@@ -12,14 +12,11 @@ namespace Basix::utf8 {
 // becomes the unit of its own value, so no byte is ever lost.
 void decodeAppend(std::u16string& out, const char* bytes, std::size_t count);
 
-// Appends the UTF-8 form of `count` units; an unpaired surrogate is written as
-// U+FFFD.
-void encodeAppend(std::string& out, const char16_t* units, std::size_t count);
-
-// Writes the UTF-8 form (encodedLength bytes) to `out`; returns the end.
+// Writes the UTF-8 form of `count` units (encodedLength bytes) to `out`, an
+// unpaired surrogate as U+FFFD; returns the end.
 char* encodeInto(char* out, const char16_t* units, std::size_t count);
 
-// The number of bytes encodeAppend writes for `count` units.
+// The number of bytes encodeInto writes for `count` units.
 std::size_t encodedLength(const char16_t* units, std::size_t count);
 
 }  // namespace Basix::utf8

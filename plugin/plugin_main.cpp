@@ -71,7 +71,10 @@ int32_t pluginStartup() {
     const BrokerResult result = acquireSuites(frame::basicSuite);
     Basix::InitTerm::init();
     if (result == 0) {
-        // The listener finds the broker again through its user data.
+        // The broker goes with the listener as its user data, where it only
+        // marks a call as coming through this registration: the listener
+        // tells it from null and reaches the suites through the table
+        // acquired above, never through the broker.
         addNotifier(frame::pluginRef, allEventsCode, onHostEvent,
                     const_cast<BasicSuite*>(frame::basicSuite));
         frame::notifierAdded = true;

@@ -92,6 +92,9 @@ void recordEvent(TypeId event, DescriptorHandle descriptor) {
 
 extern "C" void onHostEvent(TypeId event, DescriptorHandle descriptor, intptr_t /*options*/,
                             void* userData) {
+    // Start-up registers this listener with the broker as its user data, so
+    // a call without any did not come through that registration. The broker
+    // itself is not used: the suites were acquired at start-up.
     if (event == notifyEvent || !userData) return;
     largeEvent = false;
     try {

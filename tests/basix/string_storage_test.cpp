@@ -4,6 +4,7 @@
 // of the same text built as plain UTF-16.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,6 @@ void expectText(const String& text, const std::u16string& expected) {
     EXPECT_EQ(text.units(), expected);
     EXPECT_EQ(text.length(), expected.size());
     EXPECT_EQ(utf8(text), referenceUtf8(expected));
-    EXPECT_EQ(text.encodedSize(), referenceUtf8(expected).size());
     EXPECT_EQ(std::string(text.encode()), referenceUtf8(expected));
 }
 
@@ -94,7 +94,10 @@ TEST(StringStorage, MixedAppendsMatchTheSameTextInUtf16) {
     text += u'x';
     reference += u'x';
     const std::u16string wide(100, u'\u4E2D');
-    text.append(wide.data(), wide.size());
+    text.appendUnits(wide.size() + 8, [&](char16_t* at) {
+        std::copy(wide.begin(), wide.end(), at);
+        return wide.size();
+    });
     reference += wide;
     check("wide units past the local buffer");
     text += String("tail");
@@ -120,8 +123,7 @@ TEST(StringStorage, AppendsOfItselfAndCopiesAndMovesKeepTheText) {
                                        std::u16string(u"w\u4E2Dde")}) {
         String text(start.data(), std::ptrdiff_t(start.size()));
         text += text;
-        text.append(text, 1, 3);
-        const std::u16string expected = start + start + (start + start).substr(1, 3);
+        const std::u16string expected = start + start;
         expectText(text, expected);
 
         String copy(text);

@@ -2,7 +2,6 @@
 
 #include "basix/error.h"
 #include "basix/file_spec.h"
-#include "basix/init_term.h"
 #include "basix/localizer.h"
 
 namespace {
@@ -27,7 +26,6 @@ TEST(Error, CarriesCodeAndMessageThroughAThrow) {
     } catch (const Basix::Error& error) {
         EXPECT_EQ(error.code(), 1200);
         EXPECT_EQ(error.message(), String("why"));
-        EXPECT_FALSE(error.report());
     }
 }
 
@@ -35,14 +33,8 @@ TEST(FileSpec, KeepsThePathAsGiven) {
     Basix::FileSpec file;
     EXPECT_TRUE(file.getPath().empty());
     const String path(u"C:\\Users\\\u00E9\\a b.psd", -1);
-    EXPECT_TRUE(file.setPath(path, false));
+    file.setPath(path, false);
     EXPECT_EQ(file.getPath(), path);
-}
-
-TEST(InitTerm, InitIsIdempotent) {
-    Basix::InitTerm::init();
-    Basix::InitTerm::init();
-    EXPECT_TRUE(Basix::InitTerm::isInitialized());
 }
 
 }  // namespace

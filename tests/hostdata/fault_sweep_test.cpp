@@ -144,8 +144,7 @@ TEST_F(FaultSweepTest, EveryFailedCallLeavesNothingOutstanding) {
         const bool reached = host.callCount() >= failing;
         host.faults().failCall.reset();
 
-        ASSERT_EQ(host.outstanding(), simhost::Outstanding{});
-        ASSERT_TRUE(host.violations().empty()) << ::testing::PrintToString(host.violations());
+        ASSERT_EQ(whyHostNotClean(host), "");
         if (!reached) {
             EXPECT_FALSE(raised);
             EXPECT_EQ(out, expected);

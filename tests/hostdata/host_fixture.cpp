@@ -6,9 +6,7 @@
 
 namespace simhost {
 void PrintTo(const Outstanding& counts, std::ostream* out) {
-    *out << "{descriptors " << counts.descriptors << ", lists " << counts.lists
-         << ", references " << counts.references << ", host strings " << counts.hostStrings
-         << ", aliases " << counts.aliases << "}";
+    *out << "{" << describeOutstanding(counts) << "}";
 }
 }  // namespace simhost
 
@@ -64,10 +62,7 @@ HostFixture::~HostFixture() {
     hostSuites = HostSuites{};
 }
 
-void HostFixture::TearDown() {
-    EXPECT_EQ(host.outstanding(), simhost::Outstanding{});
-    EXPECT_TRUE(host.violations().empty()) << ::testing::PrintToString(host.violations());
-}
+void HostFixture::TearDown() { EXPECT_EQ(whyHostNotClean(host), ""); }
 
 std::size_t HostFixture::callsTo(SuiteId suite, int slot) const {
     std::size_t count = 0;

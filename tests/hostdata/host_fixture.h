@@ -12,6 +12,7 @@
 #include "hostdata/holders.h"
 #include "hostdata/host_suites.h"
 #include "simhost/sim_host.h"
+#include "tests/support/host_clean.h"
 
 namespace simhost {
 void PrintTo(const Outstanding& counts, std::ostream* out);

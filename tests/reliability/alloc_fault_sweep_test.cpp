@@ -16,6 +16,7 @@
 #include "tests/reliability/failing_new.h"
 #include "tests/reliability/log_blocks.h"
 #include "tests/reliability/sessions.h"
+#include "tests/support/host_clean.h"
 
 namespace {
 
@@ -45,11 +46,6 @@ void sweep(const simhost::Session& session, const std::string& name, std::vector
         if (descriptor) host.endLoan(descriptor);
         return reached;
     };
-    auto hostClean = [&]() -> std::string {
-        if (host.outstanding().total() != 0) return "objects the host handed out were not given back";
-        if (!host.violations().empty()) return "host rule broken: " + host.violations().front();
-        return {};
-    };
 
     plain.assign(session.events.size(), Blocks{});
     for (std::size_t i = 0; i < session.events.size(); ++i) {
@@ -65,7 +61,7 @@ void sweep(const simhost::Session& session, const std::string& name, std::vector
             const bool reached = deliver(session.events[i], n);
             Blocks faulted;
             ASSERT_EQ(reliability::readGain(desktop, faulted, jsForms), "");
-            ASSERT_EQ(hostClean(), "");
+            ASSERT_EQ(whyHostNotClean(host), "");
             if (!reached) {
                 // The run made fewer allocations than n: nothing failed.
                 EXPECT_EQ(faulted.js, plain[i].js);
@@ -78,7 +74,7 @@ void sweep(const simhost::Session& session, const std::string& name, std::vector
             deliver(session.events[next], 0);
             Blocks after;
             ASSERT_EQ(reliability::readGain(desktop, after, jsForms), "") << "the event after the faulted one";
-            ASSERT_EQ(hostClean(), "") << "the event after the faulted one";
+            ASSERT_EQ(whyHostNotClean(host), "") << "the event after the faulted one";
             ASSERT_EQ(after.js, plain[next].js) << "the event after the faulted one";
             ASSERT_EQ(after.vb, plain[next].vb) << "the event after the faulted one";
         }

@@ -19,6 +19,7 @@
 #include "tests/reliability/event_delivery.h"
 #include "tests/reliability/log_blocks.h"
 #include "tests/reliability/process_memory.h"
+#include "tests/support/host_clean.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ struct Outcome {
     uint64_t peakBytes = 0;  // above the resident size just before the event
     bool peakFromReset = false;
     double seconds = 0;
-    uint64_t outstanding = 0;
-    uint64_t violations = 0;
+    char hostProblem[400] = {};  // whyHostNotClean, cut to fit
     char problem[400] = {};
 };
 
@@ -59,8 +59,7 @@ Outcome measure(const std::function<simhost::Event()>& makeEvent, const std::fil
     const uint64_t peak = reliability::peakResidentBytes();
     out.peakBytes = peak > before ? peak - before : 0;
     if (descriptor) host.endLoan(descriptor);
-    out.outstanding = host.outstanding().total();
-    out.violations = host.violations().size();
+    std::snprintf(out.hostProblem, sizeof out.hostProblem, "%s", whyHostNotClean(host).c_str());
 
     std::string problem;
     for (ScriptLanguage language : {ScriptLanguage::JavaScript, ScriptLanguage::VBScript}) {
@@ -196,8 +195,7 @@ TEST_P(Extremes, AreWrittenOrDroppedWithinBoundedMemory) {
     std::string why;
     ASSERT_TRUE(runInChild(extreme.make, desktop.folder(), out, why)) << why;
 
-    EXPECT_EQ(out.outstanding, 0u);
-    EXPECT_EQ(out.violations, 0u);
+    EXPECT_STREQ(out.hostProblem, "");
     EXPECT_STREQ(out.problem, "");
     EXPECT_EQ(out.jsBytes > 0, extreme.written) << "JavaScript log";
     EXPECT_EQ(out.vbBytes > 0, extreme.written) << "VBScript log";

@@ -12,6 +12,7 @@
 #include "tests/reliability/event_delivery.h"
 #include "tests/reliability/log_blocks.h"
 #include "tests/reliability/sessions.h"
+#include "tests/support/host_clean.h"
 
 namespace {
 
@@ -39,16 +40,11 @@ TEST_P(HostFaultSweep, EveryFailedHostCallGivesAWholeBlockOrNothing) {
         run.hostCalls = host.callCount() - before;
         return reliability::readGain(desktop, run);
     };
-    auto hostClean = [&]() -> std::string {
-        if (host.outstanding().total() != 0) return "objects the host handed out were not given back";
-        if (!host.violations().empty()) return "host rule broken: " + host.violations().front();
-        return {};
-    };
 
     std::vector<EventRun> plain(session.events.size());
     for (std::size_t i = 0; i < session.events.size(); ++i) {
         ASSERT_EQ(deliver(session.events[i], plain[i]), "") << "event " << i << " without faults";
-        ASSERT_EQ(hostClean(), "") << "event " << i << " without faults";
+        ASSERT_EQ(whyHostNotClean(host), "") << "event " << i << " without faults";
     }
 
     uint64_t swept = 0, dropped = 0;
@@ -65,13 +61,13 @@ TEST_P(HostFaultSweep, EveryFailedHostCallGivesAWholeBlockOrNothing) {
             const bool reached = host.callCount() >= failing;
             host.faults().failCall.reset();
             ASSERT_EQ(problem, "");
-            ASSERT_EQ(hostClean(), "");
+            ASSERT_EQ(whyHostNotClean(host), "");
             ASSERT_TRUE(reached) << "the event made fewer host calls than without faults";
             if (faulted.js.empty()) ++dropped;
 
             EventRun after;
             ASSERT_EQ(deliver(next, after), "") << "the event after the faulted one";
-            ASSERT_EQ(hostClean(), "") << "the event after the faulted one";
+            ASSERT_EQ(whyHostNotClean(host), "") << "the event after the faulted one";
             ASSERT_EQ(after.js, nextPlain.js) << "the event after the faulted one";
             ASSERT_EQ(after.vb, nextPlain.vb) << "the event after the faulted one";
             ++swept;

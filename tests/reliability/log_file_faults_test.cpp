@@ -22,6 +22,7 @@
 #include "platform/append_seam.h"
 #include "tests/reliability/event_delivery.h"
 #include "tests/reliability/log_blocks.h"
+#include "tests/support/host_clean.h"
 
 namespace {
 
@@ -90,10 +91,7 @@ protected:
     }
     ~LogFileFaults() override { platform::setAppendHookForTesting({}); }
 
-    void TearDown() override {
-        EXPECT_EQ(host.outstanding().total(), 0u);
-        for (const std::string& violation : host.violations()) ADD_FAILURE() << violation;
-    }
+    void TearDown() override { EXPECT_EQ(whyHostNotClean(host), ""); }
 
     // Delivers the event; expects that nothing was reported anywhere.
     void deliverQuietly() {

@@ -20,6 +20,7 @@
 #include "simhost/sim_host.h"
 #include "tests/reliability/log_blocks.h"
 #include "tests/reliability/process_memory.h"
+#include "tests/support/host_clean.h"
 #include "tests/support/temp_desktop.h"
 
 #ifdef TRACEWELL_UNDER_ASAN
@@ -93,8 +94,7 @@ TEST(Soak, AMillionEventsLeaveTheResidentSizeFlat) {
             if (delivered + 1 == 1000) afterFirstThousand = reliability::residentBytes();
         }
         ASSERT_EQ(host.callPluginMain(pluginMain, hostnames::interfaceCaller, hostnames::shutdownSelector), 0);
-        ASSERT_EQ(host.outstanding().total(), 0u) << "after " << delivered << " events";
-        ASSERT_TRUE(host.violations().empty()) << host.violations().front();
+        ASSERT_EQ(whyHostNotClean(host), "") << "after " << delivered << " events";
 
         if (delivered == events) {
             afterLast = reliability::residentBytes();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "simhost/sim_host.h"
+#include "tests/support/host_clean.h"
 
 namespace simhost {
 namespace {
@@ -47,8 +48,7 @@ TEST(Faults, AFailedReadGivesNothingOutAndAFailedFreeStillTakesBack) {
     ASSERT_EQ(ds->getObject(h, key("Objc"), &cls, &object), 0);
     host.faults().failCall = host.callCount() + 1;
     EXPECT_NE(ds->free(object), 0);
-    EXPECT_EQ(host.outstanding().total(), 0u);
-    EXPECT_TRUE(host.violations().empty());
+    EXPECT_EQ(whyHostNotClean(host), "");
     host.endLoan(h);
 }
 

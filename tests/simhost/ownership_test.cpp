@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "simhost/sim_host.h"
+#include "tests/support/host_clean.h"
 
 namespace simhost {
 namespace {
@@ -70,8 +71,7 @@ TEST(Ownership, EveryNestedReadIsANewHandleThatComesBackOnce) {
     EXPECT_EQ(hs->release(name), 0);
     EXPECT_EQ(hs->release(text), 0);
     EXPECT_EQ(handleSuite()->dispose(alias), 0);
-    EXPECT_EQ(host.outstanding().total(), 0u);
-    EXPECT_TRUE(host.violations().empty()) << host.violations().front();
+    EXPECT_EQ(whyHostNotClean(host), "");
     host.endLoan(event);
 }
 

@@ -12,14 +12,12 @@
 #include "tests/support/suites_on_sim_host.h"
 #include "scriptgen/block_writer.h"
 #include "tests/support/block_lines.h"
+#include "tests/support/host_clean.h"
 #include "simhost/sim_host.h"
 
 class SimHostTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        EXPECT_EQ(host.outstanding().total(), 0u) << "objects the host handed out were not given back";
-        for (const std::string& violation : host.violations()) ADD_FAILURE() << violation;
-    }
+    void TearDown() override { EXPECT_EQ(whyHostNotClean(host), ""); }
 
     SuitesOnSimHost suites;
     simhost::SimHost host;

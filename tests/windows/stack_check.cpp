@@ -14,6 +14,7 @@
 #include "hostapi/host_api.h"
 #include "scriptgen/translate.h"
 #include "simhost/sim_host.h"
+#include "tests/support/host_clean.h"
 
 namespace {
 
@@ -144,12 +145,13 @@ int main(int argc, char** argv) {
         std::size_t used = 0;
         const bool survived = deliverOnThread(host, simhost::Event{fourCharCode("Deep"), nested(c.levels)}, used);
         const bool recorded = fileSize(log) > before;
-        if (survived && recorded == c.recorded && host.outstanding().total() == 0 && used < quarterMegabyte / 2) {
+        const std::string hostProblem = whyHostNotClean(host);
+        if (survived && recorded == c.recorded && hostProblem.empty() && used < quarterMegabyte / 2) {
             std::printf("ok - %s, using %zu bytes of stack\n", c.what, used);
         } else {
-            std::printf("FAIL - %s: thread %s, block %s, %zu objects outstanding, %zu bytes of stack\n",
+            std::printf("FAIL - %s: thread %s, block %s, host %s, %zu bytes of stack\n",
                         c.what, survived ? "returned" : "died", recorded ? "written" : "not written",
-                        host.outstanding().total(), used);
+                        hostProblem.empty() ? "clean" : hostProblem.c_str(), used);
             ++failures;
         }
     }

@@ -11,6 +11,7 @@
 
 #include "tests/reliability/event_delivery.h"
 #include "tests/reliability/log_blocks.h"
+#include "tests/support/host_clean.h"
 
 namespace reliability {
 
@@ -312,8 +313,7 @@ std::string runHostEventCase(const uint8_t* data, std::size_t size, const std::s
     onHostEvent(c.event.id, descriptor, 0, listenerUserData());
     if (descriptor) host.endLoan(descriptor);
 
-    if (host.outstanding().total() != 0) return "objects the host handed out were not given back";
-    if (!host.violations().empty()) return "host rule broken: " + host.violations().front();
+    if (std::string problem = whyHostNotClean(host); !problem.empty()) return problem;
 
     const std::string js = readFile(jsLog);
     const std::string vb = readFile(vbLog);

@@ -5,7 +5,6 @@
 #include "basix/init_term.h"
 #include "hostapi/host_names.h"
 #include "hostapi/message.h"
-#include "hostdata/host_result.h"
 #include "hostdata/host_suites.h"
 #include "plugin/frame_state.h"
 #include "plugin/suite_table.h"
@@ -95,15 +94,15 @@ void pluginShutdown() {
 void addNotifier(PluginRef plugin, TypeId event, NotifierCallback callback, void* userData) {
     const ActionControlSuite* suite = actionControlSuite();
     if (suite == nullptr || suite->addNotifier == nullptr) return;
-    if (const HostResult code = suite->addNotifier(plugin, event, callback, userData); code != 0)
-        checkHostResult(code);
+    // A host that refuses the notifier leaves the plug-in loaded and silent;
+    // there is nobody to tell.
+    static_cast<void>(suite->addNotifier(plugin, event, callback, userData));
 }
 
 void removeNotifier(PluginRef plugin, TypeId event) {
     const ActionControlSuite* suite = actionControlSuite();
     if (suite == nullptr || suite->removeNotifier == nullptr) return;
-    if (const HostResult code = suite->removeNotifier(plugin, event); code != 0)
-        checkHostResult(code);
+    static_cast<void>(suite->removeNotifier(plugin, event));
 }
 
 void allocationFailureHandler() { throw AllocationFailure(); }

@@ -1,4 +1,7 @@
 #include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -98,6 +101,28 @@ TEST(BlockWriter, NumbersAreTheCFormsInEveryLocale) {
                      [](BlockWriter& b) { b.integer(-7).text(" ").integer(std::numeric_limits<int32_t>::min()); }),
               "-7 -2147483648");
     if (commaLocale) std::setlocale(LC_ALL, "C");
+}
+
+// The "%lf" form the scripts promise, against the C runtime itself over
+// random doubles and the magnitudes scripts hold, where rounding at the sixth
+// decimal bites.
+TEST(BlockWriter, DoublesMatchTheCRuntimesFixedForm) {
+    std::mt19937_64 random(20240601);
+    char expected[400];
+    for (int i = 0; i < 20000; ++i) {
+        double value;
+        if (i % 2 == 0) {
+            const uint64_t bits = random();
+            std::memcpy(&value, &bits, sizeof value);
+            if (!std::isfinite(value)) continue;
+        } else {
+            value = std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 60));
+            if (random() & 1) value = -value;
+        }
+        std::snprintf(expected, sizeof expected, "%f", value);
+        ASSERT_EQ(lineOf(ScriptLanguage::JavaScript, [&](BlockWriter& b) { b.floating(value); }), expected)
+            << "bits of value #" << i;
+    }
 }
 
 TEST(BlockWriter, BooleansAreSpelledPerLanguage) {

@@ -50,55 +50,58 @@ void appendRun(ByteBuffer& out, const char16_t* units, std::size_t count) {
     out.commit(count);
 }
 
-// The literal loops run once per storage width of the text (bytes or UTF-16
-// units), skip the stretches of printable ASCII that need no escape a vector
-// at a time, and copy each stretch between escapes in one append.
-template <class Unit>
-void jsLiteral(ByteBuffer& out, const Unit* text, std::size_t n) {
+// Every literal is the same walk: the stretches of printable ASCII that need
+// no escape are copied whole (found a vector at a time), and each unit
+// between them is written by the language's `escape`, which returns false
+// when that unit has ended the literal (VBScript's closing CR). The loops run
+// once per storage width of the text (bytes or UTF-16 units).
+template <class Unit, class Escape>
+void literal(ByteBuffer& out, const Unit* text, std::size_t n, char special, Escape escape) {
     out.push_back('"');
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t run = Basix::scan::plainRun(text + i, n - i, '\\', '"');
+        const std::size_t run = Basix::scan::plainRun(text + i, n - i, special, '"');
         appendRun(out, text + i, run);
         i += run;
         if (i >= n) break;
         const char16_t unit = text[i++];
-        switch (unit) {
-        case u'\\': appendLiteral(out, "\\\\"); continue;
-        case u'"': appendLiteral(out, "\\\""); continue;
-        case u'\r': appendLiteral(out, "\\r"); continue;
-        case u'\n': appendLiteral(out, "\\n"); continue;
-        default: break;
-        }
-        if (isControl(unit)) {
-            appendLiteral(out, "\\x");
-            appendHex(out, unit, 2);
-        } else {
-            appendLiteral(out, "\\u");
-            appendHex(out, unit, 4);
-        }
+        if (!escape(unit, i == n)) return;
     }
     out.push_back('"');
 }
 
 template <class Unit>
+void jsLiteral(ByteBuffer& out, const Unit* text, std::size_t n) {
+    literal(out, text, n, '\\', [&](char16_t unit, bool) {
+        switch (unit) {
+        case u'\\': appendLiteral(out, "\\\\"); break;
+        case u'"': appendLiteral(out, "\\\""); break;
+        case u'\r': appendLiteral(out, "\\r"); break;
+        case u'\n': appendLiteral(out, "\\n"); break;
+        default:
+            if (isControl(unit)) {
+                appendLiteral(out, "\\x");
+                appendHex(out, unit, 2);
+            } else {
+                appendLiteral(out, "\\u");
+                appendHex(out, unit, 4);
+            }
+        }
+        return true;
+    });
+}
+
+template <class Unit>
 void vbTextLiteral(ByteBuffer& out, const Unit* text, std::size_t n) {
-    out.push_back('"');
-    std::size_t i = 0;
-    while (i < n) {
-        const std::size_t run = Basix::scan::plainRun(text + i, n - i, '"', '"');
-        appendRun(out, text + i, run);
-        i += run;
-        if (i >= n) break;
-        const char16_t unit = text[i++];
+    literal(out, text, n, '"', [&](char16_t unit, bool last) {
         if (unit == u'"') {
             appendLiteral(out, "\"\"");
         } else if (unit == u'\r') {
             // A closing carriage return ends the expression on the constant
             // itself, without a trailing empty literal.
-            if (i == n) {
+            if (last) {
                 appendLiteral(out, "\" & vbCr ");
-                return;
+                return false;
             }
             appendLiteral(out, "\" & vbCr & \"");
         } else if (unit == u'\n') {
@@ -108,8 +111,8 @@ void vbTextLiteral(ByteBuffer& out, const Unit* text, std::size_t n) {
         } else {
             appendVbChrW(out, unit);
         }
-    }
-    out.push_back('"');
+        return true;
+    });
 }
 
 // Every unit that the text literal joins in instead of quoting adds two
@@ -131,19 +134,12 @@ std::size_t vbTextTerms(const Unit* text, std::size_t n) {
 
 template <class Unit>
 void vbIdentifierLiteral(ByteBuffer& out, const Unit* text, std::size_t n) {
-    out.push_back('"');
-    std::size_t i = 0;
-    while (i < n) {
-        const std::size_t run = Basix::scan::plainRun(text + i, n - i, '"', '"');
-        appendRun(out, text + i, run);
-        i += run;
-        if (i >= n) break;
-        const char16_t unit = text[i++];
+    literal(out, text, n, '"', [&](char16_t unit, bool) {
         if (unit == u'"') appendLiteral(out, "\"\"");
         else if (isControl(unit)) appendVbChr(out, unit);
         else appendVbChrW(out, unit);
-    }
-    out.push_back('"');
+        return true;
+    });
 }
 
 }  // namespace

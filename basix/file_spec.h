@@ -8,9 +8,8 @@ namespace Basix {
 class FileSpec {
 public:
     FileSpec() = default;
-    // Stores the path as given; `resolve` is accepted for compatibility and
-    // ignored (no file system access).
-    void setPath(const String& path, bool resolve);
+    // Stores the path as given; the file system is never asked.
+    void setPath(const String& path);
     const String& getPath() const { return path_; }
 
 private:

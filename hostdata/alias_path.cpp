@@ -42,7 +42,7 @@ void aliasToPath(AliasHandle received, Basix::FileSpec& path) {
         // Ended within the buffer, or refused: a refused conversion leaves
         // the buffer as cleared, so the path is empty.
         const std::ptrdiff_t length = end ? end - buffer.data() : 0;
-        path.setPath(Basix::String(buffer.data(), length), false);
+        path.setPath(Basix::String(buffer.data(), length));
         return;
     }
 
@@ -56,5 +56,5 @@ void aliasToPath(AliasHandle received, Basix::FileSpec& path) {
     // is to take, and nothing past the buffer is read. A refusal this time
     // gives the empty path, as it does the first time.
     const std::ptrdiff_t length = end ? end - longer.data() : 0;
-    path.setPath(Basix::String(longer.data(), length), false);
+    path.setPath(Basix::String(longer.data(), length));
 }

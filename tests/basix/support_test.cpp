@@ -33,7 +33,7 @@ TEST(FileSpec, KeepsThePathAsGiven) {
     Basix::FileSpec file;
     EXPECT_TRUE(file.getPath().empty());
     const String path(u"C:\\Users\\\u00E9\\a b.psd", -1);
-    file.setPath(path, false);
+    file.setPath(path);
     EXPECT_EQ(file.getPath(), path);
 }
 

@@ -150,7 +150,7 @@ TEST_F(ConversionsTest, NoAliasHandleRaises1200AndTouchesNothing) {
     for (bool fromList : {false, true}) {
         SCOPED_TRACE(fromList ? "list" : "descriptor");
         Basix::FileSpec path;
-        path.setPath("C:\\kept", false);
+        path.setPath("C:\\kept");
         try {
             if (fromList) readPath(l, 0, path);
             else readPath(d, key, path);
@@ -284,7 +284,7 @@ TEST_F(ConversionsTest, PathRefusedWhenAskedAgainIsEmptyAndItsAliasStillDisposed
     DescriptorHolder d = holding(host, Value::makePath(u"C:\\a.png"));
     SlotOverride refusing(SuiteId::aliasPath, 19, asSlot(&fillThenRefuse));
     Basix::FileSpec path;
-    path.setPath("C:\\kept", false);
+    path.setPath("C:\\kept");
     readPath(d, key, path);
     EXPECT_EQ(pathAsksSeen, 2);
     EXPECT_TRUE(path.getPath().empty());

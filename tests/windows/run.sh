@@ -10,7 +10,10 @@
 #   (e) the nesting limit on a small stack;
 #   (f) with the desktop moved to folders whose names the ANSI code page cannot
 #       spell, a replay still writes both logs there, byte for byte the native
-#       logs, and the replay tool names that folder.
+#       logs, and the replay tool names that folder;
+#   (g) two replays appending to the same logs at once leave every block whole;
+#   (h) tracewell-logs.exe under Wine prints the same bytes, with the same
+#       exit status, as the native tracewell-logs on the same logs.
 #
 # Usage: tests/windows/run.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 # Prints "ok - ..." or "FAIL - ..." per check and ends with "N passed, N failed";
@@ -338,6 +341,56 @@ if command -v node >/dev/null; then
   fi
 else
   fail "node to check two processes appending at once"
+fi
+
+# ---------------------------------------------------------------- (h) tracewell-logs.exe, Wine against native
+# On the native logs of (c), the damaged logs of tests/logs and a log with
+# runs of settings, every command of tracewell-logs.exe under Wine prints the
+# same bytes and ends with the same status as the native tool. Each runs in
+# the logs' folder with relative names, so that the paths it prints are the
+# same too.
+if [ ! -x "$native_bin/tracewell-logs" ] || [ ! -f "$win_bin/tracewell-logs.exe" ]; then
+  fail "tracewell-logs and tracewell-logs.exe are built"
+else
+  collapse=$work/logs-collapse
+  replayed "$native_bin/tracewell-replay" --desktop "$collapse" "$repo/tests/logs/collapse-session.json" >/dev/null 2>&1
+  logs_folders=("$work"/native/*/ "$collapse/" "$repo/tests/logs/fixtures/damaged/")
+  logs_commands=(
+    "--version"
+    "list TracewellJS.log"
+    "list TracewellVB.log"
+    "check TracewellJS.log"
+    "check TracewellVB.log"
+    "session TracewellVB.log"
+    "session --collapse --last 5 TracewellJS.log"
+    "script --lang js TracewellJS.log"
+    "script --lang vb --params TracewellVB.log"
+    "script --lang py --params --collapse TracewellJS.log"
+    "session --events 0 TracewellJS.log"
+  )
+  differing=()
+  compared=0
+  for folder in "${logs_folders[@]}"; do
+    [ -f "$folder/TracewellJS.log" ] || continue
+    for command in "${logs_commands[@]}"; do
+      # shellcheck disable=SC2086
+      (cd "$folder" && "$native_bin/tracewell-logs" $command >"$work/logs-native.out" 2>/dev/null)
+      native_status=$?
+      # shellcheck disable=SC2086
+      (cd "$folder" && runwine "$win_bin/tracewell-logs.exe" $command >"$work/logs-wine.out")
+      wine_status=$?
+      compared=$((compared + 1))
+      if [ $native_status -ne $wine_status ] || ! cmp -s "$work/logs-native.out" "$work/logs-wine.out"; then
+        differing+=("${folder#"$work"/} $command (status $native_status native, $wine_status Wine; $(cmp "$work/logs-native.out" "$work/logs-wine.out" 2>&1 | head -1))")
+      fi
+    done
+  done
+  if [ $compared -gt 0 ] && [ ${#differing[@]} -eq 0 ]; then
+    pass "tracewell-logs.exe under Wine: $compared runs print the native tool's bytes and status"
+  else
+    fail "tracewell-logs.exe under Wine: the same outputs as the native tool ($compared runs)"
+    printf '  %s\n' "${differing[@]:0:10}"
+  fi
 fi
 
 finish

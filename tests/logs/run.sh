@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# Checks tracewell-logs against the real plug-in:
+#   tool     the command line and its errors; list against the logs' own
+#            header lines; every block of every replayed log passes check; the
+#            damaged fixtures are reported as fixtures/damaged/expected-*.txt
+#            says; and the round trip: the session read back from a log,
+#            replayed into an empty desktop, writes both logs byte for byte
+#            again (golden and example sessions, this folder's session, random
+#            sessions, the break-out and the large-value sessions, 16 MiB of
+#            raw data among them);
+#   scripts  the combined scripts in the engines against the host mocks
+#            (scripts_check.js; Node.js, Wine and Python 3 are needed).
+#
+# Usage: tests/logs/run.sh NATIVE_BUILD_DIR [tool|scripts]   (default: both)
+# TRACEWELL_SEED picks the random sessions (default: from the clock, printed).
+# Prints "ok - ..." or "FAIL - ..." per check and ends with "N passed, N failed".
+set -u -o pipefail
+
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+  echo "usage: $0 NATIVE_BUILD_DIR [tool|scripts]" >&2
+  exit 2
+fi
+bin=$(cd "$1" && pwd)/bin || exit 2
+part=${2:-all}
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+logs=$bin/tracewell-logs
+replay=$bin/tracewell-replay
+seed=${TRACEWELL_SEED:-$(( $(date +%s) % 100000 ))}
+work=$(mktemp -d "${TMPDIR:-/tmp}/tracewell-logs.XXXXXX")
+
+passed=0
+failed=0
+pass() { echo "ok - $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL - $1"; failed=$((failed + 1)); }
+finish() {
+  [ "$failed" -eq 0 ] && rm -rf "$work" || echo "work files kept in $work (seed $seed)"
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+  exit
+}
+for program in "$logs" "$replay"; do
+  [ -x "$program" ] || { fail "$program is built"; finish; }
+done
+echo "seed $seed (repeat with TRACEWELL_SEED=$seed)"
+
+# The sessions, each replayed once into a desktop of its own: $work/NAME/.
+have_node=0
+command -v node >/dev/null && have_node=1
+sessions=("$repo"/tests/golden/*.json "$repo"/examples/*.json "$here/collapse-session.json")
+if [ "$have_node" -eq 1 ]; then
+  node "$repo/tests/engines/generate.js" "$seed" 300 > "$work/random-$seed.json"
+  node "$repo/tests/engines/generate.js" "$((seed + 1))" 40 > "$work/small-$((seed + 1)).json"
+  node "$repo/tests/engines/generate.js" breakout > "$work/breakout.json"
+  node "$repo/tests/engines/generate.js" large > "$work/large.json"
+  node "$repo/tests/engines/generate.js" huge > "$work/huge.json"
+  sessions+=("$work/random-$seed.json" "$work/small-$((seed + 1)).json" "$work/breakout.json" "$work/large.json" "$work/huge.json")
+fi
+names=()
+for session in "${sessions[@]}"; do
+  name=$(basename "$session" .json)
+  # Some sessions hold events the plug-in drops on purpose: exit 3 is theirs.
+  "$replay" --desktop "$work/$name" "$session" >/dev/null 2>&1
+  [ $? -le 3 ] && [ -s "$work/$name/TracewellJS.log" ] || { fail "$name replays"; continue; }
+  names+=("$name")
+done
+
+tool_checks() {
+  # ---------------------------------------------------------------- command line
+  local version
+  version=$("$replay" --version | awk '{ print $2 }')
+  [ "$("$logs" --version)" = "tracewell-logs $version" ] && pass "--version prints the project's version" \
+    || fail "--version prints \"tracewell-logs $version\": $("$logs" --version)"
+  "$logs" --help | grep -q '^usage: tracewell-logs list LOG' && pass "--help prints the usage" || fail "--help prints the usage"
+
+  local log=$work/collapse-session/TracewellJS.log
+  : > "$work/empty.log"
+  printf 'Dim x\r\n' > "$work/foreign.log"
+  # Each: what is wrong, then the arguments; exit 2, a message, nothing written.
+  local cases=(
+    "a missing log|list $work/missing.log"
+    "a folder|check $work"
+    "an empty log|session $work/empty.log"
+    "a log of another program|script --lang js $work/foreign.log"
+    "no command|"
+    "an unknown command|lst $log"
+    "no log|check"
+    "two logs|list $log $log"
+    "script without --lang|script $log"
+    "an unknown language|script --lang cs $log"
+    "--events 0|session --events 0 $log"
+    "--events 7-3|session --events 7-3 $log"
+    "--events 2,|script --lang vb --events 2, $log"
+    "--events x|session --events x $log"
+    "--last 0|session --last 0 $log"
+    "--last without its value|session $log --last"
+    "--skip of an empty id|session --skip Mk,,SetV $log"
+    "an option of another command|list --params $log"
+    "the VBScript log without its JavaScript log|session $work/alone/TracewellVB.log"
+  )
+  mkdir -p "$work/alone"
+  cp "$work/collapse-session/TracewellVB.log" "$work/alone/"
+  local entry what argv status
+  for entry in "${cases[@]}"; do
+    what=${entry%%|*}
+    argv=${entry#*|}
+    rm -f "$work/out.txt"
+    # shellcheck disable=SC2086
+    "$logs" $argv -o "$work/out.txt" > "$work/stdout.txt" 2> "$work/stderr.txt"
+    status=$?
+    if [ "$status" -eq 2 ] && [ -s "$work/stderr.txt" ] && [ ! -s "$work/stdout.txt" ] && [ ! -e "$work/out.txt" ]; then
+      pass "$what: exit 2, a message, nothing written"
+    else
+      fail "$what: exit $status (want 2), stdout $(wc -c < "$work/stdout.txt") bytes, -o file $([ -e "$work/out.txt" ] && echo written || echo absent): $(head -c 300 "$work/stderr.txt")"
+    fi
+  done
+
+  # ---------------------------------------------------------------- list
+  local name bad=""
+  for name in "${names[@]}"; do
+    for lang in JS VB; do
+      log=$work/$name/Tracewell$lang.log
+      # The index, first line and size of each block from its header lines alone.
+      if ! diff <("$logs" list "$log" | cut -f1,3,4) \
+                <(grep -an '^\(//\|REM\) =\{55\}'$'\r''$' "$log" | cut -d: -f1 |
+                  awk -v size="$(wc -c < "$log")" -v file="$log" '
+                    { line[NR] = $1 }
+                    END { while ((getline l < file) > 0) { offset[++n] = total; total += length(l) + 1 }
+                          for (i = 1; i <= NR; i++) {
+                            end = i < NR ? offset[line[i + 1]] : size
+                            printf "%d\t%d\t%d\n", i, line[i], end - offset[line[i]] } }') > /dev/null; then
+        bad+=" $name/$lang"
+      fi
+    done
+  done
+  [ -z "$bad" ] && pass "list: each block's index, first line and size, in every log" || fail "list disagrees with the header lines in:$bad"
+  [ "$("$logs" list "$work/collapse-session/TracewellVB.log" | cut -f2 | paste -sd,)" = "SetV,SetV,SetV,SetV,SetV,Rdrw,Rdrw,SetV" ] \
+    && pass "list: the event ids" || fail "list: the event ids: $("$logs" list "$work/collapse-session/TracewellVB.log" | cut -f2 | paste -sd,)"
+
+  # ---------------------------------------------------------------- check
+  bad=""
+  for name in "${names[@]}"; do
+    for lang in JS VB; do
+      "$logs" check "$work/$name/Tracewell$lang.log" > "$work/check.out" || bad+=" $name/$lang($(head -1 "$work/check.out"))"
+    done
+  done
+  [ -z "$bad" ] && pass "check: every block the plug-in wrote is as it writes them" || fail "check reports blocks the plug-in wrote:$bad"
+  local fixtures=$here/fixtures/damaged
+  for lang in js vb; do
+    local file=TracewellJS.log
+    [ $lang = vb ] && file=TracewellVB.log
+    (cd "$fixtures" && "$logs" check "$file") > "$work/damaged-$lang.out"
+    status=$?
+    if [ "$status" -eq 1 ] && diff -u "$fixtures/expected-$lang.txt" "$work/damaged-$lang.out" > "$work/damaged-$lang.diff"; then
+      pass "check: the damaged $file, each fault with its line"
+    else
+      fail "check: the damaged $file (exit $status):"$'\n'"$(cat "$work/damaged-$lang.diff")"
+    fi
+  done
+
+  # ---------------------------------------------------------------- round trip
+  for name in "${names[@]}"; do
+    local session=$work/$name.back.json
+    "$logs" session "$work/$name/TracewellJS.log" > "$session" 2> "$work/session.err" || { fail "$name: session exits with $?: $(head -3 "$work/session.err")"; continue; }
+    "$logs" session -o "$work/$name.fromvb.json" "$work/$name/TracewellVB.log" 2>/dev/null
+    cmp -s "$session" "$work/$name.fromvb.json" || fail "$name: the session read through the VBScript log differs"
+    rm -rf "$work/$name.again"
+    "$replay" --desktop "$work/$name.again" "$session" > /dev/null 2>&1
+    if cmp -s "$work/$name/TracewellJS.log" "$work/$name.again/TracewellJS.log" &&
+       cmp -s "$work/$name/TracewellVB.log" "$work/$name.again/TracewellVB.log"; then
+      pass "$name: session, replayed, writes both logs byte for byte"
+    else
+      fail "$name: session, replayed, writes other logs: $(cmp "$work/$name/TracewellJS.log" "$work/$name.again/TracewellJS.log" 2>&1 | head -1)"
+    fi
+  done
+  # A selection reads back the selected events exactly.
+  "$logs" session --events 4-5 --skip Rdrw --last 1 "$work/collapse-session/TracewellJS.log" > "$work/one.json" &&
+    "$replay" --desktop "$work/one" "$work/one.json" > /dev/null 2>&1 &&
+    [ "$(grep -c '"event"' "$work/one.json")" -eq 1 ] && grep -q '"value": 50\.0' "$work/one.json" \
+    && pass "session --events 4-5 --skip Rdrw --last 1: the fifth event alone" \
+    || fail "session --events 4-5 --skip Rdrw --last 1: $(head -c 400 "$work/one.json")"
+  "$logs" session --collapse "$work/collapse-session/TracewellJS.log" > "$work/collapsed.json"
+  [ "$(grep -o '"value": [0-9][0-9.]*' "$work/collapsed.json" | paste -sd' ')" = '"value": 30.5 "value": 40.0 "value": 50.0 "value": 60.0' ] \
+    && pass "session --collapse keeps the last of each run of settings" \
+    || fail "session --collapse: $(grep -o '"value": [0-9][0-9.]*' "$work/collapsed.json" | paste -sd' ')"
+}
+
+script_checks() {
+  local tool
+  for tool in node wine wineboot python3; do
+    command -v "$tool" >/dev/null || { fail "$tool is installed (the scripts run in it)"; return; }
+  done
+  local folders=()
+  for name in sample-session collapse-session values text names reference list "small-$((seed + 1))" breakout; do
+    [ -d "$work/$name" ] && folders+=("$work/$name")
+  done
+  export WINEPREFIX=$work/wine HOME=$work/home WINEDEBUG=-all
+  mkdir -p "$HOME"
+  wineboot -i > /dev/null 2>&1
+  node "$here/scripts_check.js" --tool "$logs" --work "$work/scripts" "${folders[@]}" > "$work/scripts.out" 2>&1
+  wineserver -k > /dev/null 2>&1
+  grep '^FAIL' -A6 "$work/scripts.out"
+  local line
+  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$work/scripts.out" | tail -1)
+  if [ -z "$line" ]; then
+    fail "scripts_check.js ran to its end: $(tail -5 "$work/scripts.out")"
+    return
+  fi
+  passed=$((passed + ${line%% passed*}))
+  line=${line#*passed, }
+  failed=$((failed + ${line%% failed}))
+}
+
+[ "$part" = scripts ] || tool_checks
+[ "$part" = tool ] || script_checks
+finish

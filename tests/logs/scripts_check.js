@@ -1,0 +1,269 @@
+#!/usr/bin/env node
+'use strict';
+// The combined scripts of tracewell-logs against the host mocks of
+// tests/engines (read from there, never changed) and the pywin32 mock beside
+// this file.
+//
+//   node scripts_check.js --tool TRACEWELL_LOGS --work DIR [--engines LIST] LOG_FOLDER...
+//
+// For each folder's logs, every block runs by itself first: the JavaScript
+// blocks in Node.js and in Wine's JScript, the VBScript blocks in Wine's
+// VBScript. Then, for each selection below, `tracewell-logs script` writes one
+// script per language, and the events that script runs must be, in order,
+// those of the selected blocks run one by one: the JavaScript and Python
+// scripts against the JavaScript blocks, the VBScript one against the
+// VBScript blocks. Which blocks a selection keeps is worked out here from
+// what the blocks ran, not taken from the tool.
+//
+// Prints "ok - ..." or "FAIL - ..." per check and ends with "N passed, N failed".
+
+const fs = require('fs');
+const path = require('path');
+const { spawnSync } = require('child_process');
+
+const MOCKS = path.join(__dirname, '..', 'engines', 'mock');
+const PYMOCK = path.join(__dirname, 'pymock');
+const CRLF = '\r\n';
+
+const args = process.argv.slice(2);
+let tool = null;
+let work = null;
+let engines = ['node', 'jscript', 'vbscript', 'python'];
+const folders = [];
+for (let i = 0; i < args.length; i++) {
+  if (args[i] === '--tool') tool = args[++i];
+  else if (args[i] === '--work') work = args[++i];
+  else if (args[i] === '--engines') engines = args[++i].split(',');
+  else folders.push(args[i]);
+}
+if (!tool || !work || folders.length === 0) {
+  console.error('usage: scripts_check.js --tool TRACEWELL_LOGS --work DIR [--engines LIST] LOG_FOLDER...');
+  process.exit(2);
+}
+fs.mkdirSync(work, { recursive: true });
+
+let passed = 0;
+let failed = 0;
+const ok = (what) => { passed++; console.log(`ok - ${what}`); };
+const notOk = (what, detail) => {
+  failed++;
+  console.log(`FAIL - ${what}`);
+  if (detail) console.log(detail.split('\n').map((l) => `    ${l}`).join('\n'));
+};
+
+// --- the mocks ------------------------------------------------------------------
+
+const jsMock = fs.readFileSync(path.join(MOCKS, 'host_mock.js'), 'latin1');
+// The VBScript mock with every stand-in (Wine's VBScript lacks ChrW and Join).
+const vbMock = fs.readFileSync(path.join(MOCKS, 'host_mock.vbs'), 'latin1');
+// A combined script runs many events in one go: the mocks' rule of one
+// executeAction per block is lifted for it, in this copy only.
+const jsMockMany = jsMock.replace(/^\s*if \(twEvents > 0\) twFail\([^\n]*\n/m, '');
+const vbMockMany = vbMock.replace(/^\s*If twEvents > 0 Then twFail [^\n]*\n/m, '');
+if (jsMockMany === jsMock || vbMockMany === vbMock) {
+  console.log('FAIL - the mocks of tests/engines no longer hold the one-call rule this check lifts');
+  console.log('0 passed, 1 failed');
+  process.exit(1);
+}
+
+const VB_OBJECTS = [
+  ['CreateObject("Lumavex.Application")', 'New MockApp'],
+  ['CreateObject( "Lumavex.ActionDescriptor" )', 'New MockActionDescriptor'],
+  ['CreateObject( "Lumavex.ActionList" )', 'New MockActionList'],
+  ['CreateObject( "Lumavex.ActionReference" )', 'New MockActionReference'],
+];
+const vbObjects = (text) => VB_OBJECTS.reduce((t, [from, to]) => t.split(from).join(to), text);
+
+// --- running --------------------------------------------------------------------
+
+const wineEnv = { ...process.env, WINEPREFIX: path.join(work, 'wine'), HOME: path.join(work, 'home'),
+  WINEDEBUG: '-all', WINEDLLOVERRIDES: 'mscoree,mshtml=' };
+fs.mkdirSync(wineEnv.HOME, { recursive: true });
+let runs = 0;
+
+// Runs a script file and returns { events: Map(block -> [json]), errors: Map(block -> text), output }.
+function run(engine, text) {
+  const extension = { node: '.js', jscript: '.js', vbscript: '.vbs', python: '.py' }[engine];
+  const name = `run${runs++}${extension}`;
+  fs.writeFileSync(path.join(work, name), text, 'latin1');
+  const out = path.join(work, `${name}.out`);
+  const fd = fs.openSync(out, 'w');
+  let command, argv, env = process.env;
+  if (engine === 'node') [command, argv] = [process.execPath, [name]];
+  else if (engine === 'python') [command, argv, env] = ['python3', [name], { ...process.env, PYTHONPATH: PYMOCK }];
+  else [command, argv, env] = ['wine', ['cscript.exe', '//nologo', name], wineEnv];
+  // Output to a file: Wine's services keep a pipe open long after the script ends.
+  spawnSync(command, argv, { cwd: work, env, stdio: ['ignore', fd, fd], timeout: 300000 });
+  fs.closeSync(fd);
+  const output = fs.readFileSync(out, 'latin1');
+  const events = new Map();
+  const errors = new Map();
+  const ended = new Set();
+  for (const line of output.split(/\r?\n/)) {
+    const m = /^TW (EVENT|ERROR|END) (\d+)(?: (.*))?$/.exec(line);
+    if (!m) continue;
+    const block = Number(m[2]);
+    if (m[1] === 'EVENT') {
+      if (!events.has(block)) events.set(block, []);
+      events.get(block).push(m[3]);
+    } else if (m[1] === 'ERROR') {
+      errors.set(block, String.fromCharCode(...JSON.parse(m[3])));
+    } else {
+      ended.add(block);
+    }
+  }
+  return { events, errors, ended, output, file: name };
+}
+
+function splitBlocks(file) {
+  const text = fs.readFileSync(file, 'latin1');
+  const header = /^(\/\/|REM) =======================================================\r\n/gm;
+  const starts = [];
+  let m;
+  while ((m = header.exec(text))) starts.push(m.index);
+  return starts.map((s, i) => text.slice(s, i + 1 < starts.length ? starts[i + 1] : text.length));
+}
+
+// Every block by itself, each in its own function or Sub: its events.
+function runBlocks(engine, blocks) {
+  let text;
+  if (engine === 'vbscript') {
+    text = `${vbMock}${CRLF}`;
+    blocks.forEach((b, i) => { text += `Sub twBlock${i + 1}()${CRLF}${vbObjects(b)}End Sub${CRLF}`; });
+    text += `On Error Resume Next${CRLF}`;
+    blocks.forEach((b, i) => {
+      text += `twStart ${i + 1}${CRLF}Call twBlock${i + 1}${CRLF}twStop Err.Number, Err.Description${CRLF}Err.Clear${CRLF}`;
+    });
+  } else {
+    text = `${jsMock}${CRLF}`;
+    blocks.forEach((b, i) => { text += `function twBlock${i + 1}() {${CRLF}${b}}${CRLF}`; });
+    blocks.forEach((b, i) => { text += `twRun(${i + 1}, twBlock${i + 1});${CRLF}`; });
+  }
+  const result = run(engine, text);
+  const events = [];
+  const problems = [];
+  blocks.forEach((b, i) => {
+    const got = result.events.get(i + 1) || [];
+    if (!result.ended.has(i + 1) || got.length !== 1) problems.push(`block ${i + 1}: ${result.errors.get(i + 1) || 'did not run'}`);
+    events.push(got[0]);
+  });
+  return { events, problems, file: result.file };
+}
+
+// The combined script's events, in order.
+function runScript(engine, script) {
+  let text;
+  if (engine === 'vbscript') {
+    text = `${vbMockMany}${CRLF}twStart 0${CRLF}On Error Resume Next${CRLF}${vbObjects(script)}${CRLF}` +
+           `twStop Err.Number, Err.Description${CRLF}`;
+  } else if (engine === 'python') {
+    text = script;
+  } else {
+    text = `${jsMockMany}${CRLF}twRun(0, function () {${CRLF}${script}${CRLF}});${CRLF}`;
+  }
+  const result = run(engine, text);
+  const error = result.errors.get(0) || (engine !== 'python' && !result.ended.has(0) ? 'did not finish' : null) ||
+                (engine === 'python' && /Traceback/.test(result.output) ? result.output.slice(-2000) : null);
+  return { events: result.events.get(0) || [], error, file: result.file };
+}
+
+// --- what a selection keeps ---------------------------------------------------------
+
+function idText(id) {
+  if (id.char) return String.fromCharCode(...id.char.filter((c, i, all) => all.slice(0, i + 1).every((x) => x !== 0)));
+  return String.fromCharCode(...id.string.u);
+}
+
+// The key, type and reference value of each top-level entry.
+function target(event) {
+  const e = JSON.parse(event);
+  return {
+    id: JSON.stringify(e.event),
+    keys: e.descriptor === undefined ? null
+      : e.descriptor.map((entry) => JSON.stringify([entry.key, entry.type, entry.type === 'obj ' ? entry.value : null])),
+    text: idText(e.event),
+  };
+}
+
+function sameTarget(a, b) {
+  if (a.id !== b.id || (a.keys === null) !== (b.keys === null)) return false;
+  return a.keys === null || (a.keys.length === b.keys.length && a.keys.every((k, i) => k === b.keys[i]));
+}
+
+function keep(targets, { events, skip, collapse, last }) {
+  let kept = targets.map((t, i) => i + 1);
+  if (events) kept = kept.filter((i) => events.some(([from, to]) => i >= from && i <= to));
+  if (skip) kept = kept.filter((i) => !skip.some((s) => s.replace(/ +$/, '') === targets[i - 1].text.replace(/ +$/, '')));
+  if (collapse) kept = kept.filter((i, k) => k + 1 >= kept.length || !sameTarget(targets[i - 1], targets[kept[k + 1] - 1]));
+  if (last) kept = kept.slice(-last);
+  return kept;
+}
+
+// --- the checks -----------------------------------------------------------------------
+
+function tool_(argv, outFile) {
+  const r = spawnSync(tool, argv, { encoding: 'latin1', maxBuffer: 1 << 30 });
+  if (outFile) fs.writeFileSync(outFile, r.stdout || '', 'latin1');
+  return r;
+}
+
+for (const folder of folders) {
+  const name = path.basename(folder);
+  const jsLog = path.join(folder, 'TracewellJS.log');
+  const vbLog = path.join(folder, 'TracewellVB.log');
+  const jsBlocks = splitBlocks(jsLog);
+  const vbBlocks = splitBlocks(vbLog);
+  const alone = {};
+  for (const engine of engines) {
+    const language = engine === 'vbscript' ? 'vbscript' : 'javascript';
+    if (engine === 'python') continue;
+    const result = runBlocks(engine, language === 'vbscript' ? vbBlocks : jsBlocks);
+    if (result.problems.length) notOk(`${name}: the blocks run by themselves in ${engine}`, result.problems.slice(0, 5).join('\n'));
+    alone[engine] = result.events;
+  }
+  // The reference for Python is the JavaScript blocks, which keep every value.
+  const reference = alone.node || runBlocks('node', jsBlocks).events;
+  alone.python = reference;
+  const targets = reference.map(target);
+
+  // The skipped ids: the most frequent event id, so that --skip removes something.
+  const counts = new Map();
+  targets.forEach((t) => counts.set(t.text, (counts.get(t.text) || 0) + 1));
+  const frequent = [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0].replace(/ +$/, '');
+  const n = targets.length;
+  const selections = [
+    { argv: [] },
+    { argv: ['--params'] },
+    { argv: ['--skip', frequent], skip: [frequent] },
+    { argv: ['--collapse'], collapse: true },
+    { argv: ['--collapse', '--params', '--skip', frequent], collapse: true, skip: [frequent] },
+    { argv: ['--events', `2-${Math.max(2, n - 1)},1`, '--last', '3', '--params'], events: [[2, Math.max(2, n - 1)], [1, 1]], last: 3 },
+  ];
+  for (const selection of selections) {
+    const kept = keep(targets, selection);
+    const label = `${name} ${selection.argv.join(' ') || '(all)'}`;
+    for (const engine of engines) {
+      const lang = { node: 'js', jscript: 'js', vbscript: 'vb', python: 'py' }[engine];
+      const log = lang === 'vb' ? vbLog : jsLog;
+      const made = tool_(['script', '--lang', lang, ...selection.argv, log]);
+      if (made.status !== 0) {
+        notOk(`${label}: script --lang ${lang} exits with ${made.status}`, made.stderr);
+        continue;
+      }
+      const got = runScript(engine, made.stdout);
+      const want = kept.map((i) => alone[engine][i - 1]);
+      if (got.error) {
+        notOk(`${label}: the ${lang} script in ${engine}`, `${got.file}: ${got.error}`);
+      } else if (JSON.stringify(got.events) !== JSON.stringify(want)) {
+        const at = want.findIndex((w, i) => got.events[i] !== w);
+        notOk(`${label}: the ${lang} script in ${engine} runs other events than blocks ${kept.join(',')}`,
+          `${got.file}: ${got.events.length} events, ${want.length} wanted; first difference at event ${at + 1}:\n` +
+          `got  ${String(got.events[at]).slice(0, 400)}\nwant ${String(want[at]).slice(0, 400)}`);
+      } else {
+        ok(`${label}: the ${lang} script in ${engine} runs blocks ${kept.length > 12 ? `${kept.length} blocks` : kept.join(',')}`);
+      }
+    }
+  }
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);

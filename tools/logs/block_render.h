@@ -1,0 +1,64 @@
+// Writes an event as the plug-in writes its blocks (docs/script-forms.md), in
+// JavaScript or VBScript, and as the same statements in Python for the
+// editor's automation server. `check` compares a block with the rendering of
+// the event read from it; `script` builds on the same lines.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simhost/action_model.h"
+#include "tools/logs/block_parse.h"
+
+namespace logs {
+
+enum class ScriptKind { JavaScript, VBScript, Python };
+
+// Receives the rendered text in pieces, each ending on a line end.
+using TextSink = std::function<void(std::string_view)>;
+
+struct RenderOptions {
+    // The number of the first desc, list, ref, data and text variable; in
+    // JavaScript, data numbers that only VBScript shows are counted too.
+    Counters counters{1, 1, 1, 1, 1};
+    // The whole block (header, VBScript preamble, empty last line) or only the
+    // statements, for the body of a function.
+    bool wholeBlock = true;
+    // Blanks before every line, for a function body.
+    std::size_t indent = 0;
+    // For each top-level key (by position), the parameter that stands for its
+    // value; an empty name keeps the value.
+    const std::vector<std::string>* parameters = nullptr;
+};
+
+// An event the plug-in writes no block for (a path with no file behind it, a
+// reference element of a form no script method puts).
+struct Unrenderable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void renderEvent(const simhost::Event& event, const simhost::RuntimeIdRegistry& runtimeIds, ScriptKind kind,
+                 const RenderOptions& options, const TextSink& sink);
+
+// The counters to render `event` with so that its variables get the numbers
+// the block read as `parsed` shows: the data numbers that the JavaScript
+// block skips (values only VBScript builds in parts) are counted back.
+Counters renderCounters(const simhost::Event& event, Language language, const Counters& parsed);
+
+// The text of an id as the blocks write it, and its cleaned variable-name
+// part (without "id").
+std::u16string typeIdText(TypeId id, const simhost::RuntimeIdRegistry& runtimeIds);
+std::string cleanedName(std::u16string_view text);
+
+// A literal of the value in the script language, as the main part of a
+// combined script passes it to a parameter.
+void appendValueLiteral(std::string& out, const simhost::Value& value, ScriptKind kind);
+// Whether the value is one a parameter can carry in every language: a text,
+// number, boolean or path that VBScript writes in one expression.
+bool isParameterValue(const simhost::Value& value);
+
+}  // namespace logs

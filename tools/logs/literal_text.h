@@ -1,0 +1,56 @@
+// The literals of the two logs, both ways: text (UTF-16 units) into the
+// escaped ASCII literal the plug-in writes, and a literal read back into its
+// units. The forms are those of docs/script-forms.md ("Literals").
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace logs {
+
+// JavaScript: "..." with \\ \" \r \n, \xHH for the other controls and \uHHHH
+// for every unit above 0x7F. Python reads the same literal to the same units.
+void appendJsLiteral(std::string& out, std::u16string_view text);
+
+// VBScript text literal of units [start, start + count): quoted pieces, with
+// vbCr, vbLf, Chr(n) and ChrW(n) joined in; a closing CR ends on the constant.
+void appendVbTextLiteral(std::string& out, std::u16string_view text);
+// The number of terms the VBScript text literal of `text` joins.
+std::size_t vbTextTerms(std::u16string_view text);
+// VBScript id literal: CR and LF as Chr(13) and Chr(10), always ending on a quote.
+void appendVbIdLiteral(std::string& out, std::u16string_view text);
+
+// The readers take the text at `at` and move `at` past what they read; false
+// (and `at` anywhere) when the text there is not such a literal.
+bool readJsLiteral(std::string_view line, std::size_t& at, std::u16string& out);
+// A VBScript string expression: terms joined by " & ". A text literal that
+// ends on vbCr takes the blank after it too.
+bool readVbString(std::string_view line, std::size_t& at, std::u16string& out);
+
+// Runtime id names travel as bytes: the plug-in reads them as UTF-8.
+// False when the text holds an unpaired surrogate, which no UTF-8 name gives.
+bool toUtf8(std::u16string_view text, std::string& out);
+// Lenient: a byte that is not part of valid UTF-8 stands for its own code.
+std::u16string fromUtf8(std::string_view bytes);
+
+// "%.6f" of the exact binary value; NaN, Infinity, -Infinity for the others.
+void appendFixed6(std::string& out, double value);
+void appendInteger(std::string& out, int64_t value);
+
+// A number as the logs write it: an optional '-', digits, and for a double
+// '.' and exactly six digits (or NaN, Infinity, -Infinity).
+bool readInteger(std::string_view line, std::size_t& at, int64_t& value);
+bool readDouble(std::string_view line, std::size_t& at, double& value);
+
+// Skips `word` at `at`; false when it is not there.
+inline bool skip(std::string_view line, std::size_t& at, std::string_view word) {
+    // The first character rules out most words without a call to compare.
+    if (at >= line.size() || line.size() - at < word.size() || line[at] != word[0]) return false;
+    if (line.substr(at, word.size()) != word) return false;
+    at += word.size();
+    return true;
+}
+
+}  // namespace logs

@@ -1,0 +1,600 @@
+// tracewell-logs: reads the plug-in's logs back. See docs/logs-tool.md.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "simhost/session_file.h"
+#include "tools/logs/block_batches.h"
+#include "tools/logs/block_parse.h"
+#include "tools/logs/block_render.h"
+#include "tools/logs/combined_script.h"
+#include "tools/logs/literal_text.h"
+#include "tools/logs/log_reader.h"
+#include "tools/logs/selection.h"
+
+namespace {
+
+using namespace logs;
+
+const char* const usage =
+    "usage: tracewell-logs list LOG\n"
+    "       tracewell-logs check LOG\n"
+    "       tracewell-logs session [SELECT] [-o FILE] LOG\n"
+    "       tracewell-logs script --lang js|vb|py [SELECT] [--params] [-o FILE] LOG\n"
+    "       tracewell-logs --help | --version\n";
+
+const char* const help =
+    "Reads the logs Tracewell writes (TracewellJS.log, TracewellVB.log).\n"
+    "\n"
+    "  list LOG      one line per block: its index (from 1), the event's id text,\n"
+    "                the block's first line number and its size in bytes, tab-separated\n"
+    "  check LOG     reports every block that is not exactly as the plug-in writes it,\n"
+    "                with its line number; exit 0 when all are, 1 otherwise\n"
+    "  session LOG   the events of the blocks as a session file for tracewell-replay;\n"
+    "                the values come from the JavaScript log (beside LOG, when LOG is\n"
+    "                the VBScript log)\n"
+    "  script LOG    one runnable script of the events: --lang js (JavaScript),\n"
+    "                vb (VBScript) or py (Python 3 with pywin32); with --params, each\n"
+    "                event's top-level text, number, boolean and path values become\n"
+    "                parameters of its function\n"
+    "\n"
+    "SELECT (session and script; applied in this order):\n"
+    "  --events LIST   blocks by index, as list shows them: 3-7,12\n"
+    "  --skip IDS      leave out events with these id texts: Slct,Hstn\n"
+    "  --collapse      of consecutive events with the same id, the same keys and\n"
+    "                  equal reference values, keep only the last\n"
+    "  --last N        only the last N events\n"
+    "\n"
+    "  -o FILE         (session and script) write to FILE, not to standard output\n"
+    "\n"
+    "A block that cannot be read is reported and left out (exit 1). A missing,\n"
+    "unreadable or empty log, one that is not Tracewell's, or a wrong command line\n"
+    "is reported with exit 2, and nothing is written.\n";
+
+struct UsageError {
+    std::string message;
+};
+
+struct Arguments {
+    std::string command;
+    std::string log;
+    std::string output;
+    std::string language;
+    bool parameters = false;
+    Selection selection;
+};
+
+Arguments parseArguments(int argc, char** argv) {
+    Arguments a;
+    if (argc < 2) throw UsageError{"no command given"};
+    a.command = argv[1];
+    if (a.command != "list" && a.command != "check" && a.command != "session" && a.command != "script")
+        throw UsageError{"unknown command \"" + a.command + "\""};
+    const bool selects = a.command == "session" || a.command == "script";
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
+            return argv[++i];
+        };
+        std::string error;
+        if (selects && arg == "--events") {
+            if (!parseRanges(value(), a.selection, error)) throw UsageError{error};
+        } else if (selects && arg == "--skip") {
+            if (!parseSkip(value(), a.selection, error)) throw UsageError{error};
+        } else if (selects && arg == "--last") {
+            if (!parseLast(value(), a.selection, error)) throw UsageError{error};
+        } else if (selects && arg == "--collapse") {
+            a.selection.collapse = true;
+        } else if (selects && arg == "-o") {
+            a.output = value();
+        } else if (a.command == "script" && arg == "--lang") {
+            a.language = value();
+            if (a.language != "js" && a.language != "vb" && a.language != "py")
+                throw UsageError{"--lang " + a.language + ": the language is js, vb or py"};
+        } else if (a.command == "script" && arg == "--params") {
+            a.parameters = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw UsageError{"unknown option " + arg + " for " + a.command};
+        } else if (!a.log.empty()) {
+            throw UsageError{"one log at a time: " + a.log + " and " + arg};
+        } else {
+            a.log = arg;
+        }
+    }
+    if (a.log.empty()) throw UsageError{"no log given"};
+    if (a.command == "script" && a.language.empty()) throw UsageError{"script needs --lang js, vb or py"};
+    return a;
+}
+
+std::string utf8(const std::u16string& text) {
+    std::string out;
+    if (!toUtf8(text, out)) {
+        out.clear();
+        for (char16_t unit : text) out += unit < 0x80 ? char(unit) : '?';
+    }
+    return out;
+}
+
+void report(const LogReader& reader, const Block& block, uint64_t line, const std::string& what) {
+    std::fprintf(stdout, "%s:%llu: block %llu: %s\n", reader.path().c_str(),
+                 static_cast<unsigned long long>(block.firstLine + line - 1),
+                 static_cast<unsigned long long>(block.index), what.c_str());
+}
+
+int listLog(LogReader& reader) {
+    Block block;
+    while (reader.next(block)) {
+        std::u16string id;
+        std::string text = "?";
+        if (eventIdText(block.bytes, reader.language(), id)) {
+            // Controls (a tab, a line break) would break the columns: escaped.
+            std::u16string shownId;
+            for (char16_t unit : id) {
+                if (unit >= 0x20 && unit != 0x7F) {
+                    shownId += unit;
+                    continue;
+                }
+                char escape[8];
+                std::snprintf(escape, sizeof escape, unit == u'\n' ? "\\n" : unit == u'\r' ? "\\r" : "\\x%02X", unsigned(unit));
+                for (const char* p = escape; *p; ++p) shownId += char16_t(*p);
+            }
+            text = utf8(shownId);
+        }
+        std::printf("%llu\t%s\t%llu\t%llu\n", static_cast<unsigned long long>(block.index), text.c_str(),
+                    static_cast<unsigned long long>(block.firstLine), static_cast<unsigned long long>(block.bytes.size()));
+    }
+    return 0;
+}
+
+// Compares the rendering, piece by piece, with the block.
+struct Comparison {
+    std::string_view block;
+    std::size_t position = 0;
+    bool differs = false;
+    std::size_t at = 0;          // offset of the first difference in the block
+    std::string expectedLine;    // the rendered line there
+
+    void take(std::string_view piece) {
+        if (differs) return;
+        const std::string_view here = block.substr(std::min(position, block.size()), piece.size());
+        if (here != piece) {
+            std::size_t k = 0;
+            while (k < here.size() && here[k] == piece[k]) ++k;
+            differs = true;
+            at = position + k;
+            const std::size_t before = k == 0 ? std::string_view::npos : piece.rfind("\r\n", k - 1);
+            const std::size_t lineStart = before == std::string_view::npos ? 0 : before + 2;
+            const std::size_t lineEnd = piece.find("\r\n", k);
+            expectedLine = std::string(piece.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart));
+            // A difference inside a line is reported from the line's start.
+            if (lineStart < k) at = position + lineStart;
+        }
+        position += piece.size();
+    }
+};
+
+std::string shown(std::string_view line) {
+    std::string out;
+    for (char c : line.substr(0, 100)) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F) {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        }
+    }
+    if (line.size() > 100) out += "...";
+    return out;
+}
+
+// The block's line `line` (from 1), without its line end.
+std::string_view lineAt(std::string_view block, uint64_t line) {
+    std::size_t at = 0;
+    for (uint64_t k = 1; k < line && at != std::string_view::npos; ++k) {
+        at = block.find("\r\n", at);
+        if (at != std::string_view::npos) at += 2;
+    }
+    if (at == std::string_view::npos || at > block.size()) return {};
+    const std::size_t end = block.find("\r\n", at);
+    return block.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+}
+
+// What check finds in one block: nothing, or a report line.
+struct CheckJob {
+    explicit CheckJob(Block&& b) : block(std::move(b)) {}
+    Block block;
+    bool faulty = false;
+    uint64_t line = 0;
+    std::string what;
+};
+
+void checkBlock(CheckJob& job, Language language, Worker& worker) {
+    const Block& block = job.block;
+    ParsedBlock parsed = parseBlock(block.bytes, language, worker.runtimeIds);
+    if (!parsed.ok) {
+        job.faulty = true;
+        job.line = parsed.errorLine;
+        job.what = parsed.error + ": \"" + shown(lineAt(block.bytes, parsed.errorLine)) + "\"";
+        return;
+    }
+    Comparison comparison;
+    comparison.block = block.bytes;
+    RenderOptions options;
+    options.counters = renderCounters(parsed.event, language, parsed.counters);
+    try {
+        renderEvent(parsed.event, worker.runtimeIds,
+                    language == Language::JavaScript ? ScriptKind::JavaScript : ScriptKind::VBScript, options,
+                    [&](std::string_view piece) { comparison.take(piece); });
+    } catch (const Unrenderable& e) {
+        job.faulty = true;
+        job.line = 1;
+        job.what = std::string("the block holds ") + e.what() + ", for which the plug-in writes no block";
+        return;
+    }
+    if (!comparison.differs && comparison.position != block.bytes.size()) {
+        comparison.differs = true;
+        comparison.at = comparison.position;
+    }
+    if (!comparison.differs) return;
+    job.faulty = true;
+    const std::string_view bytes = block.bytes;
+    uint64_t line = 1;
+    for (std::size_t p = bytes.find("\r\n"); p != std::string_view::npos && p + 2 <= comparison.at; p = bytes.find("\r\n", p + 2)) ++line;
+    std::size_t lineStart = comparison.at;
+    while (lineStart > 0 && !(lineStart >= 2 && bytes.substr(lineStart - 2, 2) == "\r\n")) --lineStart;
+    const std::size_t lineEnd = bytes.find("\r\n", lineStart);
+    const std::string_view found = bytes.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart);
+    job.line = line;
+    if (comparison.at >= bytes.size())
+        job.what = "the block is cut short: the plug-in writes \"" + shown(comparison.expectedLine) + "\" here";
+    else if (comparison.expectedLine.empty() && comparison.position >= bytes.size())
+        job.what = "the line is not one the plug-in writes here: \"" + shown(found) + "\"";
+    else
+        job.what = "the line is \"" + shown(found) + "\" where the plug-in writes \"" + shown(comparison.expectedLine) + "\"";
+}
+
+int checkLog(LogReader& reader) {
+    std::vector<Worker> workers(workerCount());
+    uint64_t blocks = 0, faulty = 0;
+    forEachBlock<CheckJob>(
+        reader, workers, [](const Block&) { return true; },
+        [&](CheckJob& job, Worker& worker) {
+            checkBlock(job, reader.language(), worker);
+            job.block.bytes = std::string();
+        },
+        [&](CheckJob& job) {
+            ++blocks;
+            if (!job.faulty) return;
+            ++faulty;
+            report(reader, job.block, job.line, job.what);
+        });
+    std::printf("%llu of %llu blocks as the plug-in writes them\n",
+                static_cast<unsigned long long>(blocks - faulty), static_cast<unsigned long long>(blocks));
+    return faulty == 0 ? 0 : 1;
+}
+
+// Standard output or -o FILE, opened only once the log is known to be ours.
+// A file that was not closed whole (a failure part way) is removed again.
+class Output {
+public:
+    explicit Output(const std::string& path) : path_(path) {
+        if (path.empty()) {
+            file_ = stdout;
+            return;
+        }
+        file_ = std::fopen(path.c_str(), "wb");
+        if (!file_) throw LogError{path + ": cannot write the file: " + std::strerror(errno)};
+    }
+    ~Output() {
+        if (file_ && file_ != stdout) {
+            std::fclose(file_);
+            std::remove(path_.c_str());
+        }
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    void write(std::string_view text) {
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    }
+    bool close() {
+        if (std::fflush(file_) != 0) failed_ = true;
+        if (file_ != stdout) {
+            if (std::fclose(file_) != 0) failed_ = true;
+            file_ = nullptr;
+            if (failed_) std::remove(path_.c_str());
+        }
+        return !failed_;
+    }
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+};
+
+// One selected block read by a worker, with what the command makes of it.
+struct Selected {
+    explicit Selected(Block&& b) : block(std::move(b)) {}
+    Block block;
+    ParsedBlock parsed;
+    const simhost::RuntimeIdRegistry* runtimeIds = nullptr;
+    std::string text;  // the event's session line, or the script's step
+    std::string call;
+};
+
+// Reads the selected blocks of the JavaScript log (the one given, or the one
+// beside the VBScript log given): `make(Selected&, Worker&)` runs on a
+// worker for each block read, `emit(Selected&)` in order for those that
+// --collapse and --last keep. Returns the number of blocks that could not be
+// read (reported, and left out).
+template <class Make, class Emit>
+uint64_t readSelected(LogReader& reader, const Selection& selection, Make make, Emit emit) {
+    std::vector<Worker> workers(workerCount());
+    SelectionQueue<Selected> queue(selection, [&](Selected& s) { emit(s); });
+    uint64_t unreadable = 0;
+    auto wanted = [&](const Block& block) {
+        if (!selection.wanted(block.index)) return false;
+        std::u16string id;
+        return selection.skipIds.empty() || !eventIdText(block.bytes, reader.language(), id) || !selection.skipped(id);
+    };
+    auto work = [&](Selected& s, Worker& worker) {
+        s.parsed = parseBlock(s.block.bytes, reader.language(), worker.runtimeIds);
+        s.runtimeIds = &worker.runtimeIds;
+        if (s.parsed.ok) make(s, worker);
+        // Only the results are kept from here on, not the block's text.
+        s.block.bytes = std::string();
+    };
+    forEachBlock<Selected>(reader, workers, wanted, work, [&](Selected& s) {
+        if (!s.parsed.ok) {
+            ++unreadable;
+            std::fprintf(stderr, "tracewell-logs: %s:%llu: block %llu left out: %s\n", reader.path().c_str(),
+                         static_cast<unsigned long long>(s.block.firstLine + s.parsed.errorLine - 1),
+                         static_cast<unsigned long long>(s.block.index), s.parsed.error.c_str());
+            return;
+        }
+        queue.push(std::move(s), [](const Selected& a, const Selected& b) {
+            return sameTarget(a.parsed.event, *a.runtimeIds, b.parsed.event, *b.runtimeIds);
+        });
+    });
+    queue.finish();
+    return unreadable;
+}
+
+const std::string eventsStart = "{\n  \"events\": [\n";
+const std::string eventsEnd = "\n  ]\n}\n";
+
+// A code for the index-th filler key of a kind: the prefix and three characters.
+TypeId fillerKey(char prefix, int32_t index) {
+    static constexpr char alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    TypeId code = TypeId(uint8_t(prefix));
+    for (int k = 0; k < 3; ++k) {
+        code = (code << 8) | TypeId(uint8_t(alphabet[index % 62]));
+        index /= 62;
+    }
+    return code;
+}
+
+// An event the plug-in drops after it has taken `gap` numbers of each kind:
+// it stands for the events that were dropped when the log was written (they
+// took their numbers too), so that a replay gives the variables of the blocks
+// after it the numbers they have in the log.
+simhost::Event numberKeeper(const Counters& gap) {
+    using simhost::Value;
+    simhost::Descriptor d;
+    for (int32_t i = 1; i < gap[std::size_t(Counter::desc)]; ++i)
+        d.add(fillerKey('d', i), Value::makeObject(fourCharCode("Gap "), simhost::Descriptor{}));
+    for (int32_t i = 0; i < gap[std::size_t(Counter::list)]; ++i) d.add(fillerKey('l', i), Value::makeList(simhost::List{}));
+    for (int32_t i = 0; i < gap[std::size_t(Counter::ref)]; ++i) {
+        simhost::Reference reference;
+        reference.add(simhost::ReferenceElement::makeClass(fourCharCode("Gap ")));
+        d.add(fillerKey('r', i), Value::makeReference(reference));
+    }
+    // Past 1,000 bytes or terms a value takes a data or text number.
+    for (int32_t i = 0; i < gap[std::size_t(Counter::data)]; ++i)
+        d.add(fillerKey('b', i), Value::makeData(std::vector<uint8_t>(1001, 0)));
+    for (int32_t i = 0; i < gap[std::size_t(Counter::text)]; ++i)
+        d.add(fillerKey('t', i), Value::makeText(std::u16string(501, u'\n')));
+    // A path with no file behind it drops the event here.
+    d.add(fourCharCode("Drop"), Value::makePath(std::nullopt));
+    simhost::Event event;
+    event.id = fourCharCode("TWnm");
+    event.descriptor = std::move(d);
+    return event;
+}
+
+// Where numbers are missing between the blocks of a log: events that were
+// dropped when it was written took them. Each gap in the descriptor numbers is
+// one place for a number keeper; a gap of another kind goes to the last such
+// place after the block that used that kind before. Returns, for the index of
+// the block that a keeper goes before, the numbers it takes. Data and text
+// numbers are counted from the VBScript log alone (the JavaScript log hides
+// most of them); without it they are left as they come.
+std::map<uint64_t, Counters> numberGaps(const std::string& jsPath, const std::string& vbPath) {
+    std::map<uint64_t, Counters> keepers;
+    LogReader js(jsPath);
+    std::unique_ptr<LogReader> vb;
+    if (!vbPath.empty()) vb = std::make_unique<LogReader>(vbPath);
+    Counters next{1, 1, 1, 1, 1};
+    std::array<uint64_t, 5> lastUse{};
+    Block block, vbBlock;
+    while (js.next(block)) {
+        Counters declared{}, vbDeclared{};
+        Counters first = scanCounters(block.bytes, Language::JavaScript, &declared);
+        bool twin = vb && vb->next(vbBlock);
+        if (twin) {
+            // A VBScript log that lost blocks no longer pairs with this one.
+            std::u16string jsId, vbId;
+            if (!eventIdText(block.bytes, Language::JavaScript, jsId) || !eventIdText(vbBlock.bytes, Language::VBScript, vbId) ||
+                jsId != vbId) {
+                twin = false;
+                vb.reset();
+            }
+        }
+        const Counters vbFirst = twin ? scanCounters(vbBlock.bytes, Language::VBScript, &vbDeclared) : Counters{};
+        for (std::size_t k : {std::size_t(Counter::data), std::size_t(Counter::text)}) {
+            first[k] = vbFirst[k];
+            declared[k] = vbDeclared[k];
+        }
+        for (std::size_t k = 0; k < 5; ++k) {
+            if (declared[k] == 0) continue;
+            if (first[k] > next[k]) {
+                const int32_t gap = first[k] - next[k];
+                if (k == std::size_t(Counter::desc)) {
+                    keepers[block.index][k] += gap;
+                } else {
+                    auto place = keepers.upper_bound(block.index);
+                    if (place != keepers.begin() && (--place)->first > lastUse[k]) place->second[k] += gap;
+                }
+            }
+            next[k] = first[k] + declared[k];
+            lastUse[k] = block.index;
+        }
+    }
+    return keepers;
+}
+
+int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader) {
+    Output output(a.output);
+    bool any = false;
+    auto write = [&](std::string_view text) {
+        output.write(any ? ",\n" : eventsStart);
+        output.write(text);
+        any = true;
+    };
+    // The text of one event, as writeSession gives it inside its list.
+    auto eventText = [](simhost::Session& one, simhost::Event event) {
+        one.events.assign(1, std::move(event));
+        const std::string text = simhost::writeSession(one);
+        one.events.clear();
+        return text.substr(eventsStart.size(), text.size() - eventsStart.size() - eventsEnd.size());
+    };
+    const std::map<uint64_t, Counters> keepers =
+        a.selection.any() ? std::map<uint64_t, Counters>() : numberGaps(reader.path(), vbReader ? vbReader->path() : std::string());
+    simhost::Session keeperSession;
+    auto keeper = keepers.begin();
+    const uint64_t unreadable = readSelected(
+        reader, a.selection,
+        [&](Selected& s, Worker& worker) {
+            simhost::Session one;
+            std::swap(one.runtimeIds, worker.runtimeIds);
+            s.text = eventText(one, s.parsed.event);
+            std::swap(one.runtimeIds, worker.runtimeIds);
+            // With --collapse the event is compared with the next; otherwise
+            // only its text is needed from here on.
+            if (!a.selection.collapse) s.parsed.event = simhost::Event{};
+        },
+        [&](Selected& s) {
+            // Also the keepers of blocks left out as unreadable, in their place.
+            for (; keeper != keepers.end() && keeper->first <= s.block.index; ++keeper)
+                write(eventText(keeperSession, numberKeeper(keeper->second)));
+            write(s.text);
+        });
+    output.write(any ? eventsEnd : "{\"events\": []}\n");
+    if (!output.close()) {
+        std::fprintf(stderr, "tracewell-logs: %s: cannot write the session\n", a.output.empty() ? "<stdout>" : a.output.c_str());
+        return 2;
+    }
+    return unreadable == 0 ? 0 : 1;
+}
+
+int writeScript(LogReader& reader, const Arguments& a, const std::string& shownLog) {
+    const ScriptKind kind = a.language == "js" ? ScriptKind::JavaScript : a.language == "vb" ? ScriptKind::VBScript : ScriptKind::Python;
+    Output output(a.output);
+    CombinedScript script(kind, a.parameters, shownLog, [&](std::string_view text) { output.write(text); });
+    const uint64_t unreadable = readSelected(
+        reader, a.selection,
+        [&](Selected& s, Worker& worker) {
+            try {
+                CombinedScript::Step step = CombinedScript::render(kind, a.parameters, s.block.index, s.parsed, worker.runtimeIds, reader.language());
+                s.text = std::move(step.function);
+                s.call = std::move(step.call);
+            } catch (const Unrenderable& e) {
+                s.parsed.ok = false;
+                s.parsed.errorLine = 1;
+                s.parsed.error = std::string("it holds ") + e.what() + ", for which the plug-in writes no block";
+            }
+            if (!a.selection.collapse) s.parsed.event = simhost::Event{};
+        },
+        [&](Selected& s) { script.add(CombinedScript::Step{std::move(s.text), std::move(s.call)}); });
+    script.finish();
+    if (!output.close()) {
+        std::fprintf(stderr, "tracewell-logs: %s: cannot write the script\n", a.output.empty() ? "<stdout>" : a.output.c_str());
+        return 2;
+    }
+    return unreadable == 0 ? 0 : 1;
+}
+
+std::string fileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The outputs are the same bytes on every system: no CR added before LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        std::fputs("\n", stdout);
+        std::fputs(help, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tracewell-logs %s\n", TRACEWELL_VERSION);
+        return 0;
+    }
+    Arguments a;
+    try {
+        a = parseArguments(argc, argv);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "tracewell-logs: %s\n%s", e.message.c_str(), usage);
+        return 2;
+    }
+    try {
+        LogReader given(a.log);
+        if (a.command == "list") return listLog(given);
+        if (a.command == "check") return checkLog(given);
+        // The values come from the JavaScript log, whose literals keep them exactly.
+        if (given.language() == Language::VBScript) {
+            const std::string jsLog = siblingLog(a.log, Language::JavaScript);
+            LogReader reader(jsLog);
+            if (reader.language() != Language::JavaScript)
+                throw LogError{jsLog + ": not the JavaScript log: its blocks are VBScript"};
+            return a.command == "session" ? writeSessionFile(reader, a, &given) : writeScript(reader, a, fileName(jsLog));
+        }
+        if (a.command == "session") {
+            // The VBScript log beside shows the numbers the JavaScript one hides.
+            std::unique_ptr<LogReader> vb;
+            try {
+                vb = std::make_unique<LogReader>(siblingLog(a.log, Language::VBScript));
+                if (vb->language() != Language::VBScript) vb.reset();
+            } catch (const LogError&) {
+            }
+            return writeSessionFile(given, a, vb.get());
+        }
+        return writeScript(given, a, fileName(a.log));
+    } catch (const LogError& e) {
+        std::fprintf(stderr, "tracewell-logs: %s\n", e.message.c_str());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tracewell-logs: %s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,87 @@
+// Which blocks a command takes: --events, --skip, --last, --collapse.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "simhost/action_model.h"
+
+namespace logs {
+
+struct Selection {
+    std::vector<std::pair<uint64_t, uint64_t>> ranges;  // inclusive; none: every block
+    std::vector<std::u16string> skipIds;
+    uint64_t last = 0;  // 0: no limit
+    bool collapse = false;
+
+    bool any() const { return !ranges.empty() || !skipIds.empty() || last != 0 || collapse; }
+    bool wanted(uint64_t index) const;
+    // An id text given to --skip matches the event's id text, also with the
+    // trailing blanks of a four-character code left off.
+    bool skipped(const std::u16string& idText) const;
+};
+
+// "3-7,12": false, with `error` set, when it is not a list of indexes and ranges from 1.
+bool parseRanges(const std::string& text, Selection& selection, std::string& error);
+bool parseSkip(const std::string& text, Selection& selection, std::string& error);
+bool parseLast(const std::string& text, Selection& selection, std::string& error);
+
+// Events of the same id, the same keys (of the same types) and equal
+// reference values: one that follows the other replaces it under --collapse.
+// Each event's runtime ids are those of its own registry.
+bool sameTarget(const simhost::Event& a, const simhost::RuntimeIdRegistry& aIds, const simhost::Event& b,
+                const simhost::RuntimeIdRegistry& bIds);
+
+// The selected events in order, after --collapse and --last; fed one by one,
+// handed on as soon as nothing later can drop them.
+template <class Item>
+class SelectionQueue {
+public:
+    template <class Emit>
+    SelectionQueue(const Selection& selection, Emit emit) : selection_(selection), emit_(std::move(emit)) {}
+
+    template <class SameTarget>
+    void push(Item item, SameTarget same) {
+        if (selection_.collapse) {
+            if (pending_ && same(*pending_, item)) {
+                pending_ = std::move(item);
+                return;
+            }
+            if (pending_) pass(std::move(*pending_));
+            pending_ = std::move(item);
+            return;
+        }
+        pass(std::move(item));
+    }
+
+    void finish() {
+        if (pending_) pass(std::move(*pending_));
+        pending_.reset();
+        while (!tail_.empty()) {
+            emit_(tail_.front());
+            tail_.pop_front();
+        }
+    }
+
+private:
+    void pass(Item item) {
+        if (selection_.last == 0) {
+            emit_(item);
+            return;
+        }
+        tail_.push_back(std::move(item));
+        if (tail_.size() > selection_.last) tail_.pop_front();
+    }
+
+    const Selection& selection_;
+    std::function<void(Item&)> emit_;
+    std::optional<Item> pending_;
+    std::deque<Item> tail_;
+};
+
+}  // namespace logs

@@ -30,12 +30,16 @@ public:
     std::string_view view() const { return {bytes_.get(), size_}; }
     void clear() { size_ = 0; }
 
+    // Room for `total` bytes in all.
     void reserve(std::size_t total) {
         if (total > capacity_) grow(total);
     }
     // Room for `count` more bytes at the end; `commit` says how many were used.
     char* room(std::size_t count) {
-        if (count > capacity_ - size_) grow(size_ + count);
+        if (count > capacity_ - size_) {
+            if (count > std::size_t(-1) - size_) throw std::bad_alloc();
+            grow(size_ + count);
+        }
         return bytes_.get() + size_;
     }
     void commit(std::size_t count) { size_ += count; }
@@ -60,6 +64,8 @@ private:
     };
 
     void grow(std::size_t needed) {
+        // No size this large can be held; doubling towards it would wrap.
+        if (needed > std::size_t(-1) / 4) throw std::bad_alloc();
         std::size_t capacity = capacity_ < 256 ? 256 : capacity_;
         while (capacity < needed) capacity *= 2;
         std::unique_ptr<char[], Free> grown(static_cast<char*>(::operator new(capacity)));

@@ -35,10 +35,9 @@ EventFormEmitter eventSpecificForm(TypeId event, DescriptorHandle descriptor) {
 // the memory stays for the next events, which then touch no fresh pages:
 // what the process keeps after any event stays below 20 MiB.
 constexpr std::size_t largeEventBytes = 4 * BlockStorage::keptCapacity;
-// Set by such an event.
-bool largeEvent = false;
 
-void recordEvent(TypeId event, DescriptorHandle descriptor) {
+// Writes both blocks of the event; true when it was such a large one.
+bool recordEvent(TypeId event, DescriptorHandle descriptor) {
     EventScripts out;
     for (const char* line : vbPreamble) out.vb.line(line);
 
@@ -85,7 +84,7 @@ void recordEvent(TypeId event, DescriptorHandle descriptor) {
         platform::appendBlock(jsPath, jsBlock);
         platform::appendBlock(vbPath, vbBlock);
     }
-    largeEvent = jsBlock.size() + vbBlock.size() > largeEventBytes;
+    return jsBlock.size() + vbBlock.size() > largeEventBytes;
 }
 
 }  // namespace
@@ -96,9 +95,9 @@ extern "C" void onHostEvent(TypeId event, DescriptorHandle descriptor, intptr_t 
     // a call without any did not come through that registration. The broker
     // itself is not used: the suites were acquired at start-up.
     if (event == notifyEvent || !userData) return;
-    largeEvent = false;
+    bool largeEvent = false;
     try {
-        recordEvent(event, descriptor);
+        largeEvent = recordEvent(event, descriptor);
     } catch (...) {
         // The host must never see a failure of ours: the event's output is dropped.
     }

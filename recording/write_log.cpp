@@ -14,13 +14,3 @@ std::optional<std::string> logFolder() {
     if (const std::optional<std::string_view> fallback = platform::fallbackFolder()) return std::string(*fallback);
     return std::nullopt;
 }
-
-std::optional<std::string> logPath(ScriptLanguage language) {
-    std::optional<std::string> path = logFolder();
-    if (path) *path += logFileName(language);
-    return path;
-}
-
-void writeLog(ScriptLanguage language, std::string_view block) {
-    if (std::optional<std::string> path = logPath(language)) platform::appendBlock(platform::nativePath(std::move(*path)), block);
-}

@@ -165,6 +165,21 @@ else
 fi
 
 # ---------------------------------------------------------------- (c) replay, Wine against native
+# same_logs NATIVE_DIR WINE_DIR: both logs there, the native ones not empty,
+# and byte for byte the same; says what is not.
+same_logs() {
+  local log same=0
+  for log in TracewellJS.log TracewellVB.log; do
+    if [ ! -s "$1/$log" ] || [ ! -f "$2/$log" ]; then
+      echo "  $log missing or empty (native: $([ -s "$1/$log" ] && echo yes || echo no), Wine: $([ -f "$2/$log" ] && echo yes || echo no))"
+      same=1
+    elif ! cmp -s "$1/$log" "$2/$log"; then
+      echo "  $log differs: $(cmp "$1/$log" "$2/$log" 2>&1 | head -1)"
+      same=1
+    fi
+  done
+  return $same
+}
 # A replay that ran: 3 only says that the plug-in dropped events on purpose
 # (some sessions hold such events); the logs are compared below anyway.
 replayed() {
@@ -191,17 +206,7 @@ for session in "${sessions[@]}"; do
     fail "$name: replay under Wine"
     continue
   fi
-  same=1
-  for log in TracewellJS.log TracewellVB.log; do
-    if [ ! -s "$native_desktop/$log" ] || [ ! -f "$desktop/$log" ]; then
-      echo "  $log missing or empty (native: $([ -s "$native_desktop/$log" ] && echo yes || echo no), Wine: $([ -f "$desktop/$log" ] && echo yes || echo no))"
-      same=0
-    elif ! cmp -s "$native_desktop/$log" "$desktop/$log"; then
-      echo "  $log differs: $(cmp "$native_desktop/$log" "$desktop/$log" 2>&1 | head -1)"
-      same=0
-    fi
-  done
-  if [ $same -eq 1 ]; then
+  if same_logs "$native_desktop" "$desktop"; then
     pass "$name: Wine logs are byte for byte the native logs"
   else
     fail "$name: Wine logs are byte for byte the native logs"
@@ -285,17 +290,7 @@ else
       continue
     fi
     printed=$(cd "$win_bin" && LC_ALL=C.UTF-8 runwine ./tracewell-replay.exe "$(winepath -w "$moved_session")" | tr -d '\r')
-    same=1
-    for log in TracewellJS.log TracewellVB.log; do
-      if [ ! -f "$moved/$log" ]; then
-        echo "  $log missing from $moved"
-        same=0
-      elif ! cmp -s "$moved_native/$log" "$moved/$log"; then
-        echo "  $log differs: $(cmp "$moved_native/$log" "$moved/$log" 2>&1 | head -1)"
-        same=0
-      fi
-    done
-    if [ $same -eq 1 ]; then
+    if same_logs "$moved_native" "$moved"; then
       pass "desktop in $what ($folder): Wine logs there are byte for byte the native logs"
     else
       fail "desktop in $what ($folder): Wine logs there are byte for byte the native logs"

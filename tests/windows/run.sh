@@ -363,7 +363,16 @@ else
     "script --lang py --params --collapse TracewellJS.log"
     "session --events 0 TracewellJS.log"
   )
+  # logs_wine FOLDER COMMAND: tracewell-logs.exe in FOLDER, its outputs in
+  # logs-wine.out and logs-wine.err, its status in wine_status.
+  logs_wine() {
+    # shellcheck disable=SC2086
+    (cd "$1" && wine "$win_bin/tracewell-logs.exe" $2 >"$work/logs-wine.out" 2>"$work/logs-wine.err")
+    wine_status=$?
+    cat "$work/logs-wine.err" >>"$work/wine.log"
+  }
   differing=()
+  wine_start_failures=()
   compared=0
   for folder in "${logs_folders[@]}"; do
     [ -f "$folder/TracewellJS.log" ] || continue
@@ -371,17 +380,25 @@ else
       # shellcheck disable=SC2086
       (cd "$folder" && "$native_bin/tracewell-logs" $command >"$work/logs-native.out" 2>/dev/null)
       native_status=$?
-      # shellcheck disable=SC2086
-      (cd "$folder" && runwine "$win_bin/tracewell-logs.exe" $command >"$work/logs-wine.out")
-      wine_status=$?
+      logs_wine "$folder" "$command"
+      # A run in which the tool said nothing at all, on either stream, is
+      # Wine failing to start it (seen once under load): it is run again,
+      # once, and the first run's messages from Wine are kept for the report.
+      if [ ! -s "$work/logs-wine.out" ] && ! grep -q '^tracewell-logs' "$work/logs-wine.err" &&
+        [ -s "$work/logs-native.out" ]; then
+        wine_start_failures+=("$command in ${folder#"$work"/}: $(grep -v '^it looks like\|^multiarch\|^execute\|^apt-get\|winediag\|systray' "$work/logs-wine.err" | tail -2 | tr '\n' ' ')")
+        logs_wine "$folder" "$command"
+      fi
       compared=$((compared + 1))
       if [ $native_status -ne $wine_status ] || ! cmp -s "$work/logs-native.out" "$work/logs-wine.out"; then
         differing+=("${folder#"$work"/} $command (status $native_status native, $wine_status Wine; $(cmp "$work/logs-native.out" "$work/logs-wine.out" 2>&1 | head -1))")
+        differing+=("  Wine's standard error: $(tail -3 "$work/logs-wine.err" | tr '\n' ' ')")
       fi
     done
   done
   if [ $compared -gt 0 ] && [ ${#differing[@]} -eq 0 ]; then
     pass "tracewell-logs.exe under Wine: $compared runs print the native tool's bytes and status"
+    [ ${#wine_start_failures[@]} -eq 0 ] || printf '  run again after Wine did not start it: %s\n' "${wine_start_failures[@]}"
   else
     fail "tracewell-logs.exe under Wine: the same outputs as the native tool ($compared runs)"
     printf '  %s\n' "${differing[@]:0:10}"

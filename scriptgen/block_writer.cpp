@@ -1,9 +1,9 @@
 #include "scriptgen/block_writer.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
 
+#include "scriptgen/fixed_number.h"
 #include "scriptgen/literals.h"
 
 namespace {
@@ -35,10 +35,13 @@ BlockWriter::~BlockWriter() { BlockStorage::giveBack(language_, std::move(bytes_
 
 BlockWriter& BlockWriter::name(const Basix::String& name) {
     name.visit([&](const auto* units, std::size_t n) {
-        char* at = bytes_.room(n);
-        if constexpr (sizeof *units == 1) std::memcpy(at, units, n);
-        else for (std::size_t i = 0; i < n; ++i) at[i] = char(units[i]);
-        bytes_.commit(n);
+        if constexpr (sizeof *units == 1) {
+            bytes_.append(reinterpret_cast<const char*>(units), n);
+        } else {
+            char* at = bytes_.room(n);
+            for (std::size_t i = 0; i < n; ++i) at[i] = char(units[i]);
+            bytes_.commit(n);
+        }
     });
     return *this;
 }
@@ -51,13 +54,8 @@ BlockWriter& BlockWriter::integer(int32_t value) {
 }
 
 BlockWriter& BlockWriter::floating(double value) {
-    if (std::isnan(value)) return text("NaN");
-    if (std::isinf(value)) return text(value > 0 ? "Infinity" : "-Infinity");
-    // The largest double has 309 integer digits; with sign, point and six
-    // decimals there is still room to spare.
-    char digits[400];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
-    bytes_.append(digits, std::size_t(result.ptr - digits));
+    char digits[fixedNumberCapacity];
+    bytes_.append(digits, writeFixedNumber(value, digits));
     return *this;
 }
 

@@ -45,7 +45,7 @@ public:
     void commit(std::size_t count) { size_ += count; }
 
     void append(const char* text, std::size_t count) {
-        std::memcpy(room(count), text, count);
+        copyBytes(room(count), text, count);
         size_ += count;
     }
     void append(std::string_view text) { append(text.data(), text.size()); }
@@ -59,6 +59,27 @@ public:
     }
 
 private:
+    // Blocks are built from many pieces of a few bytes (names, separators,
+    // numbers), whose length is known only at run time: copied here with a
+    // few fixed-size moves (overlapping where the piece is shorter) instead
+    // of a call to the general memcpy each.
+    static void copyBytes(char* to, const char* from, std::size_t count) {
+        if (count >= 8 && count <= 16) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + count - 8, from + count - 8, 8);
+        } else if (count > 16 && count <= 32) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + count - 16, from + count - 16, 16);
+        } else if (count >= 4 && count < 8) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + count - 4, from + count - 4, 4);
+        } else if (count < 4) {
+            for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+        } else {
+            std::memcpy(to, from, count);
+        }
+    }
+
     struct Free {
         void operator()(char* p) const noexcept { ::operator delete(p); }
     };

@@ -35,25 +35,36 @@ Basix::String typeIdText(TypeId typeId) {
     return text;
 }
 
-Basix::String typeIdVariableName(const Basix::String& text) {
-    Basix::String name;
-    newVariableName(VariableKind::id, name);
+std::string typeIdVariableName(const Basix::String& text) {
+    std::string name(variablePrefix(VariableKind::id));
     // One pass gives the same result as removing the marks first and then
     // replacing the digits in order, since a digit word holds no digit.
-    for (std::size_t i = 0; i < text.length(); ++i) {
-        const char16_t unit = text[i];
-        if (isRemoved(unit)) continue;
-        if (unit >= u'0' && unit <= u'9') {
-            name += digitWords[unit - u'0'];
-        } else {
-            // Anything else could end the identifier or the statement.
-            name += isIdentifierUnit(unit) ? unit : u'_';
+    text.visit([&](const auto* units, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const char16_t unit = units[i];
+            if (isRemoved(unit)) continue;
+            if (unit >= u'0' && unit <= u'9') {
+                name += digitWords[unit - u'0'];
+            } else {
+                // Anything else could end the identifier or the statement.
+                name += isIdentifierUnit(unit) ? char(unit) : '_';
+            }
         }
-    }
+    });
     return name;
 }
 
 namespace {
+
+// A code whose text needs no escape in either language (printable ASCII
+// without quote or backslash) is its own literal, in quotes: most codes are.
+bool isPlainCode(const Basix::String& text) {
+    return text.visit([](const auto* units, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (units[i] < 0x20 || units[i] > 0x7E || units[i] == u'"' || units[i] == u'\\') return false;
+        return true;
+    });
+}
 
 // Writes the id's lines for the first time, and keeps what follows each
 // indentation for the next time.
@@ -63,19 +74,30 @@ void declareNew(TypeId typeId, Basix::String& name, EventScripts& out) {
     const std::string_view given = out.names.add(typeId, typeIdVariableName(text));
     name.clear();
     name.appendAscii(given.data(), given.size());
+    const bool plain = isPlainCode(text);
+    std::string plainLiteral;
+    if (plain) {
+        plainLiteral += '"';
+        text.visit([&](const auto* units, std::size_t n) { plainLiteral.append(units, units + n); });
+        plainLiteral += '"';
+    }
 
     out.js.startLine();
     const std::size_t jsStart = out.js.bytes().size();
-    out.js.text("var ").name(name).text(fourCharacters ? " = charIDToTypeID( " : " = stringIDToTypeID( ");
-    out.js.jsLiteral(text).text(" );");
+    out.js.text("var ").text(given).text(fourCharacters ? " = charIDToTypeID( " : " = stringIDToTypeID( ");
+    if (plain) out.js.text(plainLiteral);
+    else out.js.jsLiteral(text);
+    out.js.text(" );");
     const std::size_t jsEnd = out.js.bytes().size();
     out.js.endLine();
 
-    out.vb.startLine().text("DIM ").name(name).endLine();
+    out.vb.startLine().text("DIM ").text(given).endLine();
     out.vb.startLine();
     const std::size_t vbStart = out.vb.bytes().size();
-    out.vb.name(name).text(fourCharacters ? " = objApp.CharIDToTypeID( " : " = objApp.StringIDToTypeID( ");
-    out.vb.vbIdentifierLiteral(text).text(" )");
+    out.vb.text(given).text(fourCharacters ? " = objApp.CharIDToTypeID( " : " = objApp.StringIDToTypeID( ");
+    if (plain) out.vb.text(plainLiteral);
+    else out.vb.vbIdentifierLiteral(text);
+    out.vb.text(" )");
     const std::size_t vbEnd = out.vb.bytes().size();
     out.vb.endLine();
 

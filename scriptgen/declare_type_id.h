@@ -1,6 +1,8 @@
 // Declares the script variable that holds a host TypeId.
 #pragma once
 
+#include <string>
+
 #include "basix/string.h"
 #include "hostapi/types.h"
 #include "scriptgen/event_scripts.h"
@@ -16,4 +18,4 @@ void declareTypeId(TypeId typeId, Basix::String& name, EventScripts& out);
 Basix::String typeIdText(TypeId typeId);
 // The cleaned variable name for an identifier text: "id" and the text without
 // " #@^-", digits as English words, every other character outside A-Z a-z 0-9 _ as "_".
-Basix::String typeIdVariableName(const Basix::String& text);
+std::string typeIdVariableName(const Basix::String& text);

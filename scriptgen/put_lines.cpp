@@ -1,6 +1,7 @@
 #include "scriptgen/put_lines.h"
 
 #include "scriptgen/data_values.h"
+#include "scriptgen/fixed_number.h"
 
 namespace {
 
@@ -53,8 +54,11 @@ PutLines& PutLines::integer(int32_t value) {
 
 PutLines& PutLines::floating(double value) {
     separate();
-    js_.floating(value);
-    vb_.floating(value);
+    // The same text in both languages: formatted once.
+    char digits[fixedNumberCapacity];
+    const std::string_view text(digits, writeFixedNumber(value, digits));
+    js_.text(text);
+    vb_.text(text);
     return *this;
 }
 

@@ -12,6 +12,7 @@ void translateDescriptor(const DescriptorHolder& descriptor, Basix::String& name
     out.vb.startLine().text("SET ").name(name).text(" = CreateObject( \"Lumavex.ActionDescriptor\" )").endLine();
 
     const int32_t count = keyCount(descriptor);
+    if (count > 0) out.names.expect(std::size_t(count));
     for (int32_t index = 0; index < count; ++index) {
         const TypeId key = keyAt(descriptor, uint32_t(index));
         const TypeId type = valueType(descriptor, key);

@@ -1,5 +1,6 @@
 #include "scriptgen/type_id_names.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -23,13 +24,49 @@ bool equalFolded(std::string_view a, std::string_view b) {
 
 uint64_t idHash(TypeId id) { return (uint64_t(id) * 0x9E3779B97F4A7C15ull) >> 16; }
 
-std::string asciiOf(const Basix::String& text) {
-    std::string out(text.length(), '\0');
-    for (std::size_t i = 0; i < text.length(); ++i) out[i] = text[i] < 0x80 ? char(text[i]) : '?';
-    return out;
-}
+// Above this many ids an event's tables go back to the allocator instead of
+// waiting for the next event (at most a few hundred KiB are kept).
+constexpr std::size_t keptIds = 4096;
 
 }  // namespace
+
+struct TypeIdNames::Storage {
+    std::string text;
+    std::vector<Entry> entries;
+    std::vector<IdSlot> byId;
+    std::vector<NameSlot> byName;
+};
+
+TypeIdNames::Storage& TypeIdNames::keptStorage() {
+    static Storage kept;
+    return kept;
+}
+
+void TypeIdNames::takeStorage(Storage& from) {
+    // A nested event (one the host reports while this one is read) finds
+    // the storage taken and starts with fresh tables.
+    text_.swap(from.text);
+    entries_.swap(from.entries);
+    byId_.swap(from.byId);
+    byName_.swap(from.byName);
+    text_.clear();
+    entries_.clear();
+    std::fill(byId_.begin(), byId_.end(), IdSlot{0, 0});
+    std::fill(byName_.begin(), byName_.end(), NameSlot{0, 0});
+}
+
+void TypeIdNames::giveStorage(Storage& to) {
+    to.text.swap(text_);
+    to.entries.swap(entries_);
+    to.byId.swap(byId_);
+    to.byName.swap(byName_);
+}
+
+TypeIdNames::TypeIdNames() { takeStorage(keptStorage()); }
+
+TypeIdNames::~TypeIdNames() {
+    if (entries_.capacity() <= keptIds) giveStorage(keptStorage());
+}
 
 bool TypeIdNames::find(TypeId typeId, Declaration& found) const {
     if (byId_.empty()) return false;
@@ -46,18 +83,28 @@ bool TypeIdNames::find(TypeId typeId, Declaration& found) const {
     return false;
 }
 
-bool TypeIdNames::holds(std::string_view name, uint64_t hash) const {
-    if (byName_.empty()) return false;
+uint32_t TypeIdNames::holder(std::string_view name, uint64_t hash) const {
+    if (byName_.empty()) return 0;
     const std::size_t mask = byName_.size() - 1;
     for (std::size_t at = hash & mask; byName_[at].entry != 0; at = (at + 1) & mask)
         if (byName_[at].hashTag == uint32_t(hash >> 32) && equalFolded(nameOf(entries_[byName_[at].entry - 1]), name))
-            return true;
-    return false;
+            return byName_[at].entry;
+    return 0;
 }
 
-void TypeIdNames::grow() {
+void TypeIdNames::expect(std::size_t more) {
+    // A count from the host is only a hint: past this the tables double as
+    // ids actually come.
+    constexpr std::size_t largestHint = std::size_t(1) << 16;
+    const std::size_t ids = entries_.size() + std::min(more, largestHint);
+    if (2 * ids > byId_.size()) growTo(ids);
+    entries_.reserve(ids);
+}
+
+void TypeIdNames::growTo(std::size_t ids) {
     // Kept at most half full, so probes stay short.
-    const std::size_t size = byId_.empty() ? 64 : byId_.size() * 2;
+    std::size_t size = byId_.empty() ? 64 : byId_.size() * 2;
+    while (size < 2 * ids) size *= 2;
     byId_.assign(size, IdSlot{0, 0});
     byName_.assign(size, NameSlot{0, 0});
     for (uint32_t i = 0; i < entries_.size(); ++i) place(entries_[i].id, foldedHash(nameOf(entries_[i])), i);
@@ -73,28 +120,32 @@ void TypeIdNames::place(TypeId typeId, uint64_t nameHash, uint32_t index) {
     byName_[at] = {uint32_t(nameHash >> 32), index + 1};
 }
 
-std::string_view TypeIdNames::add(TypeId typeId, const Basix::String& cleaned) {
-    if (2 * (entries_.size() + 1) > byId_.size()) grow();
+std::string_view TypeIdNames::add(TypeId typeId, std::string_view cleaned) {
+    if (2 * (entries_.size() + 1) > byId_.size()) growTo(entries_.size() + 1);
 
-    std::string name = asciiOf(cleaned);
-    uint64_t hash = foldedHash(name);
-    if (holds(name, hash)) {
-        std::string key(name);
-        for (char& c : key) c = lower(c);
-        int32_t& suffix = nextSuffix_.try_emplace(std::move(key), 2).first->second;
-        const std::size_t base = name.size();
-        do {
-            char digits[12];
-            const auto end = std::to_chars(digits, digits + sizeof digits, suffix++).ptr;
-            name.resize(base);
-            name += '_';
-            name.append(digits, end);
-            hash = foldedHash(name);
-        } while (holds(name, hash));
-    }
+    uint64_t hash = foldedHash(cleaned);
+    const uint32_t clash = holder(cleaned, hash);
+    if (clash == 0) return keep(typeId, cleaned, hash);
 
+    // Taken: the first free suffix, from where the last clash with this
+    // name stopped.
+    int32_t& nextSuffix = entries_[clash - 1].nextSuffix;
+    std::string name(cleaned);
+    const std::size_t base = name.size();
+    do {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, nextSuffix++).ptr;
+        name.resize(base);
+        name += '_';
+        name.append(digits, end);
+        hash = foldedHash(name);
+    } while (holder(name, hash) != 0);
+    return keep(typeId, name, hash);
+}
+
+std::string_view TypeIdNames::keep(TypeId typeId, std::string_view name, uint64_t hash) {
     const uint32_t index = uint32_t(entries_.size());
-    entries_.push_back({typeId, uint32_t(text_.size()), uint32_t(name.size()), 0, 0});
+    entries_.push_back({typeId, uint32_t(text_.size()), uint32_t(name.size()), 0, 0, 2});
     text_ += name;
     place(typeId, hash, index);
     return nameOf(entries_.back());

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "basix/string.h"
@@ -31,12 +30,23 @@ public:
         std::string_view name, js, vb;
     };
 
+    // Starts empty in the storage the last event left, when it was small
+    // enough to keep (see the destructor), so that an ordinary event
+    // allocates nothing here.
+    TypeIdNames();
+    ~TypeIdNames();
+    TypeIdNames(const TypeIdNames&) = delete;
+    TypeIdNames& operator=(const TypeIdNames&) = delete;
+
     // The declaration of `typeId` in this event, or false when it has none
     // yet. The views last until the next add.
     bool find(TypeId typeId, Declaration& found) const;
     // Names `typeId`, new to the event, after its cleaned name, and returns
     // the name (valid until the next add).
-    std::string_view add(TypeId typeId, const Basix::String& cleaned);
+    std::string_view add(TypeId typeId, std::string_view cleaned);
+    // Room for `more` ids ahead of a descriptor or list of that many items,
+    // so that the tables grow once instead of doubling their way there.
+    void expect(std::size_t more);
     // The lines that declare the id last added.
     void setLines(std::string_view js, std::string_view vb);
 
@@ -45,12 +55,23 @@ private:
         TypeId id;
         uint32_t start;  // name, then JavaScript line, then VBScript line, in text_
         uint32_t nameLength, jsLength, vbLength;
+        // When another id cleans to this entry's name (ignoring case): the
+        // suffix to try next. Every lower one is held for good, so many ids
+        // of one cleaned name never walk the suffixes from 2 again.
+        int32_t nextSuffix;
     };
 
     std::string_view nameOf(const Entry& entry) const { return std::string_view(text_).substr(entry.start, entry.nameLength); }
-    bool holds(std::string_view name, uint64_t foldedHash) const;
-    void grow();
+    // The entry + 1 that holds `name` ignoring case, or 0.
+    uint32_t holder(std::string_view name, uint64_t foldedHash) const;
+    void growTo(std::size_t ids);
     void place(TypeId typeId, uint64_t nameHash, uint32_t index);
+    std::string_view keep(TypeId typeId, std::string_view name, uint64_t hash);
+
+    struct Storage;
+    static Storage& keptStorage();
+    void takeStorage(Storage& from);
+    void giveStorage(Storage& to);
 
     std::string text_;
     std::vector<Entry> entries_;
@@ -66,8 +87,4 @@ private:
     };
     std::vector<IdSlot> byId_;
     std::vector<NameSlot> byName_;
-    // Per cleaned name (in lower case), the suffix to try next: every lower
-    // one is held for good, so many ids of one cleaned name never walk the
-    // suffixes from 2 again. Only clashing names come here.
-    std::unordered_map<std::string, int32_t> nextSuffix_;
 };

@@ -25,6 +25,8 @@ int32_t takeNumber(int32_t& counter) {
 
 }  // namespace
 
+std::string_view variablePrefix(VariableKind kind) { return kinds[int(kind)].prefix; }
+
 void newVariableName(VariableKind kind, Basix::String& name) {
     Kind& of = kinds[int(kind)];
     name.clear();

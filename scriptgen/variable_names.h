@@ -1,6 +1,8 @@
 // Names of the variables in generated scripts.
 #pragma once
 
+#include <string_view>
+
 #include "basix/string.h"
 
 enum class VariableKind : int32_t { desc = 0, id = 1, list = 2, ref = 3, data = 4, text = 5 };
@@ -9,3 +11,5 @@ enum class VariableKind : int32_t { desc = 0, id = 1, list = 2, ref = 3, data = 
 // counter of their kind (from 1, never reset); id is "id" alone. data and
 // text name the values that are built over several statements.
 void newVariableName(VariableKind kind, Basix::String& name);
+// What every name of the kind starts with: "desc", "id", "list", ...
+std::string_view variablePrefix(VariableKind kind);

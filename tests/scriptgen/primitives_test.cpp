@@ -85,6 +85,9 @@ TEST(BlockWriter, NumbersAreTheCFormsInEveryLocale) {
         {-2.5, "-2.500000", "-2.500000"},
         {1e20, "100000000000000000000.000000", "100000000000000000000.000000"},
         {0.0078125, "0.007812", "0.007812"},  // ties round to even, as printf does
+        {-0.0, "-0.000000", "-0.000000"},
+        {999999.999999, "999999.999999", "999999.999999"},
+        {-0.0000005, "-0.000000", "-0.000000"},
         {nan, "NaN", nullptr},
         {inf, "Infinity", nullptr},
         {-inf, "-Infinity", nullptr},
@@ -111,10 +114,16 @@ TEST(BlockWriter, DoublesMatchTheCRuntimesFixedForm) {
     char expected[400];
     for (int i = 0; i < 20000; ++i) {
         double value;
-        if (i % 2 == 0) {
+        if (i % 3 == 0) {
             const uint64_t bits = random();
             std::memcpy(&value, &bits, sizeof value);
             if (!std::isfinite(value)) continue;
+        } else if (i % 3 == 1) {
+            // Short decimals, the usual values, up to and past a million and
+            // at a millionth and its neighbours, where rounding at the sixth
+            // decimal bites.
+            const double decimal = double(int64_t(random() % 4000000000000) - 2000000000000) / std::pow(10.0, double(random() % 8));
+            value = random() % 4 == 0 ? std::nextafter(decimal, random() & 1 ? 1e300 : -1e300) : decimal;
         } else {
             value = std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 60));
             if (random() & 1) value = -value;

@@ -39,9 +39,27 @@ inline void narrowAscii(const char16_t* units, std::size_t count, char* out) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
     }
+    if (i + 8 <= count) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, a));
+        i += 8;
+    }
 #endif
     for (; i < count; ++i) out[i] = static_cast<char>(units[i]);
 }
+
+#ifdef BASIX_SCAN_SSE2
+// The position of the lowest zero bit of a 16-bit mask that has one.
+inline unsigned firstClear(int mask) {
+#if defined(__GNUC__)
+    return unsigned(__builtin_ctz(~unsigned(mask)));
+#else
+    unsigned bit = 0;
+    while (mask & (1 << bit)) ++bit;
+    return bit;
+#endif
+}
+#endif
 
 // The length of the stretch at the start of `units` of printable ASCII
 // (0x20..0x7E) that holds neither `a` nor `b`.
@@ -61,7 +79,8 @@ std::size_t plainRun(const Unit* units, std::size_t count, char a, char b) {
             const __m128i biased = _mm_xor_si128(v, bias);
             const __m128i inside = _mm_and_si128(_mm_cmpgt_epi16(biased, low), _mm_cmplt_epi16(biased, top));
             const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, first), _mm_cmpeq_epi16(v, second));
-            if (_mm_movemask_epi8(_mm_andnot_si128(special, inside)) != 0xFFFF) break;
+            const int plain = _mm_movemask_epi8(_mm_andnot_si128(special, inside));
+            if (plain != 0xFFFF) return i + firstClear(plain) / 2;
         }
     } else {
         const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
@@ -74,7 +93,8 @@ std::size_t plainRun(const Unit* units, std::size_t count, char a, char b) {
             const __m128i biased = _mm_xor_si128(v, bias);
             const __m128i inside = _mm_and_si128(_mm_cmpgt_epi8(biased, low), _mm_cmplt_epi8(biased, top));
             const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, first), _mm_cmpeq_epi8(v, second));
-            if (_mm_movemask_epi8(_mm_andnot_si128(special, inside)) != 0xFFFF) break;
+            const int plain = _mm_movemask_epi8(_mm_andnot_si128(special, inside));
+            if (plain != 0xFFFF) return i + firstClear(plain);
         }
     }
 #endif
@@ -86,5 +106,51 @@ std::size_t plainRun(const Unit* units, std::size_t count, char a, char b) {
     }
     return i;
 }
+
+#ifdef BASIX_SCAN_SSE2
+// Sixteen units at once for the literal writers: writes the low byte of each
+// of `units[0..15]` to `out[0..15]` and returns a mask whose bit k is set
+// when unit k is plain in the sense of plainRun. The caller keeps the bytes
+// up to the first unit that is not, so a stretch is found and copied in one
+// pass over it.
+#if defined(__GNUC__)
+#define BASIX_SCAN_INLINE inline __attribute__((always_inline))
+#else
+#define BASIX_SCAN_INLINE inline
+#endif
+// Inlined into each literal loop, where its constants stay in registers.
+template <class Unit>
+BASIX_SCAN_INLINE unsigned storePlain16(const Unit* units, char a, char b, char* out) {
+    if constexpr (sizeof(Unit) == 2) {
+        const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+        const __m128i low = _mm_set1_epi16(static_cast<short>(0x1F ^ 0x8000));
+        const __m128i top = _mm_set1_epi16(static_cast<short>(0x7F ^ 0x8000));
+        const __m128i first = _mm_set1_epi16(static_cast<short>(a));
+        const __m128i second = _mm_set1_epi16(static_cast<short>(b));
+        const auto plain = [&](__m128i v) {
+            const __m128i biased = _mm_xor_si128(v, bias);
+            const __m128i inside = _mm_and_si128(_mm_cmpgt_epi16(biased, low), _mm_cmplt_epi16(biased, top));
+            const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, first), _mm_cmpeq_epi16(v, second));
+            return _mm_andnot_si128(special, inside);
+        };
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
+        // A unit above 0xFF saturates to 0xFF here: it is never plain, so
+        // its byte is never kept.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v0, v1));
+        return unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain(v0), plain(v1))));
+    } else {
+        const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+        const __m128i low = _mm_set1_epi8(static_cast<char>(0x1F ^ 0x80));
+        const __m128i top = _mm_set1_epi8(static_cast<char>(0x7F ^ 0x80));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+        const __m128i biased = _mm_xor_si128(v, bias);
+        const __m128i inside = _mm_and_si128(_mm_cmpgt_epi8(biased, low), _mm_cmplt_epi8(biased, top));
+        const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+        return unsigned(_mm_movemask_epi8(_mm_andnot_si128(special, inside)));
+    }
+}
+#endif
 
 }  // namespace Basix::scan

@@ -1,44 +1,50 @@
 #include "scriptgen/literals.h"
 
+#include <cstring>
+
 #include "basix/text_scan.h"
 
 namespace {
 
 constexpr char hexDigits[] = "0123456789ABCDEF";
 
+// Every escape of either language is shorter than this.
+constexpr std::size_t longestEscape = 32;
+
 bool isControl(char16_t unit) { return unit < 0x20 || unit == 0x7F; }
 
+// The escapes are written through a pointer into room reserved for the
+// longest one, so a text full of them costs no capacity check per byte.
 template <std::size_t N>
-void appendLiteral(ByteBuffer& out, const char (&text)[N]) {
-    out.append(text, N - 1);
+char* put(char* at, const char (&text)[N]) {
+    std::memcpy(at, text, N - 1);
+    return at + N - 1;
 }
 
-void appendHex(ByteBuffer& out, unsigned value, int digits) {
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out.push_back(hexDigits[(value >> shift) & 0xF]);
+char* putHex(char* at, unsigned value, int digits) {
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) *at++ = hexDigits[(value >> shift) & 0xF];
+    return at;
 }
 
-void appendDecimalUnit(ByteBuffer& out, char16_t unit) {
+char* putDecimalUnit(char* at, char16_t unit) {
     char digits[5];
     int count = 0;
     do {
         digits[count++] = char('0' + unit % 10);
         unit = char16_t(unit / 10);
     } while (unit != 0);
-    while (count > 0) out.push_back(digits[--count]);
+    while (count > 0) *at++ = digits[--count];
+    return at;
 }
 
-void appendVbChr(ByteBuffer& out, char16_t unit) {
-    appendLiteral(out, "\" & Chr(");
-    appendDecimalUnit(out, unit);
-    appendLiteral(out, ") & \"");
+char* putVbChr(char* at, char16_t unit) {
+    return put(putDecimalUnit(put(at, "\" & Chr("), unit), ") & \"");
 }
 
 // Chr means a different character in every code page above 0x7F, ChrW the
 // same one everywhere.
-void appendVbChrW(ByteBuffer& out, char16_t unit) {
-    appendLiteral(out, "\" & ChrW(");
-    appendDecimalUnit(out, unit);
-    appendLiteral(out, ") & \"");
+char* putVbChrW(char* at, char16_t unit) {
+    return put(putDecimalUnit(put(at, "\" & ChrW("), unit), ") & \"");
 }
 
 // A stretch of units that needs no escape (printable ASCII), copied in one append.
@@ -60,32 +66,44 @@ void literal(ByteBuffer& out, const Unit* text, std::size_t n, char special, Esc
     out.push_back('"');
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t run = Basix::scan::plainRun(text + i, n - i, special, '"');
-        appendRun(out, text + i, run);
-        i += run;
-        if (i >= n) break;
+#ifdef BASIX_SCAN_SSE2
+        if (n - i >= 16) {
+            // All sixteen bytes are written; the plain ones before the first
+            // unit that needs an escape are kept.
+            const unsigned plain = Basix::scan::storePlain16(text + i, special, '"', out.room(16));
+            const std::size_t kept = plain == 0xFFFF ? 16 : Basix::scan::firstClear(int(plain));
+            out.commit(kept);
+            i += kept;
+            if (kept == 16) continue;
+        } else
+#endif
+        {
+            const std::size_t run = Basix::scan::plainRun(text + i, n - i, special, '"');
+            appendRun(out, text + i, run);
+            i += run;
+            if (i >= n) break;
+        }
         const char16_t unit = text[i++];
-        if (!escape(unit, i == n)) return;
+        char* const start = out.room(longestEscape);
+        char* at = start;
+        const bool open = escape(unit, i == n, at);
+        out.commit(std::size_t(at - start));
+        if (!open) return;
     }
     out.push_back('"');
 }
 
 template <class Unit>
 void jsLiteral(ByteBuffer& out, const Unit* text, std::size_t n) {
-    literal(out, text, n, '\\', [&](char16_t unit, bool) {
+    literal(out, text, n, '\\', [](char16_t unit, bool, char*& at) {
         switch (unit) {
-        case u'\\': appendLiteral(out, "\\\\"); break;
-        case u'"': appendLiteral(out, "\\\""); break;
-        case u'\r': appendLiteral(out, "\\r"); break;
-        case u'\n': appendLiteral(out, "\\n"); break;
+        case u'\\': at = put(at, "\\\\"); break;
+        case u'"': at = put(at, "\\\""); break;
+        case u'\r': at = put(at, "\\r"); break;
+        case u'\n': at = put(at, "\\n"); break;
         default:
-            if (isControl(unit)) {
-                appendLiteral(out, "\\x");
-                appendHex(out, unit, 2);
-            } else {
-                appendLiteral(out, "\\u");
-                appendHex(out, unit, 4);
-            }
+            if (isControl(unit)) at = putHex(put(at, "\\x"), unit, 2);
+            else at = putHex(put(at, "\\u"), unit, 4);
         }
         return true;
     });
@@ -93,23 +111,23 @@ void jsLiteral(ByteBuffer& out, const Unit* text, std::size_t n) {
 
 template <class Unit>
 void vbTextLiteral(ByteBuffer& out, const Unit* text, std::size_t n) {
-    literal(out, text, n, '"', [&](char16_t unit, bool last) {
+    literal(out, text, n, '"', [](char16_t unit, bool last, char*& at) {
         if (unit == u'"') {
-            appendLiteral(out, "\"\"");
+            at = put(at, "\"\"");
         } else if (unit == u'\r') {
             // A closing carriage return ends the expression on the constant
             // itself, without a trailing empty literal.
             if (last) {
-                appendLiteral(out, "\" & vbCr ");
+                at = put(at, "\" & vbCr ");
                 return false;
             }
-            appendLiteral(out, "\" & vbCr & \"");
+            at = put(at, "\" & vbCr & \"");
         } else if (unit == u'\n') {
-            appendLiteral(out, "\" & vbLf & \"");
+            at = put(at, "\" & vbLf & \"");
         } else if (isControl(unit)) {
-            appendVbChr(out, unit);
+            at = putVbChr(at, unit);
         } else {
-            appendVbChrW(out, unit);
+            at = putVbChrW(at, unit);
         }
         return true;
     });
@@ -119,10 +137,10 @@ void vbTextLiteral(ByteBuffer& out, const Unit* text, std::size_t n) {
 // terms (itself and the quoted piece after it), except a closing CR, which
 // ends the expression.
 template <class Unit>
-std::size_t vbTextTerms(const Unit* text, std::size_t n) {
+std::size_t vbTextTerms(const Unit* text, std::size_t n, std::size_t stopAbove) {
     std::size_t terms = 1;
     std::size_t i = 0;
-    while (i < n) {
+    while (i < n && terms <= stopAbove) {
         i += Basix::scan::plainRun(text + i, n - i, '"', '"');
         if (i >= n) break;
         const char16_t unit = text[i++];
@@ -134,10 +152,10 @@ std::size_t vbTextTerms(const Unit* text, std::size_t n) {
 
 template <class Unit>
 void vbIdentifierLiteral(ByteBuffer& out, const Unit* text, std::size_t n) {
-    literal(out, text, n, '"', [&](char16_t unit, bool) {
-        if (unit == u'"') appendLiteral(out, "\"\"");
-        else if (isControl(unit)) appendVbChr(out, unit);
-        else appendVbChrW(out, unit);
+    literal(out, text, n, '"', [](char16_t unit, bool, char*& at) {
+        if (unit == u'"') at = put(at, "\"\"");
+        else if (isControl(unit)) at = putVbChr(at, unit);
+        else at = putVbChrW(at, unit);
         return true;
     });
 }
@@ -159,8 +177,8 @@ void appendVbTextLiteral(ByteBuffer& out, const Basix::String& text, std::size_t
     });
 }
 
-std::size_t vbTextLiteralTerms(const Basix::String& text) {
-    return text.visit([](const auto* units, std::size_t n) { return vbTextTerms(units, n); });
+std::size_t vbTextLiteralTerms(const Basix::String& text, std::size_t stopAbove) {
+    return text.visit([&](const auto* units, std::size_t n) { return vbTextTerms(units, n, stopAbove); });
 }
 
 void appendVbIdentifierLiteral(ByteBuffer& out, const Basix::String& text) {

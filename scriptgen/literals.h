@@ -25,8 +25,10 @@ void appendJsLiteral(ByteBuffer& out, const Basix::String& text);
 void appendVbTextLiteral(ByteBuffer& out, const Basix::String& text, std::size_t start = 0,
                          std::size_t count = std::size_t(-1));
 // How many terms the VBScript text literal of `text` joins with "&": its
-// quoted pieces and the constants and Chr/ChrW calls between them.
-std::size_t vbTextLiteralTerms(const Basix::String& text);
+// quoted pieces and the constants and Chr/ChrW calls between them. The count
+// stops as soon as it passes `stopAbove`: a long text is known to be too long
+// without counting all of it.
+std::size_t vbTextLiteralTerms(const Basix::String& text, std::size_t stopAbove = std::size_t(-1));
 
 // VBScript identifier text: double quotes doubled, every control character
 // joined in as " & Chr(n) & ", every unit above 0x7F as " & ChrW(n) & "; always

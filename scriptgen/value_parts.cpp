@@ -33,7 +33,7 @@ void joinVbParts(BlockWriter& vb, const Basix::String& name) {
 
 BuiltValue buildText(const Basix::String& text, EventScripts& out) {
     BuiltValue built;
-    if (vbTextLiteralTerms(text) <= vbInlineTerms) return built;
+    if (vbTextLiteralTerms(text, vbInlineTerms) <= vbInlineTerms) return built;
     newVariableName(VariableKind::text, built.vb);
     const std::size_t parts = partCount(text.length());
     startVbParts(out.vb, built.vb, parts);

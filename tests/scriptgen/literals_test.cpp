@@ -54,7 +54,13 @@ TEST(Literals, EveryTextIsOneLiteralOfItsLanguage) {
         appendVbTextLiteral(vb, text);
         EXPECT_EQ(utf8(js), c.js);
         EXPECT_EQ(utf8(vb), c.vb);
-        EXPECT_EQ(vbTextLiteralTerms(text), termsOf(utf8(vb))) << utf8(vb);
+        const std::size_t terms = termsOf(utf8(vb));
+        EXPECT_EQ(vbTextLiteralTerms(text), terms) << utf8(vb);
+        // A count that stops early still tells whether the literal is longer.
+        EXPECT_EQ(vbTextLiteralTerms(text, terms), terms) << utf8(vb);
+        if (terms > 1) {
+            EXPECT_GT(vbTextLiteralTerms(text, terms - 2), terms - 2) << utf8(vb);
+        }
     }
 }
 

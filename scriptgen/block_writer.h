@@ -57,6 +57,11 @@ public:
         bytes_.append(text.data(), text.size());
         return *this;
     }
+    // Again the `length` bytes this block holds from `start`.
+    BlockWriter& repeat(std::size_t start, std::size_t length) {
+        bytes_.appendOwn(start, length);
+        return *this;
+    }
     // A variable name, ASCII by construction.
     BlockWriter& name(const Basix::String& name);
     // "%d".

@@ -49,6 +49,13 @@ public:
         size_ += count;
     }
     void append(std::string_view text) { append(text.data(), text.size()); }
+    // Again `count` of its own bytes from `start` (within its size): the
+    // room comes first, since growing moves the bytes.
+    void appendOwn(std::size_t start, std::size_t count) {
+        char* to = room(count);
+        copyBytes(to, bytes_.get() + start, count);
+        size_ += count;
+    }
     void push_back(char c) {
         if (size_ == capacity_) grow(size_ + 1);
         bytes_[size_++] = c;

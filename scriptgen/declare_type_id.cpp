@@ -101,10 +101,7 @@ void declareNew(TypeId typeId, Basix::String& name, EventScripts& out) {
     const std::size_t vbEnd = out.vb.bytes().size();
     out.vb.endLine();
 
-    // Taken once both lines are written: a view into a block's bytes lasts
-    // only until the block grows.
-    out.names.setLines(out.js.bytes().view().substr(jsStart, jsEnd - jsStart),
-                       out.vb.bytes().view().substr(vbStart, vbEnd - vbStart));
+    out.names.setLines({jsStart, jsEnd - jsStart}, {vbStart, vbEnd - vbStart});
 }
 
 }  // namespace
@@ -114,8 +111,8 @@ void declareTypeId(TypeId typeId, Basix::String& name, EventScripts& out) {
     if (out.names.find(typeId, known)) {
         // Declared before in this event: the same lines again, without the
         // DIM that VBScript allows once.
-        out.js.startLine().text(known.js).endLine();
-        out.vb.startLine().text(known.vb).endLine();
+        out.js.startLine().repeat(known.js.start, known.js.length).endLine();
+        out.vb.startLine().repeat(known.vb.start, known.vb.length).endLine();
         name.clear();
         name.appendAscii(known.name.data(), known.name.size());
         return;

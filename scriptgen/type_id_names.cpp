@@ -74,10 +74,7 @@ bool TypeIdNames::find(TypeId typeId, Declaration& found) const {
     for (std::size_t at = idHash(typeId) & mask; byId_[at].entry != 0; at = (at + 1) & mask) {
         if (byId_[at].id != typeId) continue;
         const Entry& entry = entries_[byId_[at].entry - 1];
-        const std::string_view all(text_);
-        found.name = all.substr(entry.start, entry.nameLength);
-        found.js = all.substr(entry.start + entry.nameLength, entry.jsLength);
-        found.vb = all.substr(entry.start + entry.nameLength + entry.jsLength, entry.vbLength);
+        found = {nameOf(entry), entry.js, entry.vb};
         return true;
     }
     return false;
@@ -145,15 +142,13 @@ std::string_view TypeIdNames::add(TypeId typeId, std::string_view cleaned) {
 
 std::string_view TypeIdNames::keep(TypeId typeId, std::string_view name, uint64_t hash) {
     const uint32_t index = uint32_t(entries_.size());
-    entries_.push_back({typeId, uint32_t(text_.size()), uint32_t(name.size()), 0, 0, 2});
+    entries_.push_back({typeId, uint32_t(text_.size()), uint32_t(name.size()), {}, {}, 2});
     text_ += name;
     place(typeId, hash, index);
     return nameOf(entries_.back());
 }
 
-void TypeIdNames::setLines(std::string_view js, std::string_view vb) {
-    Entry& entry = entries_.back();
-    entry.jsLength = uint32_t(js.size());
-    entry.vbLength = uint32_t(vb.size());
-    text_.append(js).append(vb);
+void TypeIdNames::setLines(Span js, Span vb) {
+    entries_.back().js = js;
+    entries_.back().vb = vb;
 }

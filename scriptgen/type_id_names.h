@@ -18,16 +18,22 @@
 // another id of the event already holds that name (ignoring ASCII case), the
 // name followed by "_2", "_3", ...: the first that no other id holds.
 //
-// The table also keeps what declaring each id wrote after the indentation
-// (its JavaScript line and its VBScript assignment): an id declared again in
-// the event (the same key in every item of a list, say) is a copy of those,
-// without asking the host for its name again. Everything lives in one text
-// and two open-addressed tables, so an event of a hundred thousand keys
-// costs no allocation per key.
+// The table also keeps where declaring each id wrote what follows the
+// indentation (its JavaScript line and its VBScript assignment), as offsets
+// into the two blocks, which only grow during an event: an id declared again
+// (the same key in every item of a list, say) is a copy of those bytes,
+// without asking the host for its name again. Names live in one text and the
+// tables are open-addressed, so an event of a hundred thousand keys costs no
+// allocation per key.
 class TypeIdNames {
 public:
+    // Where a declaration stands in a block: what follows its indentation.
+    struct Span {
+        std::size_t start = 0, length = 0;
+    };
     struct Declaration {
-        std::string_view name, js, vb;
+        std::string_view name;
+        Span js, vb;
     };
 
     // Starts empty in the storage the last event left, when it was small
@@ -39,7 +45,7 @@ public:
     TypeIdNames& operator=(const TypeIdNames&) = delete;
 
     // The declaration of `typeId` in this event, or false when it has none
-    // yet. The views last until the next add.
+    // yet. The name lasts until the next add.
     bool find(TypeId typeId, Declaration& found) const;
     // Names `typeId`, new to the event, after its cleaned name, and returns
     // the name (valid until the next add).
@@ -47,21 +53,21 @@ public:
     // Room for `more` ids ahead of a descriptor or list of that many items,
     // so that the tables grow once instead of doubling their way there.
     void expect(std::size_t more);
-    // The lines that declare the id last added.
-    void setLines(std::string_view js, std::string_view vb);
+    // Where the lines that declare the id last added stand in the blocks.
+    void setLines(Span js, Span vb);
 
 private:
     struct Entry {
         TypeId id;
-        uint32_t start;  // name, then JavaScript line, then VBScript line, in text_
-        uint32_t nameLength, jsLength, vbLength;
+        uint32_t nameStart, nameLength;  // in text_
+        Span js, vb;
         // When another id cleans to this entry's name (ignoring case): the
         // suffix to try next. Every lower one is held for good, so many ids
         // of one cleaned name never walk the suffixes from 2 again.
         int32_t nextSuffix;
     };
 
-    std::string_view nameOf(const Entry& entry) const { return std::string_view(text_).substr(entry.start, entry.nameLength); }
+    std::string_view nameOf(const Entry& entry) const { return std::string_view(text_).substr(entry.nameStart, entry.nameLength); }
     // The entry + 1 that holds `name` ignoring case, or 0.
     uint32_t holder(std::string_view name, uint64_t foldedHash) const;
     void growTo(std::size_t ids);

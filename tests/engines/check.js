@@ -237,7 +237,8 @@ function main() {
       listed.push(`${engine} ${block.number} ${kind} ${line || '-'}`);
     }
     const seconds = ((Date.now() - started) / 1000).toFixed(1);
-    console.log(`${engine}: ${list.length} blocks in ${runner.runs} engine runs, ${seconds} s`);
+    const restarted = runner.restarts ? ` (${runner.restarts} started again after Wine failed to start them)` : '';
+    console.log(`${engine}: ${list.length} blocks in ${runner.runs} engine runs${restarted}, ${seconds} s`);
   }
 
   if (options.list) fs.writeFileSync(options.list, listed.map((l) => `${l}\n`).join(''));

@@ -188,17 +188,29 @@ class EngineRunner {
     // up inherit the handles and keep a pipe open for seconds after the
     // script has ended, and spawnSync would wait for them.
     const outFile = path.join(this.dir, `${name}.out`);
-    const out = fs.openSync(outFile, 'w');
-    const err = fs.openSync(path.join(this.dir, `${name}.err`), 'w');
+    const errFile = path.join(this.dir, `${name}.err`);
     let run;
+    let stdout;
     const started = Date.now();
-    try {
-      run = spawnSync(command, args, { cwd: this.dir, env, timeout: this.timeout, stdio: ['ignore', out, err] });
-    } finally {
-      fs.closeSync(out);
-      fs.closeSync(err);
+    // Wine now and then fails to start the script host at all, on a loaded
+    // machine ("Application could not be started ... ShellExecuteEx
+    // failed"): nothing of the script ran, so it is started again, twice at
+    // most. Any other outcome, a compile error included, stands.
+    for (let attempt = 0; ; attempt++) {
+      const out = fs.openSync(outFile, 'w');
+      const err = fs.openSync(errFile, 'w');
+      try {
+        run = spawnSync(command, args, { cwd: this.dir, env, timeout: this.timeout, stdio: ['ignore', out, err] });
+      } finally {
+        fs.closeSync(out);
+        fs.closeSync(err);
+      }
+      stdout = fs.readFileSync(outFile).toString('latin1');
+      const notStarted = wine && !/^TW /m.test(stdout) &&
+        /ShellExecuteEx failed|could not be started/.test(stdout + fs.readFileSync(errFile).toString('latin1'));
+      if (!notStarted || attempt === 2) break;
+      this.restarts = (this.restarts || 0) + 1;
     }
-    const stdout = fs.readFileSync(outFile).toString('latin1');
     const result = {
       ready: false, done: false, blocks: new Map(), timedOut: run.error && run.error.code === 'ETIMEDOUT',
       seconds: (Date.now() - started) / 1000,

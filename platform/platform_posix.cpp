@@ -47,8 +47,13 @@ bool appendBlock(const NativePath& native, std::string_view block) noexcept {
     // Every one of our appends holds the file's lock for its write, and for
     // cutting back a write that fell short, so the bytes cut are always its
     // own and never a block another process appended meanwhile.
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    // A file system without locks (some network shares) still takes the
+    // block, but then a short write is left as it is: with no lock, the bytes
+    // after our start may be another process's.
+    int lockResult;
+    while ((lockResult = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
     }
+    const bool locked = lockResult == 0;
     std::size_t written = 0;
     while (written < block.size()) {
         const std::size_t room = fault.room > written ? fault.room - written : 0;
@@ -60,7 +65,7 @@ bool appendBlock(const NativePath& native, std::string_view block) noexcept {
         written += std::size_t(n);
     }
     const bool whole = written == block.size();
-    if (!whole && written > 0) {
+    if (!whole && written > 0 && locked) {
         // Leave no half block behind that a reader could take for a whole one.
         // Appending leaves the offset at the end of our bytes, and nobody
         // else has written since: the lock is still ours.

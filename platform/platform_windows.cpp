@@ -73,17 +73,18 @@ bool appendBlock(const NativePath& native, std::string_view block) noexcept {
         CloseHandle(file);
         return false;
     }
-    LARGE_INTEGER before{};
-    const bool sized = GetFileSizeEx(file, &before) != 0;
     // A disk that is full part-way takes the bytes that fit and fails the rest.
     const DWORD fits = DWORD(block.size() < fault.room ? block.size() : fault.room);
     DWORD written = 0;
     const bool ok = WriteFile(file, block.data(), fits, &written, nullptr) != 0 && written == fits &&
                     fits == block.size();
-    if (!ok && written > 0 && sized) {
+    LARGE_INTEGER after{};
+    if (!ok && written > 0 && GetFileSizeEx(file, &after) && after.QuadPart >= LONGLONG(written)) {
         // Leave no half block behind that a reader could take for a whole one.
+        // Nobody else has appended since our bytes went in: the lock is
+        // still ours, so they are the last `written` bytes of the file.
         FILE_END_OF_FILE_INFO end{};
-        end.EndOfFile = before;
+        end.EndOfFile.QuadPart = after.QuadPart - LONGLONG(written);
         SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end);
     }
     UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);

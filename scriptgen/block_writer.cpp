@@ -47,9 +47,10 @@ BlockWriter& BlockWriter::name(const Basix::String& name) {
 }
 
 BlockWriter& BlockWriter::integer(int32_t value) {
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    bytes_.append(digits, std::size_t(result.ptr - digits));
+    // Sign and ten digits at most, written in place.
+    constexpr std::size_t longest = 11;
+    char* const at = bytes_.room(longest);
+    bytes_.commit(std::size_t(std::to_chars(at, at + longest, value).ptr - at));
     return *this;
 }
 

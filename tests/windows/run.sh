@@ -13,7 +13,8 @@
 #       logs, and the replay tool names that folder;
 #   (g) two replays appending to the same logs at once leave every block whole;
 #   (h) tracewell-logs.exe under Wine prints the same bytes, with the same
-#       exit status, as the native tracewell-logs on the same logs.
+#       exit status, as the native tracewell-logs on the same logs;
+#   (i) a block that a full disk cuts off part-way leaves the log as it was.
 #
 # Usage: tests/windows/run.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 # Prints "ok - ..." or "FAIL - ..." per check and ends with "N passed, N failed";
@@ -403,6 +404,20 @@ else
     fail "tracewell-logs.exe under Wine: the same outputs as the native tool ($compared runs)"
     printf '  %s\n' "${differing[@]:0:10}"
   fi
+fi
+
+# ---------------------------------------------------------------- (i) a write cut short is cut back
+mkdir -p "$work/append"
+append=$(cd "$win_bin" && runwine ./tracewell-append-check.exe "$(winepath -w "$work/append" 2>/dev/null)" | tr -d '\r')
+append_status=$?
+while IFS= read -r line; do
+  case $line in
+    "ok - "*) pass "append: ${line#ok - }" ;;
+    "FAIL - "*) fail "append: ${line#FAIL - }" ;;
+  esac
+done <<<"$append"
+if [ $append_status -ne 0 ] && ! grep -q '^FAIL - ' <<<"$append"; then
+  fail "append check ran (status $append_status): $append"
 fi
 
 finish

@@ -61,8 +61,9 @@ BlockWriter& BlockWriter::floating(double value) {
 }
 
 BlockWriter& BlockWriter::boolean(bool value) {
-    if (isJavaScript()) return text(value ? "true" : "false");
-    return text(value ? "True" : "False");
+    using namespace std::string_view_literals;
+    if (isJavaScript()) return text(value ? "true"sv : "false"sv);
+    return text(value ? "True"sv : "False"sv);
 }
 
 BlockWriter& BlockWriter::jsLiteral(const Basix::String& text) {

@@ -42,7 +42,7 @@ public:
 
     // A line: its indentation first, its line end last.
     BlockWriter& startLine() {
-        bytes_.appendRepeated(std::size_t(level_) * 4, ' ');
+        bytes_.appendSpaces(std::size_t(level_) * 4);
         return *this;
     }
     BlockWriter& endLine() {

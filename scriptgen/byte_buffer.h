@@ -64,6 +64,13 @@ public:
         std::memset(room(count), c, count);
         size_ += count;
     }
+    // `count` spaces: an indentation, mostly a few levels deep.
+    void appendSpaces(std::size_t count) {
+        static constexpr char spaces[] = "                                                                ";
+        if (count >= sizeof spaces) return appendRepeated(count, ' ');
+        copyBytes(room(count), spaces, count);
+        size_ += count;
+    }
 
 private:
     // Blocks are built from many pieces of a few bytes (names, separators,

@@ -84,7 +84,8 @@ void declareNew(TypeId typeId, Basix::String& name, EventScripts& out) {
 
     out.js.startLine();
     const std::size_t jsStart = out.js.bytes().size();
-    out.js.text("var ").text(given).text(fourCharacters ? " = charIDToTypeID( " : " = stringIDToTypeID( ");
+    out.js.text("var ").text(given).text(fourCharacters ? std::string_view(" = charIDToTypeID( ")
+                                                        : std::string_view(" = stringIDToTypeID( "));
     if (plain) out.js.text(plainLiteral);
     else out.js.jsLiteral(text);
     out.js.text(" );");
@@ -94,7 +95,8 @@ void declareNew(TypeId typeId, Basix::String& name, EventScripts& out) {
     out.vb.startLine().text("DIM ").text(given).endLine();
     out.vb.startLine();
     const std::size_t vbStart = out.vb.bytes().size();
-    out.vb.text(given).text(fourCharacters ? " = objApp.CharIDToTypeID( " : " = objApp.StringIDToTypeID( ");
+    out.vb.text(given).text(fourCharacters ? std::string_view(" = objApp.CharIDToTypeID( ")
+                                           : std::string_view(" = objApp.StringIDToTypeID( "));
     if (plain) out.vb.text(plainLiteral);
     else out.vb.vbIdentifierLiteral(text);
     out.vb.text(" )");

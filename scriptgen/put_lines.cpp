@@ -22,11 +22,11 @@ void writeTypeCode(BlockWriter& out, TypeId type) {
 
 }  // namespace
 
-PutLines::PutLines(EventScripts& out, const PutTarget& target, const char* jsMethod, const char* vbMethod,
+PutLines::PutLines(EventScripts& out, const PutTarget& target, std::string_view jsMethod, std::string_view vbMethod,
                    bool vbExpressible)
     : js_(out.js), vb_(out.vb), vbExpressible_(vbExpressible) {
     js_.startLine().name(target.owner).text(".").text(jsMethod).text("( ");
-    vb_.startLine().text(vbExpressible_ ? "Call " : "REM Call ").name(target.owner).text(".").text(vbMethod).text("( ");
+    vb_.startLine().text(vbExpressible_ ? std::string_view("Call ") : std::string_view("REM Call ")).name(target.owner).text(".").text(vbMethod).text("( ");
     if (target.key) name(*target.key);
 }
 

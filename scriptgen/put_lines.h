@@ -2,6 +2,8 @@
 // into the event's blocks: each argument goes into both lines as it comes.
 #pragma once
 
+#include <string_view>
+
 #include <cstdint>
 
 #include "basix/string.h"
@@ -23,7 +25,7 @@ public:
     // followed by the key argument for a descriptor. Whether VBScript can
     // write the value is known before its line starts: where it cannot (a
     // non-finite double), its line is a comment.
-    PutLines(EventScripts& out, const PutTarget& target, const char* jsMethod, const char* vbMethod,
+    PutLines(EventScripts& out, const PutTarget& target, std::string_view jsMethod, std::string_view vbMethod,
              bool vbExpressible = true);
 
     PutLines& name(const Basix::String& variable);

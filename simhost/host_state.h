@@ -35,6 +35,10 @@ struct SimHost::State {
     // Time spent inside the calls, kept only when asked for (benchmarks).
     bool timeCalls = false;
     uint64_t callNanos = 0;
+    uint64_t timedCalls = 0;
+    // What one reading of the clock adds to a timed call (measured when
+    // timing is switched on).
+    double clockNanos = 0;
     std::array<int, 14> held{};
     Faults faults;
 

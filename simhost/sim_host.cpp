@@ -1,5 +1,7 @@
 #include "simhost/sim_host.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -230,9 +232,26 @@ const std::vector<HostCall>& SimHost::calls() const { return state_->calls; }
 
 void SimHost::setCallLog(bool on) { state_->callLog = on; }
 
-void SimHost::setCallTiming(bool on) { state_->timeCalls = on; }
+void SimHost::setCallTiming(bool on) {
+    state_->timeCalls = on;
+    if (on && state_->clockNanos == 0) {
+        // The least of many back-to-back readings: the part of every timed
+        // call that is the clock's, not the host's.
+        using Clock = std::chrono::steady_clock;
+        double least = 1e9;
+        for (int i = 0; i < 1000; ++i) {
+            const auto a = Clock::now();
+            const auto b = Clock::now();
+            least = std::min(least, double(std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count()));
+        }
+        state_->clockNanos = least;
+    }
+}
 
-uint64_t SimHost::callNanos() const { return state_->callNanos; }
+uint64_t SimHost::callNanos() const {
+    const double clock = state_->clockNanos * double(state_->timedCalls);
+    return state_->callNanos > clock ? state_->callNanos - uint64_t(clock) : 0;
+}
 
 int SimHost::held(SuiteId suite) const { return state_->held[static_cast<size_t>(suite)]; }
 

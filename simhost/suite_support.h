@@ -43,16 +43,20 @@ R hostCall(const CallSite& site, R failure, Body&& body, bool givesBack = false,
     State* state = activeState();
     if (state == nullptr) return orphaned.value_or(failure);
     try {
-        const bool faulted = state->beginCall(site);
-        if (faulted && !givesBack) return failure;
         if (state->timeCalls) {
+            // The whole call is the host's, its bookkeeping included; what
+            // reading the clock itself costs is taken off when it is asked.
             const auto start = std::chrono::steady_clock::now();
-            const R result = body(*state);
+            const bool faulted = state->beginCall(site);
+            const R result = faulted && !givesBack ? failure : body(*state);
             state->callNanos += uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                              std::chrono::steady_clock::now() - start)
                                              .count());
+            ++state->timedCalls;
             return faulted ? failure : result;
         }
+        const bool faulted = state->beginCall(site);
+        if (faulted && !givesBack) return failure;
         const R result = body(*state);
         return faulted ? failure : result;
     } catch (...) {

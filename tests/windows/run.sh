@@ -79,6 +79,9 @@ if ! wineboot -i >"$work/wineboot.log" 2>&1; then
   cat "$work/wineboot.log"
   finish
 fi
+# One wine server for the whole run: a server that lingers and exits between
+# the many short runs below is a race for the next one to start against.
+wineserver -p >/dev/null 2>&1
 desktop=$HOME/Desktop
 runwine() { wine "$@" 2>>"$work/wine.log"; }
 

@@ -66,8 +66,8 @@ bool isPlainCode(const Basix::String& text) {
     });
 }
 
-// Writes the id's lines for the first time, and keeps what follows each
-// indentation for the next time.
+// Writes the id's lines for the first time, and notes where what follows
+// each indentation stands, for the next time.
 void declareNew(TypeId typeId, Basix::String& name, EventScripts& out) {
     const bool fourCharacters = typeId >= firstFourCharCode;
     const Basix::String text = typeIdText(typeId);

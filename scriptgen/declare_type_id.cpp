@@ -1,12 +1,15 @@
 #include "scriptgen/declare_type_id.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "hostdata/runtime_id.h"
 #include "scriptgen/variable_names.h"
 
 namespace {
 
-constexpr const char* digitWords[10] = {"zero", "one", "two",   "three", "four",
-                                        "five", "six", "seven", "eight", "nine"};
+constexpr std::string_view digitWords[10] = {"zero", "one", "two",   "three", "four",
+                                             "five", "six", "seven", "eight", "nine"};
 
 bool isRemoved(char16_t unit) {
     return unit == u' ' || unit == u'#' || unit == u'@' || unit == u'^' || unit == u'-';
@@ -35,58 +38,128 @@ Basix::String typeIdText(TypeId typeId) {
     return text;
 }
 
-std::string typeIdVariableName(const Basix::String& text) {
-    std::string name(variablePrefix(VariableKind::id));
-    // One pass gives the same result as removing the marks first and then
-    // replacing the digits in order, since a digit word holds no digit.
-    text.visit([&](const auto* units, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const char16_t unit = units[i];
-            if (isRemoved(unit)) continue;
-            if (unit >= u'0' && unit <= u'9') {
-                name += digitWords[unit - u'0'];
-            } else {
-                // Anything else could end the identifier or the statement.
-                name += isIdentifierUnit(unit) ? char(unit) : '_';
-            }
+namespace {
+
+// The cleaned name of an identifier text, each piece handed to `put(text,
+// length)`: "id", then the text without " #@^-", digits as English words,
+// everything else outside A-Z a-z _ as "_". One pass gives the same result as
+// removing the marks first and then replacing the digits in order, since a
+// digit word holds no digit.
+template <class Unit, class Put>
+void cleanedName(const Unit* units, std::size_t n, Put&& put) {
+    const std::string_view prefix = variablePrefix(VariableKind::id);
+    put(prefix.data(), prefix.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t unit = units[i];
+        if (isRemoved(unit)) continue;
+        if (unit >= u'0' && unit <= u'9') {
+            const std::string_view word = digitWords[unit - u'0'];
+            put(word.data(), word.size());
+        } else {
+            // Anything else could end the identifier or the statement.
+            const char kept = isIdentifierUnit(unit) ? char(unit) : '_';
+            put(&kept, 1);
         }
+    }
+}
+
+}  // namespace
+
+std::string typeIdVariableName(const Basix::String& text) {
+    std::string name;
+    text.visit([&](const auto* units, std::size_t n) {
+        cleanedName(units, n, [&](const char* piece, std::size_t length) { name.append(piece, length); });
     });
     return name;
 }
 
 namespace {
 
-// A code whose text needs no escape in either language (printable ASCII
-// without quote or backslash) is its own literal, in quotes: most codes are.
-bool isPlainCode(const Basix::String& text) {
-    return text.visit([](const auto* units, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i)
-            if (units[i] < 0x20 || units[i] > 0x7E || units[i] == u'"' || units[i] == u'\\') return false;
-        return true;
+// A text that needs no escape in either language (printable ASCII without
+// quote or backslash) is its own literal, in quotes: most ids are.
+template <class Unit>
+bool isPlain(const Unit* units, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (units[i] < 0x20 || units[i] > 0x7E || units[i] == u'"' || units[i] == u'\\') return false;
+    return true;
+}
+
+// "\"text\"" when `text` needs no escape in either language, else empty.
+std::string plainLiteralOf(const Basix::String& text) {
+    if (!text.visit([](const auto* units, std::size_t n) { return isPlain(units, n); })) return std::string();
+    std::string literal(1, '"');
+    text.visit([&](const auto* units, std::size_t n) { literal.append(units, units + n); });
+    literal += '"';
+    return literal;
+}
+
+// A code's cleaned name and literal are functions of its four bytes alone, and
+// the same codes come again and again: they are worked out once per process,
+// in a small direct-mapped table (64 KiB, set up at compile time; a code that
+// finds its slot taken by another is worked out again).
+struct CodeFacts {
+    TypeId code = 0;  // 0 for an empty slot: no code is below firstFourCharCode
+    uint8_t nameLength = 0;
+    uint8_t literalLength = 0;  // 0 when the code's text needs escapes
+    char name[24]{};            // "id" and at most four digit words of five letters
+    char literal[6]{};          // the four bytes in quotes
+
+    std::string_view nameView() const { return {name, nameLength}; }
+    std::string_view literalView() const { return {literal, literalLength}; }
+};
+
+const CodeFacts& codeFactsOf(TypeId code) {
+    static constinit CodeFacts table[2048];
+    CodeFacts& facts = table[(uint64_t(code) * 0x9E3779B97F4A7C15ull) >> 53];
+    if (facts.code == code) return facts;
+    // The code's text, as typeIdText gives it: its bytes up to the first zero.
+    const unsigned char bytes[4] = {uint8_t(code >> 24), uint8_t(code >> 16), uint8_t(code >> 8), uint8_t(code)};
+    std::size_t length = 0;
+    while (length < 4 && bytes[length] != 0) ++length;
+    facts.code = code;
+    facts.nameLength = 0;
+    cleanedName(bytes, length, [&](const char* piece, std::size_t count) {
+        std::memcpy(facts.name + facts.nameLength, piece, count);
+        facts.nameLength = uint8_t(facts.nameLength + count);
     });
+    facts.literalLength = 0;
+    if (isPlain(bytes, length)) {
+        facts.literal[0] = '"';
+        std::memcpy(facts.literal + 1, bytes, length);
+        facts.literal[length + 1] = '"';
+        facts.literalLength = uint8_t(length + 2);
+    }
+    return facts;
 }
 
 // Writes the id's lines for the first time, and notes where what follows
 // each indentation stands, for the next time.
 void declareNew(TypeId typeId, Basix::String& name, EventScripts& out) {
     const bool fourCharacters = typeId >= firstFourCharCode;
-    const Basix::String text = typeIdText(typeId);
-    const std::string_view given = out.names.add(typeId, typeIdVariableName(text));
+    // The text itself is needed only for a literal with escapes.
+    Basix::String text;
+    std::string plainLiteral;
+    std::string_view given, literal;
+    if (fourCharacters) {
+        const CodeFacts& facts = codeFactsOf(typeId);
+        literal = facts.literalView();
+        if (literal.empty()) text = typeIdText(typeId);
+        given = out.names.add(typeId, facts.nameView());
+    } else {
+        text = typeIdText(typeId);
+        plainLiteral = plainLiteralOf(text);
+        literal = plainLiteral;
+        given = out.names.add(typeId, typeIdVariableName(text));
+    }
     name.clear();
     name.appendAscii(given.data(), given.size());
-    const bool plain = isPlainCode(text);
-    std::string plainLiteral;
-    if (plain) {
-        plainLiteral += '"';
-        text.visit([&](const auto* units, std::size_t n) { plainLiteral.append(units, units + n); });
-        plainLiteral += '"';
-    }
+    const bool plain = !literal.empty();
 
     out.js.startLine();
     const std::size_t jsStart = out.js.bytes().size();
     out.js.text("var ").text(given).text(fourCharacters ? std::string_view(" = charIDToTypeID( ")
                                                         : std::string_view(" = stringIDToTypeID( "));
-    if (plain) out.js.text(plainLiteral);
+    if (plain) out.js.text(literal);
     else out.js.jsLiteral(text);
     out.js.text(" );");
     const std::size_t jsEnd = out.js.bytes().size();
@@ -97,7 +170,7 @@ void declareNew(TypeId typeId, Basix::String& name, EventScripts& out) {
     const std::size_t vbStart = out.vb.bytes().size();
     out.vb.text(given).text(fourCharacters ? std::string_view(" = objApp.CharIDToTypeID( ")
                                            : std::string_view(" = objApp.StringIDToTypeID( "));
-    if (plain) out.vb.text(plainLiteral);
+    if (plain) out.vb.text(literal);
     else out.vb.vbIdentifierLiteral(text);
     out.vb.text(" )");
     const std::size_t vbEnd = out.vb.bytes().size();

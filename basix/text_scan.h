@@ -61,6 +61,34 @@ inline unsigned firstClear(int mask) {
 }
 #endif
 
+#ifdef BASIX_SCAN_SSE2
+#if defined(__GNUC__)
+#define BASIX_SCAN_INLINE inline __attribute__((always_inline))
+#else
+#define BASIX_SCAN_INLINE inline
+#endif
+
+// All ones in each unit that is plain: printable ASCII (0x20..0x7E) and
+// neither `a` nor `b`; eight 16-bit units or sixteen bytes. Inlined into the
+// loops, where the constants stay in registers.
+BASIX_SCAN_INLINE __m128i plainUnits16(__m128i v, char a, char b) {
+    // Unsigned order through the sign bit: 0x20 <= unit < 0x7F.
+    const __m128i biased = _mm_xor_si128(v, _mm_set1_epi16(static_cast<short>(0x8000)));
+    const __m128i inside = _mm_and_si128(_mm_cmpgt_epi16(biased, _mm_set1_epi16(static_cast<short>(0x1F ^ 0x8000))),
+                                         _mm_cmplt_epi16(biased, _mm_set1_epi16(static_cast<short>(0x7F ^ 0x8000))));
+    const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(a))),
+                                         _mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(b))));
+    return _mm_andnot_si128(special, inside);
+}
+BASIX_SCAN_INLINE __m128i plainUnits8(__m128i v, char a, char b) {
+    const __m128i biased = _mm_xor_si128(v, _mm_set1_epi8(static_cast<char>(0x80)));
+    const __m128i inside = _mm_and_si128(_mm_cmpgt_epi8(biased, _mm_set1_epi8(static_cast<char>(0x1F ^ 0x80))),
+                                         _mm_cmplt_epi8(biased, _mm_set1_epi8(static_cast<char>(0x7F ^ 0x80))));
+    const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
+    return _mm_andnot_si128(special, inside);
+}
+#endif
+
 // The length of the stretch at the start of `units` of printable ASCII
 // (0x20..0x7E) that holds neither `a` nor `b`.
 template <class Unit>
@@ -68,32 +96,15 @@ std::size_t plainRun(const Unit* units, std::size_t count, char a, char b) {
     std::size_t i = 0;
 #ifdef BASIX_SCAN_SSE2
     if constexpr (sizeof(Unit) == 2) {
-        // Unsigned order through the sign bit: 0x20 <= unit < 0x7F.
-        const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-        const __m128i low = _mm_set1_epi16(static_cast<short>(0x1F ^ 0x8000));
-        const __m128i top = _mm_set1_epi16(static_cast<short>(0x7F ^ 0x8000));
-        const __m128i first = _mm_set1_epi16(static_cast<short>(a));
-        const __m128i second = _mm_set1_epi16(static_cast<short>(b));
         for (; i + 8 <= count; i += 8) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-            const __m128i biased = _mm_xor_si128(v, bias);
-            const __m128i inside = _mm_and_si128(_mm_cmpgt_epi16(biased, low), _mm_cmplt_epi16(biased, top));
-            const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, first), _mm_cmpeq_epi16(v, second));
-            const int plain = _mm_movemask_epi8(_mm_andnot_si128(special, inside));
+            const int plain = _mm_movemask_epi8(plainUnits16(v, a, b));
             if (plain != 0xFFFF) return i + firstClear(plain) / 2;
         }
     } else {
-        const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
-        const __m128i low = _mm_set1_epi8(static_cast<char>(0x1F ^ 0x80));
-        const __m128i top = _mm_set1_epi8(static_cast<char>(0x7F ^ 0x80));
-        const __m128i first = _mm_set1_epi8(a);
-        const __m128i second = _mm_set1_epi8(b);
         for (; i + 16 <= count; i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-            const __m128i biased = _mm_xor_si128(v, bias);
-            const __m128i inside = _mm_and_si128(_mm_cmpgt_epi8(biased, low), _mm_cmplt_epi8(biased, top));
-            const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, first), _mm_cmpeq_epi8(v, second));
-            const int plain = _mm_movemask_epi8(_mm_andnot_si128(special, inside));
+            const int plain = _mm_movemask_epi8(plainUnits8(v, a, b));
             if (plain != 0xFFFF) return i + firstClear(plain);
         }
     }
@@ -113,42 +124,19 @@ std::size_t plainRun(const Unit* units, std::size_t count, char a, char b) {
 // when unit k is plain in the sense of plainRun. The caller keeps the bytes
 // up to the first unit that is not, so a stretch is found and copied in one
 // pass over it.
-#if defined(__GNUC__)
-#define BASIX_SCAN_INLINE inline __attribute__((always_inline))
-#else
-#define BASIX_SCAN_INLINE inline
-#endif
-// Inlined into each literal loop, where its constants stay in registers.
 template <class Unit>
 BASIX_SCAN_INLINE unsigned storePlain16(const Unit* units, char a, char b, char* out) {
     if constexpr (sizeof(Unit) == 2) {
-        const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-        const __m128i low = _mm_set1_epi16(static_cast<short>(0x1F ^ 0x8000));
-        const __m128i top = _mm_set1_epi16(static_cast<short>(0x7F ^ 0x8000));
-        const __m128i first = _mm_set1_epi16(static_cast<short>(a));
-        const __m128i second = _mm_set1_epi16(static_cast<short>(b));
-        const auto plain = [&](__m128i v) {
-            const __m128i biased = _mm_xor_si128(v, bias);
-            const __m128i inside = _mm_and_si128(_mm_cmpgt_epi16(biased, low), _mm_cmplt_epi16(biased, top));
-            const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, first), _mm_cmpeq_epi16(v, second));
-            return _mm_andnot_si128(special, inside);
-        };
         const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
         const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
         // A unit above 0xFF saturates to 0xFF here: it is never plain, so
         // its byte is never kept.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v0, v1));
-        return unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain(v0), plain(v1))));
+        return unsigned(_mm_movemask_epi8(_mm_packs_epi16(plainUnits16(v0, a, b), plainUnits16(v1, a, b))));
     } else {
-        const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
-        const __m128i low = _mm_set1_epi8(static_cast<char>(0x1F ^ 0x80));
-        const __m128i top = _mm_set1_epi8(static_cast<char>(0x7F ^ 0x80));
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
-        const __m128i biased = _mm_xor_si128(v, bias);
-        const __m128i inside = _mm_and_si128(_mm_cmpgt_epi8(biased, low), _mm_cmplt_epi8(biased, top));
-        const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-        return unsigned(_mm_movemask_epi8(_mm_andnot_si128(special, inside)));
+        return unsigned(_mm_movemask_epi8(plainUnits8(v, a, b)));
     }
 }
 #endif

@@ -60,15 +60,12 @@ public:
         if (size_ == capacity_) grow(size_ + 1);
         bytes_[size_++] = c;
     }
-    void appendRepeated(std::size_t count, char c) {
-        std::memset(room(count), c, count);
-        size_ += count;
-    }
     // `count` spaces: an indentation, mostly a few levels deep.
     void appendSpaces(std::size_t count) {
         static constexpr char spaces[] = "                                                                ";
-        if (count >= sizeof spaces) return appendRepeated(count, ' ');
-        copyBytes(room(count), spaces, count);
+        char* to = room(count);
+        if (count < sizeof spaces) copyBytes(to, spaces, count);
+        else std::memset(to, ' ', count);
         size_ += count;
     }
 

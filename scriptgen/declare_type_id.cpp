@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "basix/text_scan.h"
 #include "hostdata/runtime_id.h"
 #include "scriptgen/variable_names.h"
 
@@ -19,19 +20,27 @@ bool isIdentifierUnit(char16_t unit) {
     return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || unit == u'_';
 }
 
+// A code's text: its bytes up to the first zero byte, into `bytes`; returns
+// how many. A code is four bytes, not text: each byte is one unit, so no
+// byte from 0x80 is decoded together with its neighbours into a character of
+// another code.
+std::size_t codeText(TypeId code, unsigned char (&bytes)[4]) {
+    bytes[0] = uint8_t(code >> 24);
+    bytes[1] = uint8_t(code >> 16);
+    bytes[2] = uint8_t(code >> 8);
+    bytes[3] = uint8_t(code);
+    std::size_t length = 0;
+    while (length < 4 && bytes[length] != 0) ++length;
+    return length;
+}
+
 }  // namespace
 
 Basix::String typeIdText(TypeId typeId) {
     Basix::String text;
     if (typeId >= firstFourCharCode) {
-        const char bytes[4] = {char(typeId >> 24), char(typeId >> 16), char(typeId >> 8),
-                               char(typeId)};
-        // The code's text ends at its first zero byte. A code is four bytes,
-        // not text: each byte is one unit, so no byte from 0x80 is decoded
-        // together with its neighbours into a character of another code.
-        std::size_t length = 0;
-        while (length < 4 && bytes[length] != 0) ++length;
-        text.appendAscii(bytes, length);
+        unsigned char bytes[4];
+        text.appendAscii(reinterpret_cast<const char*>(bytes), codeText(typeId, bytes));
     } else {
         typeIdToStringId(typeId, text);
     }
@@ -79,9 +88,7 @@ namespace {
 // quote or backslash) is its own literal, in quotes: most ids are.
 template <class Unit>
 bool isPlain(const Unit* units, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (units[i] < 0x20 || units[i] > 0x7E || units[i] == u'"' || units[i] == u'\\') return false;
-    return true;
+    return Basix::scan::plainRun(units, n, '"', '\\') == n;
 }
 
 // "\"text\"" when `text` needs no escape in either language, else empty.
@@ -112,10 +119,8 @@ const CodeFacts& codeFactsOf(TypeId code) {
     static constinit CodeFacts table[2048];
     CodeFacts& facts = table[(uint64_t(code) * 0x9E3779B97F4A7C15ull) >> 53];
     if (facts.code == code) return facts;
-    // The code's text, as typeIdText gives it: its bytes up to the first zero.
-    const unsigned char bytes[4] = {uint8_t(code >> 24), uint8_t(code >> 16), uint8_t(code >> 8), uint8_t(code)};
-    std::size_t length = 0;
-    while (length < 4 && bytes[length] != 0) ++length;
+    unsigned char bytes[4];
+    const std::size_t length = codeText(code, bytes);
     facts.code = code;
     facts.nameLength = 0;
     cleanedName(bytes, length, [&](const char* piece, std::size_t count) {

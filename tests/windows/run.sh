@@ -218,30 +218,27 @@ for session in "${sessions[@]}"; do
 done
 
 # ---------------------------------------------------------------- (d) lifecycle through PluginMain
+# checked NAME OUTPUT STATUS: the "ok - " and "FAIL - " lines of one of our
+# Windows check programs as checks of this run; a program that failed without
+# saying what is a failure of its own.
+checked() {
+  local line
+  while IFS= read -r line; do
+    case $line in
+      "ok - "*) pass "$1: ${line#ok - }" ;;
+      "FAIL - "*) fail "$1: ${line#FAIL - }" ;;
+    esac
+  done <<<"$2"
+  if [ "$3" -ne 0 ] && ! grep -q '^FAIL - ' <<<"$2"; then
+    fail "$1 check ran (status $3): $2"
+  fi
+}
 lifecycle=$(cd "$win_bin" && runwine ./tracewell-lifecycle-check.exe Tracewell.8li | tr -d '\r')
-lifecycle_status=$?
-while IFS= read -r line; do
-  case $line in
-    "ok - "*) pass "lifecycle: ${line#ok - }" ;;
-    "FAIL - "*) fail "lifecycle: ${line#FAIL - }" ;;
-  esac
-done <<<"$lifecycle"
-if [ $lifecycle_status -ne 0 ] && ! grep -q '^FAIL - ' <<<"$lifecycle"; then
-  fail "lifecycle check ran (status $lifecycle_status): $lifecycle"
-fi
+checked lifecycle "$lifecycle" $?
 
 # ---------------------------------------------------------------- (e) nesting limit on a small stack
 stack=$(cd "$win_bin" && runwine ./tracewell-stack-check.exe Tracewell.8li | tr -d '\r')
-stack_status=$?
-while IFS= read -r line; do
-  case $line in
-    "ok - "*) pass "stack: ${line#ok - }" ;;
-    "FAIL - "*) fail "stack: ${line#FAIL - }" ;;
-  esac
-done <<<"$stack"
-if [ $stack_status -ne 0 ] && ! grep -q '^FAIL - ' <<<"$stack"; then
-  fail "stack check ran (status $stack_status): $stack"
-fi
+checked stack "$stack" $?
 
 
 # ---------------------------------------------------------------- (f) a desktop outside the ANSI code page
@@ -412,15 +409,6 @@ fi
 # ---------------------------------------------------------------- (i) a write cut short is cut back
 mkdir -p "$work/append"
 append=$(cd "$win_bin" && runwine ./tracewell-append-check.exe "$(winepath -w "$work/append" 2>/dev/null)" | tr -d '\r')
-append_status=$?
-while IFS= read -r line; do
-  case $line in
-    "ok - "*) pass "append: ${line#ok - }" ;;
-    "FAIL - "*) fail "append: ${line#FAIL - }" ;;
-  esac
-done <<<"$append"
-if [ $append_status -ne 0 ] && ! grep -q '^FAIL - ' <<<"$append"; then
-  fail "append check ran (status $append_status): $append"
-fi
+checked append "$append" $?
 
 finish

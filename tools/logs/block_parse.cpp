@@ -721,8 +721,6 @@ namespace logs {
 
 namespace {
 
-constexpr std::size_t vbInlineTermsBound = 1000;
-
 void takenBy(const simhost::Value& v, Counters& taken);
 
 void takenBy(const simhost::Descriptor& d, Counters& taken) {
@@ -731,7 +729,7 @@ void takenBy(const simhost::Descriptor& d, Counters& taken) {
 }
 
 void takenByText(std::u16string_view text, Counters& taken) {
-    if (vbTextTerms(text) > vbInlineTermsBound) ++taken[std::size_t(Counter::text)];
+    if (vbTextTerms(text) > vbInlineTerms) ++taken[std::size_t(Counter::text)];
 }
 
 void takenBy(const simhost::Value& v, Counters& taken) {
@@ -743,7 +741,7 @@ void takenBy(const simhost::Value& v, Counters& taken) {
         if (v.path) takenByText(*v.path, taken);
         break;
     case codes::rawData:
-        if (v.data.size() > vbInlineTermsBound) ++taken[std::size_t(Counter::data)];
+        if (v.data.size() > vbInlineTerms) ++taken[std::size_t(Counter::data)];
         break;
     case codes::object:
     case codes::globalObject: takenBy(v.object ? *v.object : simhost::Descriptor{}, taken); break;

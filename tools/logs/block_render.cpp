@@ -21,9 +21,6 @@ using simhost::ReferenceElement;
 using simhost::Value;
 namespace codes = simhost::codes;
 
-constexpr std::size_t jsDataInlineBytes = 4096;
-constexpr std::size_t vbInlineTerms = 1000;
-constexpr std::size_t valuesPerPart = 128;
 constexpr std::size_t dataValuesPerLine = 32;
 constexpr std::size_t flushAt = 1 << 20;
 

@@ -19,6 +19,13 @@ void appendJsLiteral(std::string& out, std::u16string_view text);
 void appendVbTextLiteral(std::string& out, std::u16string_view text);
 // The number of terms the VBScript text literal of `text` joins.
 std::size_t vbTextTerms(std::u16string_view text);
+
+// Where the logs' forms switch to values built in parts: raw data above this
+// many bytes in JavaScript; texts and raw data above this many joined terms in
+// VBScript; parts of this many values.
+inline constexpr std::size_t jsDataInlineBytes = 4096;
+inline constexpr std::size_t vbInlineTerms = 1000;
+inline constexpr std::size_t valuesPerPart = 128;
 // VBScript id literal: CR and LF as Chr(13) and Chr(10), always ending on a quote.
 void appendVbIdLiteral(std::string& out, std::u16string_view text);
 

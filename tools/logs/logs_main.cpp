@@ -405,9 +405,10 @@ simhost::Event numberKeeper(const Counters& gap) {
     }
     // Past 1,000 bytes or terms a value takes a data or text number.
     for (int32_t i = 0; i < gap[std::size_t(Counter::data)]; ++i)
-        d.add(fillerKey('b', i), Value::makeData(std::vector<uint8_t>(1001, 0)));
+        d.add(fillerKey('b', i), Value::makeData(std::vector<uint8_t>(vbInlineTerms + 1, 0)));
+    // Each line feed is two terms.
     for (int32_t i = 0; i < gap[std::size_t(Counter::text)]; ++i)
-        d.add(fillerKey('t', i), Value::makeText(std::u16string(501, u'\n')));
+        d.add(fillerKey('t', i), Value::makeText(std::u16string(vbInlineTerms / 2 + 1, u'\n')));
     // A path with no file behind it drops the event here.
     d.add(fourCharCode("Drop"), Value::makePath(std::nullopt));
     simhost::Event event;

@@ -27,6 +27,8 @@ public:
     ScriptLanguage language() const { return language_; }
     bool isJavaScript() const { return language_ == ScriptLanguage::JavaScript; }
     int level() const { return level_; }
+    // The spaces that start a line at the current level.
+    std::size_t indentation() const { return std::size_t(level_) * 4; }
 
     // One indentation level deeper for the lines written while it lives.
     class Indent {
@@ -46,7 +48,7 @@ public:
         return *this;
     }
     BlockWriter& endLine() {
-        bytes_.append("\r\n", 2);
+        bytes_.append(lineEnd);
         return *this;
     }
     // A whole line of the system's own text.
@@ -55,11 +57,6 @@ public:
     // The system's own text, ASCII.
     BlockWriter& text(std::string_view text) {
         bytes_.append(text.data(), text.size());
-        return *this;
-    }
-    // Again the `length` bytes this block holds from `start`.
-    BlockWriter& repeat(std::size_t start, std::size_t length) {
-        bytes_.appendOwn(start, length);
         return *this;
     }
     // A variable name, ASCII by construction.
@@ -78,6 +75,12 @@ public:
                                std::size_t count = std::size_t(-1));
     BlockWriter& vbIdentifierLiteral(const Basix::String& text);
 
+    // The bytes of a line, or of the part of one, that takes at most `most`
+    // bytes, written through a cursor (see ByteBuffer::Cursor): for the lines
+    // that every key writes. The line end is the cursor's `put(lineEnd)`.
+    ByteBuffer::Cursor cursor(std::size_t most) { return ByteBuffer::Cursor(bytes_, most); }
+    static constexpr std::string_view lineEnd{"\r\n"};
+
     // Room for `more` bytes ahead of a long value, so it grows the buffer once.
     void reserve(std::size_t more) { bytes_.reserve(bytes_.size() + more); }
     // The buffer itself, for writers of long runs of values.
@@ -91,6 +94,22 @@ private:
     ByteBuffer bytes_;
     int level_ = 0;
 };
+
+// A variable name (ASCII by construction) at a cursor: room for
+// `name.length()` bytes.
+inline ByteBuffer::Cursor& putName(ByteBuffer::Cursor& at, const Basix::String& name) {
+    name.visit([&](const auto* units, std::size_t n) {
+        if constexpr (sizeof *units == 1) {
+            at.put(reinterpret_cast<const char*>(units), n);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                const char unit = char(units[i]);
+                at.put(&unit, 1);
+            }
+        }
+    });
+    return at;
+}
 
 // The storage of one block per language, kept between events up to a cap:
 // above it the memory goes back to the system, so the host does not carry a

@@ -3,6 +3,7 @@
 // it used, so a value of many megabytes is written into its memory once.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -49,27 +50,62 @@ public:
         size_ += count;
     }
     void append(std::string_view text) { append(text.data(), text.size()); }
-    // Again `count` of its own bytes from `start` (within its size): the
-    // room comes first, since growing moves the bytes.
-    void appendOwn(std::size_t start, std::size_t count) {
-        char* to = room(count);
-        copyBytes(to, bytes_.get() + start, count);
-        size_ += count;
-    }
     void push_back(char c) {
         if (size_ == capacity_) grow(size_ + 1);
         bytes_[size_++] = c;
     }
     // `count` spaces: an indentation, mostly a few levels deep.
     void appendSpaces(std::size_t count) {
-        static constexpr char spaces[] = "                                                                ";
-        char* to = room(count);
-        if (count < sizeof spaces) copyBytes(to, spaces, count);
-        else std::memset(to, ' ', count);
+        putSpaces(room(count), count);
         size_ += count;
     }
 
+    // A run of pieces known to take at most `most` bytes in all, written
+    // through a pointer of the cursor's own; the buffer's size is stored once,
+    // when the cursor ends, and nothing else may be appended meanwhile. A
+    // store through a char pointer may change any memory as far as the
+    // compiler knows, so pieces appended one by one through the buffer reload
+    // its fields after each and wait for the size just stored: a line of ten
+    // pieces becomes a chain of ten such waits.
+    class Cursor {
+    public:
+        Cursor(ByteBuffer& buffer, std::size_t most)
+            : buffer_(buffer), base_(buffer.size_), start_(buffer.room(most)), at_(start_), end_(start_ + most) {}
+        ~Cursor() { buffer_.size_ = base_ + std::size_t(at_ - start_); }
+        Cursor(const Cursor&) = delete;
+        Cursor& operator=(const Cursor&) = delete;
+
+        Cursor& put(const char* text, std::size_t count) {
+            assert(count <= std::size_t(end_ - at_));
+            copyBytes(at_, text, count);
+            at_ += count;
+            return *this;
+        }
+        Cursor& put(std::string_view text) { return put(text.data(), text.size()); }
+        Cursor& spaces(std::size_t count) {
+            assert(count <= std::size_t(end_ - at_));
+            putSpaces(at_, count);
+            at_ += count;
+            return *this;
+        }
+        // Where the next byte goes, counted from the buffer's start.
+        std::size_t offset() const { return base_ + std::size_t(at_ - start_); }
+
+    private:
+        ByteBuffer& buffer_;
+        std::size_t base_;
+        char* start_;
+        char* at_;
+        [[maybe_unused]] char* end_;
+    };
+
 private:
+    static void putSpaces(char* to, std::size_t count) {
+        static constexpr char spaces[] = "                                                                ";
+        if (count < sizeof spaces) copyBytes(to, spaces, count);
+        else std::memset(to, ' ', count);
+    }
+
     // Blocks are built from many pieces of a few bytes (names, separators,
     // numbers), whose length is known only at run time: copied here with a
     // few fixed-size moves (overlapping where the piece is shorter) instead

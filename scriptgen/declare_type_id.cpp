@@ -7,6 +7,8 @@
 #include "hostdata/runtime_id.h"
 #include "scriptgen/variable_names.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr std::string_view digitWords[10] = {"zero", "one", "two",   "three", "four",
@@ -137,6 +139,29 @@ const CodeFacts& codeFactsOf(TypeId code) {
     return facts;
 }
 
+// The part of a declaration after the indentation and the name:
+// " = charIDToTypeID( " ... " );" in JavaScript, " = objApp.CharIDToTypeID( "
+// ... " )" in VBScript, around the literal of the id's text. Returns where
+// the declaration stands, from its name, for the next time.
+TypeIdNames::Span finishDeclaration(BlockWriter& out, std::size_t nameStart, std::string_view call,
+                                    std::string_view plainLiteral, const Basix::String& text) {
+    const std::string_view close = out.isJavaScript() ? std::string_view(" );") : std::string_view(" )");
+    if (!plainLiteral.empty()) {
+        ByteBuffer::Cursor line = out.cursor(call.size() + plainLiteral.size() + close.size() + BlockWriter::lineEnd.size());
+        line.put(call).put(plainLiteral).put(close);
+        const std::size_t end = line.offset();
+        line.put(BlockWriter::lineEnd);
+        return {nameStart, end - nameStart};
+    }
+    out.text(call);
+    if (out.isJavaScript()) out.jsLiteral(text);
+    else out.vbIdentifierLiteral(text);
+    out.text(close);
+    const std::size_t end = out.bytes().size();
+    out.endLine();
+    return {nameStart, end - nameStart};
+}
+
 // Writes the id's lines for the first time, and notes where what follows
 // each indentation stands, for the next time.
 void declareNew(TypeId typeId, Basix::String& name, EventScripts& out) {
@@ -158,30 +183,35 @@ void declareNew(TypeId typeId, Basix::String& name, EventScripts& out) {
     }
     name.clear();
     name.appendAscii(given.data(), given.size());
-    const bool plain = !literal.empty();
 
-    out.js.startLine();
-    const std::size_t jsStart = out.js.bytes().size();
-    out.js.text("var ").text(given).text(fourCharacters ? std::string_view(" = charIDToTypeID( ")
-                                                        : std::string_view(" = stringIDToTypeID( "));
-    if (plain) out.js.text(literal);
-    else out.js.jsLiteral(text);
-    out.js.text(" );");
-    const std::size_t jsEnd = out.js.bytes().size();
-    out.js.endLine();
+    std::size_t jsStart, vbStart;
+    {
+        ByteBuffer::Cursor line = out.js.cursor(out.js.indentation() + 4 + given.size());
+        line.spaces(out.js.indentation());
+        jsStart = line.offset();
+        line.put("var ").put(given);
+    }
+    const TypeIdNames::Span js = finishDeclaration(
+        out.js, jsStart, fourCharacters ? " = charIDToTypeID( "sv : " = stringIDToTypeID( "sv, literal, text);
+    {
+        // VBScript: DIM and the assignment.
+        const std::size_t indentation = out.vb.indentation();
+        ByteBuffer::Cursor lines = out.vb.cursor(2 * indentation + 4 + 2 * given.size() + BlockWriter::lineEnd.size());
+        lines.spaces(indentation).put("DIM ").put(given).put(BlockWriter::lineEnd).spaces(indentation);
+        vbStart = lines.offset();
+        lines.put(given);
+    }
+    const TypeIdNames::Span vb = finishDeclaration(
+        out.vb, vbStart, fourCharacters ? " = objApp.CharIDToTypeID( "sv : " = objApp.StringIDToTypeID( "sv, literal, text);
+    out.names.setLines(js, vb);
+}
 
-    out.vb.startLine().text("DIM ").text(given).endLine();
-    out.vb.startLine();
-    const std::size_t vbStart = out.vb.bytes().size();
-    out.vb.text(given).text(fourCharacters ? std::string_view(" = objApp.CharIDToTypeID( ")
-                                           : std::string_view(" = objApp.StringIDToTypeID( "));
-    if (plain) out.vb.text(literal);
-    else out.vb.vbIdentifierLiteral(text);
-    out.vb.text(" )");
-    const std::size_t vbEnd = out.vb.bytes().size();
-    out.vb.endLine();
-
-    out.names.setLines({jsStart, jsEnd - jsStart}, {vbStart, vbEnd - vbStart});
+// A declaration again: its indentation, then the bytes it holds from `was`.
+void repeatLine(BlockWriter& out, TypeIdNames::Span was) {
+    const std::size_t indentation = out.indentation();
+    ByteBuffer::Cursor line = out.cursor(indentation + was.length + BlockWriter::lineEnd.size());
+    // The bytes stay where they are while the cursor lives.
+    line.spaces(indentation).put(out.bytes().data() + was.start, was.length).put(BlockWriter::lineEnd);
 }
 
 }  // namespace
@@ -191,8 +221,8 @@ void declareTypeId(TypeId typeId, Basix::String& name, EventScripts& out) {
     if (out.names.find(typeId, known)) {
         // Declared before in this event: the same lines again, without the
         // DIM that VBScript allows once.
-        out.js.startLine().repeat(known.js.start, known.js.length).endLine();
-        out.vb.startLine().repeat(known.vb.start, known.vb.length).endLine();
+        repeatLine(out.js, known.js);
+        repeatLine(out.vb, known.vb);
         name.clear();
         name.appendAscii(known.name.data(), known.name.size());
         return;

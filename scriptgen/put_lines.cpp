@@ -1,5 +1,7 @@
 #include "scriptgen/put_lines.h"
 
+#include <charconv>
+
 #include "scriptgen/data_values.h"
 #include "scriptgen/fixed_number.h"
 
@@ -22,50 +24,84 @@ void writeTypeCode(BlockWriter& out, TypeId type) {
 
 }  // namespace
 
+namespace {
+
+// "{owner}.{method}( " after the line's indentation, with the key argument
+// for a descriptor.
+void startPutLine(BlockWriter& out, std::string_view call, const PutTarget& target, std::string_view method) {
+    const std::size_t indentation = out.indentation();
+    ByteBuffer::Cursor line = out.cursor(indentation + call.size() + target.owner.length() + 1 + method.size() + 2 +
+                                         (target.key ? target.key->length() : 0));
+    line.spaces(indentation).put(call);
+    putName(line, target.owner).put(".").put(method).put("( ");
+    if (target.key) putName(line, *target.key);
+}
+
+constexpr std::string_view argumentSeparator = ", ";
+
+// The separator before every argument but the first, and the argument.
+void putArgument(BlockWriter& out, bool separated, std::string_view text) {
+    ByteBuffer::Cursor at = out.cursor(argumentSeparator.size() + text.size());
+    if (separated) at.put(argumentSeparator);
+    at.put(text);
+}
+
+void putArgument(BlockWriter& out, bool separated, const Basix::String& variable) {
+    ByteBuffer::Cursor at = out.cursor(argumentSeparator.size() + variable.length());
+    if (separated) at.put(argumentSeparator);
+    putName(at, variable);
+}
+
+}  // namespace
+
 PutLines::PutLines(EventScripts& out, const PutTarget& target, std::string_view jsMethod, std::string_view vbMethod,
                    bool vbExpressible)
     : js_(out.js), vb_(out.vb), vbExpressible_(vbExpressible) {
-    js_.startLine().name(target.owner).text(".").text(jsMethod).text("( ");
-    vb_.startLine().text(vbExpressible_ ? std::string_view("Call ") : std::string_view("REM Call ")).name(target.owner).text(".").text(vbMethod).text("( ");
-    if (target.key) name(*target.key);
+    startPutLine(js_, "", target, jsMethod);
+    startPutLine(vb_, vbExpressible_ ? std::string_view("Call ") : std::string_view("REM Call "), target, vbMethod);
+    needsSeparator_ = target.key != nullptr;
 }
 
 void PutLines::separate() {
     if (needsSeparator_) {
-        js_.text(", ");
-        vb_.text(", ");
+        js_.text(argumentSeparator);
+        vb_.text(argumentSeparator);
     }
     needsSeparator_ = true;
 }
 
 PutLines& PutLines::name(const Basix::String& variable) {
-    separate();
-    js_.name(variable);
-    vb_.name(variable);
+    putArgument(js_, needsSeparator_, variable);
+    putArgument(vb_, needsSeparator_, variable);
+    needsSeparator_ = true;
     return *this;
 }
 
 PutLines& PutLines::integer(int32_t value) {
-    separate();
-    js_.integer(value);
-    vb_.integer(value);
+    // The same text in both languages: sign and ten digits at most.
+    char digits[11];
+    const std::string_view text(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+    putArgument(js_, needsSeparator_, text);
+    putArgument(vb_, needsSeparator_, text);
+    needsSeparator_ = true;
     return *this;
 }
 
 PutLines& PutLines::floating(double value) {
-    separate();
     // The same text in both languages: formatted once.
     char digits[fixedNumberCapacity];
     const std::string_view text(digits, writeFixedNumber(value, digits));
-    js_.text(text);
-    vb_.text(text);
+    putArgument(js_, needsSeparator_, text);
+    putArgument(vb_, needsSeparator_, text);
+    needsSeparator_ = true;
     return *this;
 }
 
 PutLines& PutLines::boolean(bool value) {
-    separate();
-    js_.boolean(value);
-    vb_.boolean(value);
+    using namespace std::string_view_literals;
+    putArgument(js_, needsSeparator_, value ? "true"sv : "false"sv);
+    putArgument(vb_, needsSeparator_, value ? "True"sv : "False"sv);
+    needsSeparator_ = true;
     return *this;
 }
 
@@ -109,10 +145,14 @@ PutLines& PutLines::data(const Basix::String& bytes, const BuiltValue& built) {
 }
 
 void PutLines::finish() {
-    js_.text(" );").endLine();
-    vb_.text(" )");
-    if (!vbExpressible_) vb_.text(" -- VBScript has no literal for this value");
-    vb_.endLine();
+    constexpr std::string_view jsClose = " );";
+    constexpr std::string_view vbClose = " )";
+    constexpr std::string_view vbRemark = " -- VBScript has no literal for this value";
+    js_.cursor(jsClose.size() + BlockWriter::lineEnd.size()).put(jsClose).put(BlockWriter::lineEnd);
+    ByteBuffer::Cursor vb = vb_.cursor(vbClose.size() + vbRemark.size() + BlockWriter::lineEnd.size());
+    vb.put(vbClose);
+    if (!vbExpressible_) vb.put(vbRemark);
+    vb.put(BlockWriter::lineEnd);
 }
 
 void PutLines::skipUnknownType(const PutTarget& target, TypeId type, EventScripts& out) {

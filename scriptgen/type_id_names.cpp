@@ -8,9 +8,10 @@ namespace {
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 // FNV-1a over the name in lower case: VBScript folds ASCII case only, and
-// names are ASCII by construction.
-uint64_t foldedHash(std::string_view name) {
-    uint64_t hash = 0xCBF29CE484222325ull;
+// names are ASCII by construction. From `hash`, the hash of what comes before
+// `name`: a suffix extends its base name's hash.
+constexpr uint64_t emptyHash = 0xCBF29CE484222325ull;
+uint64_t foldedHash(std::string_view name, uint64_t hash = emptyHash) {
     for (const char c : name) hash = (hash ^ static_cast<unsigned char>(lower(c))) * 0x100000001B3ull;
     return hash;
 }
@@ -120,24 +121,24 @@ void TypeIdNames::place(TypeId typeId, uint64_t nameHash, uint32_t index) {
 std::string_view TypeIdNames::add(TypeId typeId, std::string_view cleaned) {
     if (2 * (entries_.size() + 1) > byId_.size()) growTo(entries_.size() + 1);
 
-    uint64_t hash = foldedHash(cleaned);
-    const uint32_t clash = holder(cleaned, hash);
-    if (clash == 0) return keep(typeId, cleaned, hash);
+    const uint64_t baseHash = foldedHash(cleaned);
+    const uint32_t clash = holder(cleaned, baseHash);
+    if (clash == 0) return keep(typeId, cleaned, baseHash);
 
     // Taken: the first free suffix, from where the last clash with this
-    // name stopped.
+    // name stopped. The name is put together in storage the table keeps.
     int32_t& nextSuffix = entries_[clash - 1].nextSuffix;
-    std::string name(cleaned);
-    const std::size_t base = name.size();
+    suffixed_.assign(cleaned);
+    uint64_t hash;
     do {
-        char digits[12];
-        const auto end = std::to_chars(digits, digits + sizeof digits, nextSuffix++).ptr;
-        name.resize(base);
-        name += '_';
-        name.append(digits, end);
-        hash = foldedHash(name);
-    } while (holder(name, hash) != 0);
-    return keep(typeId, name, hash);
+        char suffix[12] = {'_'};
+        const std::size_t length = std::size_t(std::to_chars(suffix + 1, suffix + sizeof suffix, nextSuffix++).ptr - suffix);
+        const std::string_view tail(suffix, length);
+        suffixed_.resize(cleaned.size());
+        suffixed_ += tail;
+        hash = foldedHash(tail, baseHash);
+    } while (holder(suffixed_, hash) != 0);
+    return keep(typeId, suffixed_, hash);
 }
 
 std::string_view TypeIdNames::keep(TypeId typeId, std::string_view name, uint64_t hash) {

@@ -80,6 +80,7 @@ private:
     void giveStorage(Storage& to);
 
     std::string text_;
+    std::string suffixed_;  // a clashing name with its suffix, being tried
     std::vector<Entry> entries_;
     // Open-addressed slots: entry index + 1 (0 for a free slot) beside what
     // a probe compares first, so a probe that misses touches no entry.

@@ -34,15 +34,8 @@ BlockWriter::BlockWriter(ScriptLanguage language)
 BlockWriter::~BlockWriter() { BlockStorage::giveBack(language_, std::move(bytes_)); }
 
 BlockWriter& BlockWriter::name(const Basix::String& name) {
-    name.visit([&](const auto* units, std::size_t n) {
-        if constexpr (sizeof *units == 1) {
-            bytes_.append(reinterpret_cast<const char*>(units), n);
-        } else {
-            char* at = bytes_.room(n);
-            for (std::size_t i = 0; i < n; ++i) at[i] = char(units[i]);
-            bytes_.commit(n);
-        }
-    });
+    ByteBuffer::Cursor at = cursor(name.length());
+    putName(at, name);
     return *this;
 }
 

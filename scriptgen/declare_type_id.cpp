@@ -184,20 +184,22 @@ void declareNew(TypeId typeId, Basix::String& name, EventScripts& out) {
     name.clear();
     name.appendAscii(given.data(), given.size());
 
+    constexpr std::string_view jsVar = "var ", vbDim = "DIM ";
     std::size_t jsStart, vbStart;
     {
-        ByteBuffer::Cursor line = out.js.cursor(out.js.indentation() + 4 + given.size());
+        ByteBuffer::Cursor line = out.js.cursor(out.js.indentation() + jsVar.size() + given.size());
         line.spaces(out.js.indentation());
         jsStart = line.offset();
-        line.put("var ").put(given);
+        line.put(jsVar).put(given);
     }
     const TypeIdNames::Span js = finishDeclaration(
         out.js, jsStart, fourCharacters ? " = charIDToTypeID( "sv : " = stringIDToTypeID( "sv, literal, text);
     {
         // VBScript: DIM and the assignment.
         const std::size_t indentation = out.vb.indentation();
-        ByteBuffer::Cursor lines = out.vb.cursor(2 * indentation + 4 + 2 * given.size() + BlockWriter::lineEnd.size());
-        lines.spaces(indentation).put("DIM ").put(given).put(BlockWriter::lineEnd).spaces(indentation);
+        ByteBuffer::Cursor lines =
+            out.vb.cursor(2 * indentation + vbDim.size() + 2 * given.size() + BlockWriter::lineEnd.size());
+        lines.spaces(indentation).put(vbDim).put(given).put(BlockWriter::lineEnd).spaces(indentation);
         vbStart = lines.offset();
         lines.put(given);
     }

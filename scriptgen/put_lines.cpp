@@ -1,7 +1,5 @@
 #include "scriptgen/put_lines.h"
 
-#include <charconv>
-
 #include "scriptgen/data_values.h"
 #include "scriptgen/fixed_number.h"
 
@@ -21,10 +19,6 @@ void writeTypeCode(BlockWriter& out, TypeId type) {
     out.text(std::string_view(hex, 10));
     if (printable) out.text(")");
 }
-
-}  // namespace
-
-namespace {
 
 // "{owner}.{method}( " after the line's indentation, with the key argument
 // for a descriptor.
@@ -70,20 +64,20 @@ void PutLines::separate() {
     needsSeparator_ = true;
 }
 
-PutLines& PutLines::name(const Basix::String& variable) {
-    putArgument(js_, needsSeparator_, variable);
-    putArgument(vb_, needsSeparator_, variable);
+template <class Argument>
+PutLines& PutLines::argument(const Argument& both) {
+    putArgument(js_, needsSeparator_, both);
+    putArgument(vb_, needsSeparator_, both);
     needsSeparator_ = true;
     return *this;
 }
 
+PutLines& PutLines::name(const Basix::String& variable) { return argument(variable); }
+
 PutLines& PutLines::integer(int32_t value) {
-    // The same text in both languages: sign and ten digits at most.
-    char digits[11];
-    const std::string_view text(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
-    putArgument(js_, needsSeparator_, text);
-    putArgument(vb_, needsSeparator_, text);
-    needsSeparator_ = true;
+    separate();
+    js_.integer(value);
+    vb_.integer(value);
     return *this;
 }
 
@@ -91,17 +85,13 @@ PutLines& PutLines::floating(double value) {
     // The same text in both languages: formatted once.
     char digits[fixedNumberCapacity];
     const std::string_view text(digits, writeFixedNumber(value, digits));
-    putArgument(js_, needsSeparator_, text);
-    putArgument(vb_, needsSeparator_, text);
-    needsSeparator_ = true;
-    return *this;
+    return argument(text);
 }
 
 PutLines& PutLines::boolean(bool value) {
-    using namespace std::string_view_literals;
-    putArgument(js_, needsSeparator_, value ? "true"sv : "false"sv);
-    putArgument(vb_, needsSeparator_, value ? "True"sv : "False"sv);
-    needsSeparator_ = true;
+    separate();
+    js_.boolean(value);
+    vb_.boolean(value);
     return *this;
 }
 

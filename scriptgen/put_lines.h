@@ -46,6 +46,9 @@ public:
 
 private:
     void separate();
+    // The same argument, after its separator, in both lines.
+    template <class Argument>
+    PutLines& argument(const Argument& both);
 
     BlockWriter& js_;
     BlockWriter& vb_;

@@ -47,7 +47,7 @@ echo "seed $seed (repeat with TRACEWELL_SEED=$seed)"
 # The sessions, each replayed once into a desktop of its own: $work/NAME/.
 have_node=0
 command -v node >/dev/null && have_node=1
-sessions=("$repo"/tests/golden/*.json "$repo"/examples/*.json "$here/collapse-session.json")
+sessions=("$repo"/tests/golden/*.json "$repo"/examples/*.json "$here/collapse-session.json" "$here/collapse-edits-session.json")
 if [ "$have_node" -eq 1 ]; then
   node "$repo/tests/engines/generate.js" "$seed" 300 > "$work/random-$seed.json"
   node "$repo/tests/engines/generate.js" "$((seed + 1))" 40 > "$work/small-$((seed + 1)).json"
@@ -183,6 +183,20 @@ tool_checks() {
   [ "$(grep -o '"value": [0-9][0-9.]*' "$work/collapsed.json" | paste -sd' ')" = '"value": 30.5 "value": 40.0 "value": 50.0 "value": 60.0' ] \
     && pass "session --collapse keeps the last of each run of settings" \
     || fail "session --collapse: $(grep -o '"value": [0-9][0-9.]*' "$work/collapsed.json" | paste -sd' ')"
+  # Only the same edit again collapses: a layer's opacity, name and blend mode
+  # are three edits; another enumeration value is the same edit, another
+  # unit, type, class, reference or list length is not.
+  log=$work/collapse-edits-session/TracewellJS.log
+  local argv
+  for argv in "session" "script --lang js" "script --lang vb --params" "script --lang py"; do
+    # shellcheck disable=SC2086
+    if cmp -s <("$logs" $argv --collapse "$log") <("$logs" $argv --events 1,2,4,5,6,7,8,10,12,13 "$log"); then
+      pass "$argv --collapse keeps the last of each run of the same edit"
+    else
+      # shellcheck disable=SC2086
+      fail "$argv --collapse keeps other events: $("$logs" $argv --collapse "$log" | grep -c '"event"\|^function\|^Sub\|^def')"
+    fi
+  done
 }
 
 script_checks() {
@@ -191,7 +205,7 @@ script_checks() {
     command -v "$tool" >/dev/null || { fail "$tool is installed (the scripts run in it)"; return; }
   done
   local folders=()
-  for name in sample-session collapse-session values text names reference list "small-$((seed + 1))" breakout; do
+  for name in sample-session collapse-session collapse-edits-session long-names values text names reference list "small-$((seed + 1))" breakout; do
     [ -d "$work/$name" ] && folders+=("$work/$name")
   done
   export WINEPREFIX=$work/wine HOME=$work/home WINEDEBUG=-all

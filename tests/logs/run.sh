@@ -145,17 +145,23 @@ tool_checks() {
     done
   done
   [ -z "$bad" ] && pass "check: every block the plug-in wrote is as it writes them" || fail "check reports blocks the plug-in wrote:$bad"
-  local fixtures=$here/fixtures/damaged
-  for lang in js vb; do
-    local file=TracewellJS.log
-    [ $lang = vb ] && file=TracewellVB.log
-    (cd "$fixtures" && "$logs" check "$file") > "$work/damaged-$lang.out"
-    status=$?
-    if [ "$status" -eq 1 ] && diff -u "$fixtures/expected-$lang.txt" "$work/damaged-$lang.out" > "$work/damaged-$lang.diff"; then
-      pass "check: the damaged $file, each fault with its line"
-    else
-      fail "check: the damaged $file (exit $status):"$'\n'"$(cat "$work/damaged-$lang.diff")"
-    fi
+  # Each fixture folder: logs damaged by hand and, per log, what check reports.
+  local fixtures expected
+  for fixtures in "$here"/fixtures/*/; do
+    for expected in "$fixtures"expected-*.txt; do
+      lang=$(basename "$expected" .txt)
+      lang=${lang#expected-}
+      local file=TracewellJS.log
+      [ "$lang" = vb ] && file=TracewellVB.log
+      local out=$work/$(basename "$fixtures")-$lang
+      (cd "$fixtures" && "$logs" check "$file") > "$out.out"
+      status=$?
+      if [ "$status" -eq 1 ] && diff -u "$expected" "$out.out" > "$out.diff"; then
+        pass "check: the $(basename "$fixtures") $file, each fault with its line"
+      else
+        fail "check: the $(basename "$fixtures") $file (exit $status):"$'\n'"$(cat "$out.diff")"
+      fi
+    done
   done
 
   # ---------------------------------------------------------------- round trip

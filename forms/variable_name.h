@@ -28,15 +28,26 @@ constexpr std::string_view cutName(std::string_view cleaned, std::size_t suffixL
     return cleaned.size() <= room ? cleaned : cleaned.substr(0, room);
 }
 
-// `cleaned` with the suffix `n` (n >= 2), cut to fit, into `name`; returns
-// how many characters of `cleaned` it kept.
-inline std::size_t suffixedName(std::string_view cleaned, int32_t n, std::string& name) {
-    char suffix[maxSuffixLength + 1] = {'_'};
-    const std::size_t length = std::size_t(std::to_chars(suffix + 1, suffix + sizeof suffix, n).ptr - suffix);
-    const std::string_view head = cutName(cleaned, length);
-    name.assign(head);
-    name.append(suffix, length);
-    return head.size();
+// A clash's suffix for `n`: "_2" for 2, written into `room`.
+inline std::string_view suffixText(int32_t n, char (&room)[maxSuffixLength + 1]) {
+    room[0] = '_';
+    return {room, std::size_t(std::to_chars(room + 1, room + sizeof room, n).ptr - room)};
+}
+
+// How many characters of an id's cleaned name of `cleanedLength` stand
+// before a suffix of `suffixLength`: all, or as many as leave it room.
+constexpr std::size_t keptBeforeSuffix(std::size_t cleanedLength, std::size_t suffixLength) {
+    return cleanedLength + suffixLength <= maxNameLength ? cleanedLength : maxNameLength - suffixLength;
+}
+
+// Turns `name`, which starts with an id's cleaned name of `cleanedLength`
+// characters (cut or not), into that name with the suffix `n`, cut to fit.
+// Suffixes only grow, so `name` can be given again for the next one.
+inline void suffixName(std::string& name, std::size_t cleanedLength, int32_t n) {
+    char room[maxSuffixLength + 1];
+    const std::string_view suffix = suffixText(n, room);
+    name.resize(keptBeforeSuffix(cleanedLength, suffix.size()));
+    name += suffix;
 }
 
 }  // namespace forms

@@ -122,7 +122,7 @@ void TypeIdNames::place(TypeId typeId, uint64_t nameHash, uint32_t index) {
 std::string_view TypeIdNames::add(TypeId typeId, std::string_view cleaned) {
     if (2 * (entries_.size() + 1) > byId_.size()) growTo(entries_.size() + 1);
 
-    const std::string_view base = forms::cutName(cleaned);
+    const std::string_view base = cleaned;
     const uint64_t baseHash = foldedHash(base);
     const uint32_t clash = holder(base, baseHash);
     if (clash == 0) return keep(typeId, base, baseHash);
@@ -130,11 +130,16 @@ std::string_view TypeIdNames::add(TypeId typeId, std::string_view cleaned) {
     // Taken: the first free suffix, from where the last clash with this
     // name stopped. The name is put together in storage the table keeps.
     int32_t& nextSuffix = entries_[clash - 1].nextSuffix;
+    suffixed_.assign(base);
     uint64_t hash;
     do {
-        const std::size_t kept = forms::suffixedName(base, nextSuffix++, suffixed_);
+        char room[forms::maxSuffixLength + 1];
+        const std::string_view suffix = forms::suffixText(nextSuffix++, room);
+        const std::size_t kept = forms::keptBeforeSuffix(base.size(), suffix.size());
+        suffixed_.resize(kept);
+        suffixed_ += suffix;
         // A suffix that needed no cut extends the base name's hash.
-        hash = kept == base.size() ? foldedHash(std::string_view(suffixed_).substr(kept), baseHash) : foldedHash(suffixed_);
+        hash = kept == base.size() ? foldedHash(suffix, baseHash) : foldedHash(suffixed_);
     } while (holder(suffixed_, hash) != 0);
     return keep(typeId, suffixed_, hash);
 }

@@ -49,8 +49,9 @@ public:
     // The declaration of `typeId` in this event, or false when it has none
     // yet. The name lasts until the next add.
     bool find(TypeId typeId, Declaration& found) const;
-    // Names `typeId`, new to the event, after its cleaned name, and returns
-    // the name (valid until the next add).
+    // Names `typeId`, new to the event, after its cleaned name (cut to
+    // forms::maxNameLength already), and returns the name (valid until the
+    // next add).
     std::string_view add(TypeId typeId, std::string_view cleaned);
     // Room for `more` ids ahead of a descriptor or list of that many items,
     // so that the tables grow once instead of doubling their way there.

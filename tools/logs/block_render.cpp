@@ -58,9 +58,9 @@ public:
             // Every suffix below the next one is held for good: many ids of
             // one name never walk the suffixes from 2 again.
             int32_t& suffix = nextSuffix_.try_emplace(key, 2).first->second;
-            const std::string base = std::move(name);
+            const std::size_t cleanedLength = name.size();
             do {
-                forms::suffixedName(base, suffix++, name);
+                forms::suffixName(name, cleanedLength, suffix++);
             } while (held_.count(key = folded(name)) != 0);
         }
         held_.insert(std::move(key));

@@ -82,7 +82,7 @@ std::vector<std::string> parameterNames(const simhost::Descriptor& descriptor,
         if (held.count(heldAs) != 0) {
             int32_t& suffix = nextSuffix.try_emplace(heldAs, 2).first->second;
             do {
-                forms::suffixedName(base, suffix++, name);
+                forms::suffixName(name, base.size(), suffix++);
             } while (held.count(heldAs = folded(name)) != 0);
         }
         held.insert(std::move(heldAs));

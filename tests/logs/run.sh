@@ -164,6 +164,23 @@ tool_checks() {
     done
   done
 
+  # ---------------------------------------------------------------- names
+  # VBScript takes names of at most 255 characters (Wine takes longer ones,
+  # so it is counted here): none in a log or a combined script is longer.
+  # String literals are taken out first, in each language's own form.
+  bad=""
+  local strings
+  for name in "${names[@]}"; do
+    for lang in JS VB; do
+      strings='"([^"\\]|\\.)*"'
+      [ $lang = VB ] && strings='"([^"]|"")*"'
+      LC_ALL=C sed -E "s/$strings//g" "$work/$name/Tracewell$lang.log" | LC_ALL=C grep -qE '[A-Za-z_][A-Za-z0-9_]{255}' && bad+=" $name/$lang"
+      "$logs" script --lang "${lang,,}" --params "$work/$name/TracewellJS.log" 2>/dev/null | LC_ALL=C sed -E "s/$strings//g" |
+        LC_ALL=C grep -qE '[A-Za-z_][A-Za-z0-9_]{255}' && bad+=" $name/script-$lang"
+    done
+  done
+  [ -z "$bad" ] && pass "no name of more than 255 characters in a log or a combined script" || fail "names of more than 255 characters in:$bad"
+
   # ---------------------------------------------------------------- round trip
   for name in "${names[@]}"; do
     local session=$work/$name.back.json

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "basix/text_scan.h"
+#include "forms/variable_name.h"
 #include "hostdata/runtime_id.h"
 #include "scriptgen/variable_names.h"
 
@@ -81,6 +82,7 @@ std::string typeIdVariableName(const Basix::String& text) {
     text.visit([&](const auto* units, std::size_t n) {
         cleanedName(units, n, [&](const char* piece, std::size_t length) { name.append(piece, length); });
     });
+    name.resize(forms::cutName(name).size());
     return name;
 }
 
@@ -111,6 +113,8 @@ struct CodeFacts {
     uint8_t nameLength = 0;
     uint8_t literalLength = 0;  // 0 when the code's text needs escapes
     char name[24]{};            // "id" and at most four digit words of five letters
+    // ...which VBScript takes whole: a code's name is never cut.
+    static_assert(sizeof name <= forms::maxNameLength);
     char literal[6]{};          // the four bytes in quotes
 
     std::string_view nameView() const { return {name, nameLength}; }

@@ -17,5 +17,6 @@ void declareTypeId(TypeId typeId, Basix::String& name, EventScripts& out);
 // to the first zero byte), or a runtime identifier's host name.
 Basix::String typeIdText(TypeId typeId);
 // The cleaned variable name for an identifier text: "id" and the text without
-// " #@^-", digits as English words, every other character outside A-Z a-z 0-9 _ as "_".
+// " #@^-", digits as English words, every other character outside A-Z a-z 0-9 _ as "_",
+// cut to the length VBScript takes (forms/variable_name.h).
 std::string typeIdVariableName(const Basix::String& text);

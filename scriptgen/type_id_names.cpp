@@ -1,7 +1,8 @@
 #include "scriptgen/type_id_names.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "forms/variable_name.h"
 
 namespace {
 
@@ -121,22 +122,24 @@ void TypeIdNames::place(TypeId typeId, uint64_t nameHash, uint32_t index) {
 std::string_view TypeIdNames::add(TypeId typeId, std::string_view cleaned) {
     if (2 * (entries_.size() + 1) > byId_.size()) growTo(entries_.size() + 1);
 
-    const uint64_t baseHash = foldedHash(cleaned);
-    const uint32_t clash = holder(cleaned, baseHash);
-    if (clash == 0) return keep(typeId, cleaned, baseHash);
+    const std::string_view base = cleaned;
+    const uint64_t baseHash = foldedHash(base);
+    const uint32_t clash = holder(base, baseHash);
+    if (clash == 0) return keep(typeId, base, baseHash);
 
     // Taken: the first free suffix, from where the last clash with this
     // name stopped. The name is put together in storage the table keeps.
     int32_t& nextSuffix = entries_[clash - 1].nextSuffix;
-    suffixed_.assign(cleaned);
+    suffixed_.assign(base);
     uint64_t hash;
     do {
-        char suffix[12] = {'_'};
-        const std::size_t length = std::size_t(std::to_chars(suffix + 1, suffix + sizeof suffix, nextSuffix++).ptr - suffix);
-        const std::string_view tail(suffix, length);
-        suffixed_.resize(cleaned.size());
-        suffixed_ += tail;
-        hash = foldedHash(tail, baseHash);
+        char room[forms::maxSuffixLength + 1];
+        const std::string_view suffix = forms::suffixText(nextSuffix++, room);
+        const std::size_t kept = forms::keptBeforeSuffix(base.size(), suffix.size());
+        suffixed_.resize(kept);
+        suffixed_ += suffix;
+        // A suffix that needed no cut extends the base name's hash.
+        hash = kept == base.size() ? foldedHash(suffix, baseHash) : foldedHash(suffixed_);
     } while (holder(suffixed_, hash) != 0);
     return keep(typeId, suffixed_, hash);
 }

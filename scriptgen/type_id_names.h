@@ -16,7 +16,9 @@
 // nested declaration overwrite it before the outer put line reads it. So each
 // distinct id of an event keeps a name of its own: its cleaned name, or, when
 // another id of the event already holds that name (ignoring ASCII case), the
-// name followed by "_2", "_3", ...: the first that no other id holds.
+// name followed by "_2", "_3", ...: the first that no other id holds. A name
+// longer than VBScript takes is cut first, and cut again to make room for a
+// suffix (forms/variable_name.h).
 //
 // The table also keeps where declaring each id wrote what follows the
 // indentation (its JavaScript line and its VBScript assignment), as offsets
@@ -47,8 +49,9 @@ public:
     // The declaration of `typeId` in this event, or false when it has none
     // yet. The name lasts until the next add.
     bool find(TypeId typeId, Declaration& found) const;
-    // Names `typeId`, new to the event, after its cleaned name, and returns
-    // the name (valid until the next add).
+    // Names `typeId`, new to the event, after its cleaned name (cut to
+    // forms::maxNameLength already), and returns the name (valid until the
+    // next add).
     std::string_view add(TypeId typeId, std::string_view cleaned);
     // Room for `more` ids ahead of a descriptor or list of that many items,
     // so that the tables grow once instead of doubling their way there.

@@ -47,7 +47,7 @@ echo "seed $seed (repeat with TRACEWELL_SEED=$seed)"
 # The sessions, each replayed once into a desktop of its own: $work/NAME/.
 have_node=0
 command -v node >/dev/null && have_node=1
-sessions=("$repo"/tests/golden/*.json "$repo"/examples/*.json "$here/collapse-session.json")
+sessions=("$repo"/tests/golden/*.json "$repo"/examples/*.json "$here/collapse-session.json" "$here/collapse-edits-session.json")
 if [ "$have_node" -eq 1 ]; then
   node "$repo/tests/engines/generate.js" "$seed" 300 > "$work/random-$seed.json"
   node "$repo/tests/engines/generate.js" "$((seed + 1))" 40 > "$work/small-$((seed + 1)).json"
@@ -145,18 +145,41 @@ tool_checks() {
     done
   done
   [ -z "$bad" ] && pass "check: every block the plug-in wrote is as it writes them" || fail "check reports blocks the plug-in wrote:$bad"
-  local fixtures=$here/fixtures/damaged
-  for lang in js vb; do
-    local file=TracewellJS.log
-    [ $lang = vb ] && file=TracewellVB.log
-    (cd "$fixtures" && "$logs" check "$file") > "$work/damaged-$lang.out"
-    status=$?
-    if [ "$status" -eq 1 ] && diff -u "$fixtures/expected-$lang.txt" "$work/damaged-$lang.out" > "$work/damaged-$lang.diff"; then
-      pass "check: the damaged $file, each fault with its line"
-    else
-      fail "check: the damaged $file (exit $status):"$'\n'"$(cat "$work/damaged-$lang.diff")"
-    fi
+  # Each fixture folder: logs damaged by hand and, per log, what check reports.
+  local fixtures expected
+  for fixtures in "$here"/fixtures/*/; do
+    for expected in "$fixtures"expected-*.txt; do
+      lang=$(basename "$expected" .txt)
+      lang=${lang#expected-}
+      local file=TracewellJS.log
+      [ "$lang" = vb ] && file=TracewellVB.log
+      local out=$work/$(basename "$fixtures")-$lang
+      (cd "$fixtures" && "$logs" check "$file") > "$out.out"
+      status=$?
+      if [ "$status" -eq 1 ] && diff -u "$expected" "$out.out" > "$out.diff"; then
+        pass "check: the $(basename "$fixtures") $file, each fault with its line"
+      else
+        fail "check: the $(basename "$fixtures") $file (exit $status):"$'\n'"$(cat "$out.diff")"
+      fi
+    done
   done
+
+  # ---------------------------------------------------------------- names
+  # VBScript takes names of at most 255 characters (Wine takes longer ones,
+  # so it is counted here): none in a log or a combined script is longer.
+  # String literals are taken out first, in each language's own form.
+  bad=""
+  local strings
+  for name in "${names[@]}"; do
+    for lang in JS VB; do
+      strings='"([^"\\]|\\.)*"'
+      [ $lang = VB ] && strings='"([^"]|"")*"'
+      LC_ALL=C sed -E "s/$strings//g" "$work/$name/Tracewell$lang.log" | LC_ALL=C grep -qE '[A-Za-z_][A-Za-z0-9_]{255}' && bad+=" $name/$lang"
+      "$logs" script --lang "${lang,,}" --params "$work/$name/TracewellJS.log" 2>/dev/null | LC_ALL=C sed -E "s/$strings//g" |
+        LC_ALL=C grep -qE '[A-Za-z_][A-Za-z0-9_]{255}' && bad+=" $name/script-$lang"
+    done
+  done
+  [ -z "$bad" ] && pass "no name of more than 255 characters in a log or a combined script" || fail "names of more than 255 characters in:$bad"
 
   # ---------------------------------------------------------------- round trip
   for name in "${names[@]}"; do
@@ -183,6 +206,20 @@ tool_checks() {
   [ "$(grep -o '"value": [0-9][0-9.]*' "$work/collapsed.json" | paste -sd' ')" = '"value": 30.5 "value": 40.0 "value": 50.0 "value": 60.0' ] \
     && pass "session --collapse keeps the last of each run of settings" \
     || fail "session --collapse: $(grep -o '"value": [0-9][0-9.]*' "$work/collapsed.json" | paste -sd' ')"
+  # Only the same edit again collapses: a layer's opacity, name and blend mode
+  # are three edits; another enumeration value is the same edit, another
+  # unit, type, class, reference or list length is not.
+  log=$work/collapse-edits-session/TracewellJS.log
+  local argv
+  for argv in "session" "script --lang js" "script --lang vb --params" "script --lang py"; do
+    # shellcheck disable=SC2086
+    if cmp -s <("$logs" $argv --collapse "$log") <("$logs" $argv --events 1,2,4,5,6,7,8,10,12,13 "$log"); then
+      pass "$argv --collapse keeps the last of each run of the same edit"
+    else
+      # shellcheck disable=SC2086
+      fail "$argv --collapse keeps other events: $("$logs" $argv --collapse "$log" | grep -c '"event"\|^function\|^Sub\|^def')"
+    fi
+  done
 }
 
 script_checks() {
@@ -191,7 +228,7 @@ script_checks() {
     command -v "$tool" >/dev/null || { fail "$tool is installed (the scripts run in it)"; return; }
   done
   local folders=()
-  for name in sample-session collapse-session values text names reference list "small-$((seed + 1))" breakout; do
+  for name in sample-session collapse-session collapse-edits-session long-names values text names reference list "small-$((seed + 1))" breakout; do
     [ -d "$work/$name" ] && folders+=("$work/$name")
   done
   export WINEPREFIX=$work/wine HOME=$work/home WINEDEBUG=-all

@@ -174,13 +174,31 @@ function idText(id) {
   return String.fromCharCode(...id.string.u);
 }
 
-// The key, type and reference value of each top-level entry.
+// An entry or item without the values of its leaves (numbers, booleans,
+// texts, paths, data, enumeration values): what --collapse compares, down
+// to every depth.
+function shape(item) {
+  const { value, ...rest } = item;
+  switch (item.type) {
+    case 'Objc':
+    case 'GlbO':
+    case 'VlLs':
+      return { ...rest, value: value.map(shape) };
+    case 'obj ':
+    case 'type':
+    case 'GlbC':
+      return item;
+    default:
+      return rest;
+  }
+}
+
+// The shape of each top-level entry.
 function target(event) {
   const e = JSON.parse(event);
   return {
     id: JSON.stringify(e.event),
-    keys: e.descriptor === undefined ? null
-      : e.descriptor.map((entry) => JSON.stringify([entry.key, entry.type, entry.type === 'obj ' ? entry.value : null])),
+    keys: e.descriptor === undefined ? null : e.descriptor.map((entry) => JSON.stringify(shape(entry))),
     text: idText(e.event),
   };
 }

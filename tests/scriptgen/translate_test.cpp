@@ -6,6 +6,7 @@
 
 #include "basix/error.h"
 #include "hostdata/lent_descriptor.h"
+#include "scriptgen/declare_type_id.h"
 #include "scriptgen/translate.h"
 #include "tests/support/sim_host_fixture.h"
 
@@ -239,6 +240,55 @@ TEST_F(Translate, ClashingIdsKeepTheirOwnVariablesAcrossNesting) {
     EXPECT_EQ(d.vb[6], "        DIM ida_b_2");
     EXPECT_EQ(d.vb[11], "    Call desc1.PutObject( ida_b, idABCD, desc2 )");
     EXPECT_EQ(d.vb.back(), "    Call desc1.PutInteger( idAbcd_2, 2 )");
+}
+
+// VBScript takes names of at most 255 characters: a longer cleaned name is
+// cut, and cut again where a clash's suffix needs the room, alike in both
+// twins; the clash is found among the cut names.
+TEST_F(Translate, LongIdNamesAreCutToVBScriptsBound) {
+    const auto times = [](std::size_t n, std::string_view piece) {
+        std::string out;
+        while (n-- > 0) out += piece;
+        return out;
+    };
+    const std::string a300(300, 'a');
+    struct Case {
+        const char* what;
+        std::vector<std::string> ids;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"499 digits", {std::string(499, '9')}, {("id" + times(499, "nine")).substr(0, 255)}},
+        {"a name of 255 stays", {std::string(253, 'a')}, {"id" + std::string(253, 'a')}},
+        {"ids that differ after the cut",
+         {a300, a300 + "b", a300.substr(0, 254) + "c"},
+         {"id" + std::string(253, 'a'), "id" + std::string(251, 'a') + "_2", "id" + std::string(251, 'a') + "_3"}},
+        {"a suffix past the bound", {std::string(253, 'x'), std::string(253, 'X')},
+         {"id" + std::string(253, 'x'), "id" + std::string(251, 'X') + "_2"}},
+        {"a suffix of two digits",
+         {a300 + "1", a300 + "2", a300 + "3", a300 + "4", a300 + "5", a300 + "6", a300 + "7", a300 + "8", a300 + "9", a300 + "0"},
+         {"id" + std::string(253, 'a'), "id" + std::string(251, 'a') + "_2", "id" + std::string(251, 'a') + "_3",
+          "id" + std::string(251, 'a') + "_4", "id" + std::string(251, 'a') + "_5", "id" + std::string(251, 'a') + "_6",
+          "id" + std::string(251, 'a') + "_7", "id" + std::string(251, 'a') + "_8", "id" + std::string(251, 'a') + "_9",
+          "id" + std::string(250, 'a') + "_10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventScripts out;
+        std::vector<std::string> names;
+        for (const std::string& id : c.ids) {
+            Basix::String name;
+            declareTypeId(host.runtimeIds().registerName(id), name, out);
+            names.push_back(utf8(name));
+        }
+        EXPECT_EQ(names, c.names);
+        const std::vector<std::string> js = renumbered(out.js), vb = renumbered(out.vb);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_LE(names[i].size(), 255u);
+            EXPECT_EQ(js[i].substr(0, 4 + names[i].size() + 3), "var " + names[i] + " = ");
+            EXPECT_EQ(vb[2 * i], "DIM " + names[i]);
+        }
+    }
 }
 
 // Values beyond what one expression may hold are built in parts: the parts

@@ -340,8 +340,8 @@ else
 fi
 
 # ---------------------------------------------------------------- (h) tracewell-logs.exe, Wine against native
-# On the native logs of (c), the damaged logs of tests/logs and a log with
-# runs of settings, every command of tracewell-logs.exe under Wine prints the
+# On the native logs of (c), the damaged logs of tests/logs and logs with
+# runs of settings and of edits, every command of tracewell-logs.exe under Wine prints the
 # same bytes and ends with the same status as the native tool. Each runs in
 # the logs' folder with relative names, so that the paths it prints are the
 # same too.
@@ -350,7 +350,8 @@ if [ ! -x "$native_bin/tracewell-logs" ] || [ ! -f "$win_bin/tracewell-logs.exe"
 else
   collapse=$work/logs-collapse
   replayed "$native_bin/tracewell-replay" --desktop "$collapse" "$repo/tests/logs/collapse-session.json" >/dev/null 2>&1
-  logs_folders=("$work"/native/*/ "$collapse/" "$repo/tests/logs/fixtures/damaged/")
+  replayed "$native_bin/tracewell-replay" --desktop "$collapse-edits" "$repo/tests/logs/collapse-edits-session.json" >/dev/null 2>&1
+  logs_folders=("$work"/native/*/ "$collapse/" "$collapse-edits/" "$repo/tests/logs/fixtures/damaged/")
   logs_commands=(
     "--version"
     "list TracewellJS.log"

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <charconv>
 #include <cmath>
-#include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "forms/variable_name.h"
 #include "tools/logs/literal_text.h"
 
 namespace logs {
@@ -27,63 +28,49 @@ constexpr std::size_t flushAt = 1 << 20;
 const char* const digitWords[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 
 // Names are ASCII identifiers; VBScript folds ASCII case only.
-std::string folded(std::string name) {
-    for (char& c : name)
+std::string folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return name;
+    return out;
 }
 
 // The id variables of one event: each distinct id its own name, ignoring
-// case. An event has few ids, so flat lists beat trees here.
+// case. Hash tables: one event may hold hundreds of thousands of ids.
 class IdNames {
 public:
     struct Entry {
-        TypeId id;
         std::string name;
         std::u16string text;
     };
 
     const Entry* find(TypeId id) const {
-        for (const Entry& entry : entries_)
-            if (entry.id == id) return &entry;
-        return nullptr;
+        const auto found = entries_.find(id);
+        return found == entries_.end() ? nullptr : &found->second;
     }
 
-    // The entry of `id`, with `text` its text; `first` when it is new.
-    const Entry& nameFor(TypeId id, std::u16string text, bool& first) {
-        for (const Entry& entry : entries_)
-            if (entry.id == id) {
-                first = false;
-                return entry;
-            }
-        first = true;
+    // The entry of `id`, new to the event, with `text` its text.
+    const Entry& add(TypeId id, std::u16string text) {
         const std::string cleaned = "id" + cleanedName(text);
-        std::string name = cleaned;
+        std::string name(forms::cutName(cleaned));
         std::string key = folded(name);
-        if (isHeld(key)) {
-            int32_t* suffix = nullptr;
-            for (auto& [k, n] : nextSuffix_)
-                if (k == key) suffix = &n;
-            if (!suffix) suffix = &nextSuffix_.emplace_back(key, 2).second;
+        if (held_.count(key) != 0) {
+            // Every suffix below the next one is held for good: many ids of
+            // one name never walk the suffixes from 2 again.
+            int32_t& suffix = nextSuffix_.try_emplace(key, 2).first->second;
+            const std::size_t cleanedLength = name.size();
             do {
-                name = cleaned + "_" + std::to_string((*suffix)++);
-            } while (isHeld(key = folded(name)));
+                forms::suffixName(name, cleanedLength, suffix++);
+            } while (held_.count(key = folded(name)) != 0);
         }
-        held_.push_back(std::move(key));
-        entries_.push_back(Entry{id, std::move(name), std::move(text)});
-        return entries_.back();
+        held_.insert(std::move(key));
+        return entries_.emplace(id, Entry{std::move(name), std::move(text)}).first->second;
     }
 
 private:
-    bool isHeld(const std::string& key) const {
-        for (const std::string& h : held_)
-            if (h == key) return true;
-        return false;
-    }
-
-    std::vector<Entry> entries_;
-    std::vector<std::string> held_;
-    std::vector<std::pair<std::string, int32_t>> nextSuffix_;
+    std::unordered_map<TypeId, Entry> entries_;
+    std::unordered_set<std::string> held_;
+    std::unordered_map<std::string, int32_t> nextSuffix_;
 };
 
 class Renderer {
@@ -149,10 +136,10 @@ private:
 
 std::string Renderer::declare(TypeId id, int level) {
     const bool code = id >= firstFourCharCode;
-    bool first = false;
     // The text is looked up once per id and event.
     const IdNames::Entry* known = names_.find(id);
-    const IdNames::Entry& entry = known ? *known : names_.nameFor(id, typeIdText(id, runtimeIds_), first);
+    const bool first = known == nullptr;
+    const IdNames::Entry& entry = known ? *known : names_.add(id, typeIdText(id, runtimeIds_));
     const std::string& name = entry.name;
     std::string& out = start(level);
     if (js()) {

@@ -1,6 +1,10 @@
 #include "tools/logs/combined_script.h"
 
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "forms/variable_name.h"
 
 #ifndef TRACEWELL_VERSION
 #define TRACEWELL_VERSION ""
@@ -49,27 +53,40 @@ bool shadowsScriptName(const std::string& name) {
 
 }  // namespace
 
+// The cleaned text a function or parameter name keeps: short enough to read,
+// and, with "step", an index of up to 20 digits and "_" before it, or "p"
+// before and a suffix after it, within VBScript's bound.
+constexpr std::size_t keptText = 60;
+static_assert(4 + 20 + 1 + keptText <= forms::maxNameLength && 1 + keptText + forms::maxSuffixLength <= forms::maxNameLength);
+
 std::string stepName(uint64_t index, std::u16string_view eventIdText) {
     std::string cleaned = cleanedName(eventIdText);
-    // An identifier stays short enough for every engine.
-    if (cleaned.size() > 60) cleaned.resize(60);
+    if (cleaned.size() > keptText) cleaned.resize(keptText);
     return "step" + std::to_string(index) + "_" + cleaned;
 }
 
 std::vector<std::string> parameterNames(const simhost::Descriptor& descriptor,
                                         const simhost::RuntimeIdRegistry& runtimeIds) {
     std::vector<std::string> names(descriptor.entries.size());
-    std::set<std::string> held;
+    std::unordered_set<std::string> held;
+    // Per base name, the suffix to try next: every lower one is held.
+    std::unordered_map<std::string, int32_t> nextSuffix;
     for (std::size_t i = 0; i < descriptor.entries.size(); ++i) {
         const auto& [key, value] = descriptor.entries[i];
         if (!isParameterValue(value)) continue;
         std::string base = cleanedName(typeIdText(key, runtimeIds));
-        if (base.size() > 60) base.resize(60);
+        if (base.size() > keptText) base.resize(keptText);
         if (shadowsScriptName(base)) base = "p" + base;
         std::string name = base;
-        for (int suffix = 2; held.count(folded(name)) != 0; ++suffix) name = base + "_" + std::to_string(suffix);
-        held.insert(folded(name));
-        names[i] = name;
+        std::string heldAs = folded(name);
+        if (held.count(heldAs) != 0) {
+            int32_t& suffix = nextSuffix.try_emplace(heldAs, 2).first->second;
+            do {
+                forms::suffixName(name, base.size(), suffix++);
+            } while (held.count(heldAs = folded(name)) != 0);
+        }
+        held.insert(std::move(heldAs));
+        names[i] = std::move(name);
     }
     return names;
 }

@@ -51,8 +51,9 @@ const char* const help =
     "SELECT (session and script; applied in this order):\n"
     "  --events LIST   blocks by index, as list shows them: 3-7,12\n"
     "  --skip IDS      leave out events with these id texts: Slct,Hstn\n"
-    "  --collapse      of consecutive events with the same id, the same keys and\n"
-    "                  equal reference values, keep only the last\n"
+    "  --collapse      of consecutive events that are the same edit (the same id\n"
+    "                  and the same keys, types, classes and references at every\n"
+    "                  depth; only values differ), keep only the last\n"
     "  --last N        only the last N events\n"
     "\n"
     "  -o FILE         (session and script) write to FILE, not to standard output\n"
@@ -157,13 +158,15 @@ int listLog(LogReader& reader) {
     return 0;
 }
 
-// Compares the rendering, piece by piece, with the block.
+// Compares the rendering, piece by piece, with the block. Each piece ends on
+// a line end, so the line the first difference falls in is whole in it.
 struct Comparison {
     std::string_view block;
     std::size_t position = 0;
     bool differs = false;
-    std::size_t at = 0;          // offset of the first difference in the block
-    std::string expectedLine;    // the rendered line there
+    std::size_t at = 0;        // offset of the first difference in the block
+    std::size_t column = 0;    // and in its line, from 0: the same in both lines
+    std::string expectedLine;  // the rendered line there
 
     void take(std::string_view piece) {
         if (differs) return;
@@ -177,16 +180,22 @@ struct Comparison {
             const std::size_t lineStart = before == std::string_view::npos ? 0 : before + 2;
             const std::size_t lineEnd = piece.find("\r\n", k);
             expectedLine = std::string(piece.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart));
-            // A difference inside a line is reported from the line's start.
-            if (lineStart < k) at = position + lineStart;
+            column = k - lineStart;
         }
         position += piece.size();
     }
 };
 
-std::string shown(std::string_view line) {
-    std::string out;
-    for (char c : line.substr(0, 100)) {
+// How much of a line a report shows, and how much of it before the column
+// where it departs from what the plug-in writes.
+constexpr std::size_t shownBytes = 100;
+constexpr std::size_t shownBefore = 40;
+
+// The line from byte `from` on, at most shownBytes of it, with "..." where
+// it goes on; bytes outside printable ASCII escaped.
+std::string shown(std::string_view line, std::size_t from = 0) {
+    std::string out = from > 0 && from < line.size() ? "..." : "";
+    for (char c : line.substr(std::min(from, line.size()), shownBytes)) {
         const unsigned char u = static_cast<unsigned char>(c);
         if (u >= 0x20 && u < 0x7F) {
             out += c;
@@ -196,9 +205,14 @@ std::string shown(std::string_view line) {
             out += hex;
         }
     }
-    if (line.size() > 100) out += "...";
+    if (line.size() > from + shownBytes) out += "...";
     return out;
 }
+
+// Where two lines that part at `column` are shown from: from their start when
+// that keeps the column in sight, else from a little before it, the same in
+// both so that the difference stands at the same place.
+std::size_t shownFrom(std::size_t column) { return column + shownBefore < shownBytes ? 0 : column - shownBefore; }
 
 // The block's line `line` (from 1), without its line end.
 std::string_view lineAt(std::string_view block, uint64_t line) {
@@ -253,17 +267,21 @@ void checkBlock(CheckJob& job, Language language, Worker& worker) {
     const std::string_view bytes = block.bytes;
     uint64_t line = 1;
     for (std::size_t p = bytes.find("\r\n"); p != std::string_view::npos && p + 2 <= comparison.at; p = bytes.find("\r\n", p + 2)) ++line;
-    std::size_t lineStart = comparison.at;
-    while (lineStart > 0 && !(lineStart >= 2 && bytes.substr(lineStart - 2, 2) == "\r\n")) --lineStart;
+    // The bytes before the difference are as rendered: the line starts where
+    // the rendered one does.
+    const std::size_t lineStart = comparison.at - comparison.column;
     const std::size_t lineEnd = bytes.find("\r\n", lineStart);
     const std::string_view found = bytes.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart);
+    const std::string column = "column " + std::to_string(comparison.column + 1) + ": ";
+    const std::size_t from = shownFrom(comparison.column);
     job.line = line;
     if (comparison.at >= bytes.size())
-        job.what = "the block is cut short: the plug-in writes \"" + shown(comparison.expectedLine) + "\" here";
+        job.what = column + "the block is cut short: the plug-in writes \"" + shown(comparison.expectedLine, from) + "\" here";
     else if (comparison.expectedLine.empty() && comparison.position >= bytes.size())
         job.what = "the line is not one the plug-in writes here: \"" + shown(found) + "\"";
     else
-        job.what = "the line is \"" + shown(found) + "\" where the plug-in writes \"" + shown(comparison.expectedLine) + "\"";
+        job.what = column + "the line is \"" + shown(found, from) + "\" where the plug-in writes \"" +
+                   shown(comparison.expectedLine, from) + "\"";
 }
 
 int checkLog(LogReader& reader) {

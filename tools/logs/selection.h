@@ -31,9 +31,13 @@ bool parseRanges(const std::string& text, Selection& selection, std::string& err
 bool parseSkip(const std::string& text, Selection& selection, std::string& error);
 bool parseLast(const std::string& text, Selection& selection, std::string& error);
 
-// Events of the same id, the same keys (of the same types) and equal
-// reference values: one that follows the other replaces it under --collapse.
-// Each event's runtime ids are those of its own registry.
+// Whether `b` is the same edit as `a` again, so that under --collapse it
+// replaces `a`: the same event id and the same structure at every depth
+// (keys in order, types, classes, units, enumeration types, list lengths,
+// and references equal in every form and value), differing at most in the
+// values of the same leaves (numbers, booleans, texts, paths, data and
+// enumeration values). Each event's runtime ids are those of its own
+// registry (same_target.cpp).
 bool sameTarget(const simhost::Event& a, const simhost::RuntimeIdRegistry& aIds, const simhost::Event& b,
                 const simhost::RuntimeIdRegistry& bIds);
 

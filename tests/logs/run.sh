@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks tracewell-logs against the real plug-in:
-#   tool     the command line and its errors; list against the logs' own
+#   tool     the command line and its errors; -o never overwrites a log
+#            the command reads and replaces a file only with a complete
+#            output; list against the logs' own
 #            header lines; every block of every replayed log passes check; the
 #            damaged fixtures are reported as fixtures/damaged/expected-*.txt
 #            says; and the round trip: the session read back from a log,

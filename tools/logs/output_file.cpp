@@ -92,7 +92,9 @@ extern "C" void onSignal(int signal) {
 
 void watchInterrupts() {
     static const bool installed = [] {
-        for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, onSignal);
+        // A signal ignored on purpose (nohup, a background job) stays ignored.
+        for (int signal : {SIGINT, SIGTERM, SIGHUP})
+            if (std::signal(signal, onSignal) == SIG_IGN) std::signal(signal, SIG_IGN);
         return true;
     }();
     (void)installed;

@@ -321,6 +321,19 @@ output_checks() {
     && pass "-o stopped by a signal part way: the file as it was, nothing left beside it" \
     || fail "-o stopped by a signal part way: exit $status, part file seen: '${seen}', file $(head -c 20 "$folder/out.js" 2>&1), left: $(parts_left "$folder")"
 
+  # A pipe as the output is written to as it is, and stays a pipe.
+  mkfifo "$folder/out.pipe"
+  cat "$folder/out.pipe" > "$folder/through.js" &
+  local reader=$!
+  "$logs" script --lang js -o "$folder/out.pipe" "$js" 2> "$work/stderr.txt"
+  status=$?
+  wait "$reader"
+  [ "$status" -eq 0 ] && [ -p "$folder/out.pipe" ] && cmp -s "$folder/want.js" "$folder/through.js" &&
+    [ -z "$(parts_left "$folder")" ] \
+    && pass "-o a pipe: the whole script through it, the pipe left in place" \
+    || fail "-o a pipe: exit $status, $([ -p "$folder/out.pipe" ] && echo 'still a pipe' || echo replaced), $(cmp "$folder/want.js" "$folder/through.js" 2>&1): $(head -c 300 "$work/stderr.txt")"
+  rm -f "$folder/out.pipe"
+
   # Runs at once to one output: each writes a file of its own, the last one
   # moved in is whole.
   local runs=()

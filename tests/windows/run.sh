@@ -454,6 +454,13 @@ else
   else
     fail "tracewell-logs.exe under Wine: -o replaces an existing file (status $wine_status, $(cmp "$outputs/want.vbs" "$outputs/out.vbs" 2>&1))"
   fi
+  (cd "$outputs/logs" && wine "$win_bin/tracewell-logs.exe" script --lang js -o NUL TracewellJS.log >/dev/null 2>"$work/logs-wine.err")
+  wine_status=$?
+  if [ $wine_status -eq 0 ]; then
+    pass "tracewell-logs.exe under Wine: -o NUL is written to as the device it is"
+  else
+    fail "tracewell-logs.exe under Wine: -o NUL (status $wine_status: $(tail -1 "$work/logs-wine.err" | tr -d '\r'))"
+  fi
   echo old >"$outputs/out.vbs"
   (cd "$outputs/alone" && wine "$win_bin/tracewell-logs.exe" session -o ..\\out.vbs TracewellVB.log >/dev/null 2>>"$work/wine.log")
   wine_status=$?

@@ -118,6 +118,12 @@ FileLookup lookUpFile(const std::string& path) {
         lookup.error = systemMessage(code);
         return lookup;
     }
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        // NUL, CON, a pipe: no file, so no log, and no identity to ask for.
+        CloseHandle(handle);
+        lookup.state = FileLookup::State::device;
+        return lookup;
+    }
     BY_HANDLE_FILE_INFORMATION info{};
     const bool read = GetFileInformationByHandle(handle, &info) != 0;
     const DWORD code = GetLastError();
@@ -146,7 +152,7 @@ FileLookup lookUpFile(const std::string& path) {
 void refuseInputAsOutput(const std::string& output, const std::vector<std::string>& inputs) {
     if (output.empty()) return;
     const FileLookup out = lookUpFile(output);
-    if (out.state == FileLookup::State::absent) return;
+    if (out.state == FileLookup::State::absent || out.state == FileLookup::State::device) return;
     if (out.state == FileLookup::State::unknown)
         throw OutputError{output + ": cannot tell whether it is one of the logs read (" + out.error + "); nothing written"};
     for (const std::string& input : inputs) {
@@ -167,6 +173,16 @@ OutputFile::OutputFile(const std::string& path) : target_(path) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         throw cannot("it is a folder");
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) throw cannot("it is read-only");
+    HANDLE existing = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+    if (existing != INVALID_HANDLE_VALUE) {
+        const bool device = GetFileType(existing) != FILE_TYPE_DISK;
+        CloseHandle(existing);
+        if (device) {
+            openDirect();
+            return;
+        }
+    }
     const std::string folder = folderOf(path);
     HANDLE handle = INVALID_HANDLE_VALUE;
     for (int attempt = 0; handle == INVALID_HANDLE_VALUE; ++attempt) {
@@ -199,6 +215,10 @@ OutputFile::OutputFile(const std::string& path) : target_(path) {
     }
     const bool replaces = stat(target_.c_str(), &info) == 0;
     if (replaces && S_ISDIR(info.st_mode)) throw cannot("it is a folder");
+    if (replaces && !S_ISREG(info.st_mode)) {
+        openDirect();
+        return;
+    }
     if (replaces && access(target_.c_str(), W_OK) != 0) throw cannot(systemMessage(errno));
     const std::string folder = folderOf(target_);
     int descriptor = -1;
@@ -226,6 +246,14 @@ OutputFile::OutputFile(const std::string& path) : target_(path) {
 #endif
 }
 
+// A device or a pipe (/dev/null, NUL, a FIFO) is written to as it is: there
+// is no file there to keep, and one must not be put in its place.
+void OutputFile::openDirect() {
+    file_ = std::fopen(target_.c_str(), "wb");
+    if (!file_) throw OutputError{target_ + ": cannot write the file: " + std::strerror(errno)};
+    direct_ = true;
+}
+
 OutputFile::~OutputFile() {
     if (file_ && file_ != stdout) std::fclose(file_);
     file_ = nullptr;
@@ -241,13 +269,18 @@ void OutputFile::discard() {
 
 void OutputFile::write(std::string_view text) {
     if (!error_.empty() || !file_) return;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) error_ = systemMessage(errno);
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) error_ = std::strerror(errno);
 }
 
 bool OutputFile::commit() {
     if (!file_) return error_.empty();
-    if (std::fflush(file_) != 0 && error_.empty()) error_ = systemMessage(errno);
+    if (std::fflush(file_) != 0 && error_.empty()) error_ = std::strerror(errno);
     if (file_ == stdout) {
+        file_ = nullptr;
+        return error_.empty();
+    }
+    if (direct_) {
+        if (std::fclose(file_) != 0 && error_.empty()) error_ = std::strerror(errno);
         file_ = nullptr;
         return error_.empty();
     }
@@ -257,9 +290,9 @@ bool OutputFile::commit() {
     if (error_.empty() && !FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)))))
         error_ = systemMessage(GetLastError());
 #else
-    if (error_.empty() && fsync(fileno(file_)) != 0) error_ = systemMessage(errno);
+    if (error_.empty() && fsync(fileno(file_)) != 0) error_ = std::strerror(errno);
 #endif
-    if (std::fclose(file_) != 0 && error_.empty()) error_ = systemMessage(errno);
+    if (std::fclose(file_) != 0 && error_.empty()) error_ = std::strerror(errno);
     file_ = nullptr;
     if (error_.empty()) {
 #ifdef _WIN32
@@ -267,7 +300,7 @@ bool OutputFile::commit() {
         if (!MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             error_ = systemMessage(GetLastError());
 #else
-        if (std::rename(temporary_.c_str(), target_.c_str()) != 0) error_ = systemMessage(errno);
+        if (std::rename(temporary_.c_str(), target_.c_str()) != 0) error_ = std::strerror(errno);
 #endif
         if (error_.empty()) {
             pending = false;

@@ -28,7 +28,8 @@ struct FileIdentity {
 };
 
 struct FileLookup {
-    enum class State { found, absent, unknown } state = State::absent;
+    // device: not a file on a disk (Windows' NUL, CON, a pipe), so never a log.
+    enum class State { found, absent, device, unknown } state = State::absent;
     FileIdentity identity;
     std::string error;  // why it is unknown
 };
@@ -56,11 +57,13 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    void openDirect();
     void discard();
 
     std::string target_;     // empty: standard output
     std::string temporary_;  // the file being written, until it is moved into place
     std::FILE* file_ = nullptr;
+    bool direct_ = false;    // a device or pipe, written to in place
     std::string error_;
 };
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks tracewell-logs against the real plug-in:
-#   tool     the command line and its errors; list against the logs' own
+#   tool     the command line and its errors; -o never overwrites a log
+#            the command reads and replaces a file only with a complete
+#            output; list against the logs' own
 #            header lines; every block of every replayed log passes check; the
 #            damaged fixtures are reported as fixtures/damaged/expected-*.txt
 #            says; and the round trip: the session read back from a log,
@@ -115,6 +117,25 @@ tool_checks() {
     fi
   done
 
+  # An empty item of a list option is named in the message.
+  local empties=(
+    "--events 1,|item 2 is empty"
+    "--events ,3|item 1 is empty"
+    "--events 1,,3|item 2 is empty"
+    "--skip SetV,,Rdrw|item 2 is empty"
+    "--skip SetV,|item 2 is empty"
+  )
+  for entry in "${empties[@]}"; do
+    # shellcheck disable=SC2086
+    "$logs" session ${entry%%|*} "$log" > /dev/null 2> "$work/stderr.txt"
+    status=$?
+    grep -qF -- "${entry%%|*}: ${entry#*|}" "$work/stderr.txt" && [ "$status" -eq 2 ] \
+      && pass "${entry%%|*}: the message names the empty item" \
+      || fail "${entry%%|*}: exit $status, the message names the empty item: $(head -1 "$work/stderr.txt")"
+  done
+
+  output_checks
+
   # ---------------------------------------------------------------- list
   local name bad=""
   for name in "${names[@]}"; do
@@ -220,6 +241,148 @@ tool_checks() {
       fail "$argv --collapse keeps other events: $("$logs" $argv --collapse "$log" | grep -c '"event"\|^function\|^Sub\|^def')"
     fi
   done
+}
+
+# -o never harms the user's files: an output that is a log the command reads
+# (however its path is spelled) is refused before anything is written, and an
+# existing file is replaced only by a complete output.
+output_checks() {
+  local folder=$work/outputs
+  rm -rf "$folder"
+  mkdir -p "$folder/alone"
+  cp "$work/collapse-session/TracewellVB.log" "$folder/alone/"
+  # fresh_logs: both logs in $folder/logs, a symbolic link to one and a hard
+  # link to the other, made again for each case.
+  fresh_logs() {
+    rm -rf "$folder/logs"
+    mkdir -p "$folder/logs/sub"
+    cp "$work/collapse-session/TracewellJS.log" "$work/collapse-session/TracewellVB.log" "$folder/logs/"
+    ln -s TracewellJS.log "$folder/logs/js-link.log"
+    ln "$folder/logs/TracewellVB.log" "$folder/logs/vb-hard.log"
+  }
+  # parts_left FOLDER...: the names of files an output left behind there.
+  parts_left() { find "$@" -name '.tracewell-logs-*' | tr '\n' ' '; }
+  # logs_whole: both logs of $folder/logs as they were copied.
+  logs_whole() {
+    cmp -s "$folder/logs/TracewellJS.log" "$work/collapse-session/TracewellJS.log" &&
+      cmp -s "$folder/logs/TracewellVB.log" "$work/collapse-session/TracewellVB.log"
+  }
+
+  # Each: what the output is, the command, its log, its -o; run in the logs' folder.
+  local refusals=(
+    "the log it reads|session|TracewellJS.log|TracewellJS.log"
+    "the log it reads, script --lang vb|script --lang vb|TracewellVB.log|TracewellVB.log"
+    "the JavaScript log beside the VBScript log, ./|script --lang py|TracewellVB.log|./TracewellJS.log"
+    "the VBScript log beside, sub/..|session|TracewellJS.log|sub/../TracewellVB.log"
+    "the JavaScript log beside, by its absolute path|session|TracewellVB.log|$folder/logs/TracewellJS.log"
+    "a symbolic link to the log|script --lang js|TracewellJS.log|js-link.log"
+    "a hard link to the log beside|session|TracewellJS.log|vb-hard.log"
+    "a hard link to the log, named as the log's other path|script --lang js --params|vb-hard.log|../logs/TracewellVB.log"
+  )
+  local entry what command log out status
+  for entry in "${refusals[@]}"; do
+    IFS='|' read -r what command log out <<<"$entry"
+    fresh_logs
+    # shellcheck disable=SC2086
+    (cd "$folder/logs" && "$logs" $command -o "$out" "$log" > "$work/stdout.txt" 2> "$work/stderr.txt")
+    status=$?
+    if [ "$status" -eq 2 ] && grep -q 'reads' "$work/stderr.txt" && [ ! -s "$work/stdout.txt" ] && logs_whole &&
+       [ -z "$(parts_left "$folder")" ]; then
+      pass "-o $what: refused with exit 2, both logs as they were"
+    else
+      fail "-o $what ($command -o $out $log): exit $status (want 2), logs $(logs_whole && echo whole || echo changed): $(head -c 300 "$work/stderr.txt")"
+    fi
+  done
+
+  # An existing file replaced by a complete output keeps its permissions.
+  fresh_logs
+  local js=$folder/logs/TracewellJS.log
+  "$logs" script --lang js "$js" > "$folder/want.js"
+  echo old > "$folder/out.js"
+  chmod 640 "$folder/out.js"
+  "$logs" script --lang js -o "$folder/out.js" "$js" 2> "$work/stderr.txt"
+  status=$?
+  [ "$status" -eq 0 ] && cmp -s "$folder/want.js" "$folder/out.js" && [ "$(stat -c %a "$folder/out.js")" = 640 ] &&
+    [ -z "$(parts_left "$folder")" ] \
+    && pass "-o over an existing file: replaced by the whole script, its permissions kept" \
+    || fail "-o over an existing file: exit $status, $(cmp "$folder/want.js" "$folder/out.js" 2>&1), mode $(stat -c %a "$folder/out.js"), left: $(parts_left "$folder")"
+
+  # Blocks left out (exit 1): the rest is still written in place.
+  local damaged=$here/fixtures/damaged/TracewellJS.log
+  "$logs" session "$damaged" > "$folder/want.json" 2> /dev/null
+  echo old > "$folder/out.json"
+  "$logs" session -o "$folder/out.json" "$damaged" 2> /dev/null
+  status=$?
+  [ "$status" -eq 1 ] && cmp -s "$folder/want.json" "$folder/out.json" \
+    && pass "-o with blocks left out: exit 1, the session of the rest written" \
+    || fail "-o with blocks left out: exit $status (want 1), $(cmp "$folder/want.json" "$folder/out.json" 2>&1)"
+
+  # Failures (exit 2) leave an existing file as it was and nothing beside it:
+  # a write cut off by the file size limit, and a VBScript log without its
+  # JavaScript log.
+  echo old > "$folder/out.js"
+  (ulimit -f 4; trap '' XFSZ; "$logs" script --lang vb -o "$folder/out.js" "$folder/logs/TracewellVB.log" 2> "$work/stderr.txt")
+  status=$?
+  [ "$status" -eq 2 ] && [ "$(cat "$folder/out.js" 2>/dev/null)" = old ] && [ -z "$(parts_left "$folder")" ] \
+    && pass "-o when a write fails: exit 2, the file as it was, nothing left beside it" \
+    || fail "-o when a write fails: exit $status (want 2), file $(head -c 20 "$folder/out.js" 2>&1), left: $(parts_left "$folder"): $(head -c 300 "$work/stderr.txt")"
+  echo old > "$folder/out.js"
+  "$logs" session -o "$folder/out.js" "$folder/alone/TracewellVB.log" 2> /dev/null
+  status=$?
+  [ "$status" -eq 2 ] && [ "$(cat "$folder/out.js" 2>/dev/null)" = old ] && [ -z "$(parts_left "$folder")" ] \
+    && pass "-o when the log beside is missing: exit 2, the file as it was" \
+    || fail "-o when the log beside is missing: exit $status (want 2), file $(head -c 20 "$folder/out.js" 2>&1)"
+
+  # Stopped part way: a log that is a pipe holds the command while its output
+  # is being written (more than the reader's first read of 1 MiB is sent,
+  # then the pipe stays open); the signal leaves the file as it was, and
+  # nothing beside it.
+  local pipe=$folder/pipe.log big=$folder/big.log
+  : > "$big"
+  while [ "$(wc -c < "$big")" -lt 1500000 ]; do cat "$js" >> "$big"; done
+  mkfifo "$pipe"
+  "$logs" script --lang js -o "$folder/out.js" "$pipe" > /dev/null 2>&1 &
+  local running=$!
+  exec 7> "$pipe"
+  cat "$big" >&7
+  local tries=0
+  while [ -z "$(parts_left "$folder")" ] && [ $tries -lt 200 ]; do sleep 0.05; tries=$((tries + 1)); done
+  local seen
+  seen=$(parts_left "$folder")
+  kill -TERM "$running" 2> /dev/null
+  wait "$running"
+  status=$?
+  exec 7>&-
+  rm -f "$pipe" "$big"
+  [ -n "$seen" ] && [ "$status" -gt 128 ] && [ "$(cat "$folder/out.js" 2>/dev/null)" = old ] && [ -z "$(parts_left "$folder")" ] \
+    && pass "-o stopped by a signal part way: the file as it was, nothing left beside it" \
+    || fail "-o stopped by a signal part way: exit $status, part file seen: '${seen}', file $(head -c 20 "$folder/out.js" 2>&1), left: $(parts_left "$folder")"
+
+  # A pipe as the output is written to as it is, and stays a pipe.
+  mkfifo "$folder/out.pipe"
+  cat "$folder/out.pipe" > "$folder/through.js" &
+  local reader=$!
+  "$logs" script --lang js -o "$folder/out.pipe" "$js" 2> "$work/stderr.txt"
+  status=$?
+  wait "$reader"
+  [ "$status" -eq 0 ] && [ -p "$folder/out.pipe" ] && cmp -s "$folder/want.js" "$folder/through.js" &&
+    [ -z "$(parts_left "$folder")" ] \
+    && pass "-o a pipe: the whole script through it, the pipe left in place" \
+    || fail "-o a pipe: exit $status, $([ -p "$folder/out.pipe" ] && echo 'still a pipe' || echo replaced), $(cmp "$folder/want.js" "$folder/through.js" 2>&1): $(head -c 300 "$work/stderr.txt")"
+  rm -f "$folder/out.pipe"
+
+  # Runs at once to one output: each writes a file of its own, the last one
+  # moved in is whole.
+  local runs=()
+  for status in 1 2 3 4 5 6; do
+    "$logs" script --lang js -o "$folder/out.js" "$js" 2>> "$work/stderr.txt" &
+    runs+=($!)
+  done
+  local all=0
+  for running in "${runs[@]}"; do wait "$running" || all=1; done
+  [ "$all" -eq 0 ] && cmp -s "$folder/want.js" "$folder/out.js" && [ -z "$(parts_left "$folder")" ] \
+    && pass "-o from six runs at once: the whole script, nothing left beside it" \
+    || fail "-o from six runs at once: $(cmp "$folder/want.js" "$folder/out.js" 2>&1), left: $(parts_left "$folder")"
 }
 
 script_checks() {

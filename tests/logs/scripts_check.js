@@ -13,7 +13,9 @@
 // those of the selected blocks run one by one: the JavaScript and Python
 // scripts against the JavaScript blocks, the VBScript one against the
 // VBScript blocks. Which blocks a selection keeps is worked out here from
-// what the blocks ran, not taken from the tool.
+// what the blocks ran, not taken from the tool. For the first folder, the
+// scripts of its JavaScript log under file names made to break out of the
+// script's first comment run the same events, and nothing else.
 //
 // Prints "ok - ..." or "FAIL - ..." per check and ends with "N passed, N failed".
 
@@ -164,7 +166,7 @@ function runScript(engine, script) {
   const result = run(engine, text);
   const error = result.errors.get(0) || (engine !== 'python' && !result.ended.has(0) ? 'did not finish' : null) ||
                 (engine === 'python' && /Traceback/.test(result.output) ? result.output.slice(-2000) : null);
-  return { events: result.events.get(0) || [], error, file: result.file };
+  return { events: result.events.get(0) || [], error, file: result.file, output: result.output };
 }
 
 // --- what a selection keeps ---------------------------------------------------------
@@ -225,6 +227,51 @@ function tool_(argv, outFile) {
   return r;
 }
 
+// A log's file name names it in the script's first comment. Names made to end
+// that comment, each with a line of code for the language after the break
+// and a comment of its own to hide the rest of the line:
+// the script must still run exactly the events of all its blocks, and the
+// code in the name must not run.
+const BREAKOUT_NAMES = [
+  // "<!--" comments out the rest of a line in a JavaScript script (a name
+  // cannot hold "//").
+  { name: 'x\nthrow "pwned"; <!--', engines: ['node', 'jscript'] },
+  { name: 'x\u2028throw "pwned"; <!--', engines: ['node'] },
+  { name: 'x\u2029throw "pwned"; <!--', engines: ['node'] },
+  { name: 'x\nWScript.Echo "pwned" \'', engines: ['vbscript'] },
+  { name: 'x\rWScript.Echo "pwned" \'', engines: ['vbscript'] },
+  { name: 'x\nprint("pwned") #', engines: ['python'] },
+  { name: 'x\rprint("pwned") #', engines: ['python'] },
+];
+
+function breakoutChecks(folder, alone) {
+  const names = path.join(work, 'names');
+  fs.mkdirSync(names, { recursive: true });
+  for (const { name, engines: aimed } of BREAKOUT_NAMES) {
+    const log = path.join(names, name);
+    fs.copyFileSync(path.join(folder, 'TracewellJS.log'), log);
+    for (const engine of aimed.filter((e) => engines.includes(e))) {
+      const lang = { node: 'js', jscript: 'js', vbscript: 'vb', python: 'py' }[engine];
+      const shownName = JSON.stringify(name).replace(/[\u2028\u2029]/g, (c) => `\\u${c.charCodeAt(0).toString(16)}`);
+      const label = `the ${lang} script of a log named ${shownName} in ${engine}`;
+      const made = tool_(['script', '--lang', lang, log]);
+      if (made.status !== 0) {
+        notOk(`${label}: script exits with ${made.status}`, made.stderr);
+        continue;
+      }
+      const got = runScript(engine, made.stdout);
+      const want = alone[engine];
+      if (got.error || /pwned/.test(got.output) || JSON.stringify(got.events) !== JSON.stringify(want)) {
+        notOk(`${label} runs every block and nothing else`,
+          `${got.file}: ${got.error || ''} ${got.events.length} events, ${want.length} wanted; output: ${got.output.slice(0, 400)}`);
+      } else {
+        ok(`${label} runs every block and nothing else`);
+      }
+    }
+    fs.unlinkSync(log);
+  }
+}
+
 for (const folder of folders) {
   const name = path.basename(folder);
   const jsLog = path.join(folder, 'TracewellJS.log');
@@ -257,6 +304,7 @@ for (const folder of folders) {
     { argv: ['--collapse', '--params', '--skip', frequent], collapse: true, skip: [frequent] },
     { argv: ['--events', `2-${Math.max(2, n - 1)},1`, '--last', '3', '--params'], events: [[2, Math.max(2, n - 1)], [1, 1]], last: 3 },
   ];
+  if (folder === folders[0]) breakoutChecks(folder, alone);
   for (const selection of selections) {
     const kept = keep(targets, selection);
     const label = `${name} ${selection.argv.join(' ') || '(all)'}`;

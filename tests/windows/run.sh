@@ -13,7 +13,8 @@
 #       logs, and the replay tool names that folder;
 #   (g) two replays appending to the same logs at once leave every block whole;
 #   (h) tracewell-logs.exe under Wine prints the same bytes, with the same
-#       exit status, as the native tracewell-logs on the same logs;
+#       exit status, as the native tracewell-logs on the same logs, and its
+#       -o never overwrites a log it reads;
 #   (i) a block that a full disk cuts off part-way leaves the log as it was.
 #
 # Usage: tests/windows/run.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
@@ -404,6 +405,71 @@ else
   else
     fail "tracewell-logs.exe under Wine: the same outputs as the native tool ($compared runs)"
     printf '  %s\n' "${differing[@]:0:10}"
+  fi
+
+  # -o under Wine: a log the command reads, however spelled (Windows paths
+  # ignore case; a hard link made on the Unix side), is refused with exit 2
+  # and both logs stay as they were; an existing file is replaced by the
+  # whole output (the move into place must replace there); a failing command
+  # leaves it as it was; nothing is left beside it.
+  outputs=$work/logs-outputs
+  mkdir -p "$outputs/logs/sub" "$outputs/alone"
+  cp "$collapse/TracewellJS.log" "$collapse/TracewellVB.log" "$outputs/logs/"
+  cp "$collapse/TracewellVB.log" "$outputs/alone/"
+  ln "$outputs/logs/TracewellVB.log" "$outputs/logs/vb-hard.log"
+  absolute_vb=$(winepath -w "$outputs/logs/TracewellVB.log" 2>/dev/null)
+  # command|log|-o
+  refusals=(
+    "session|TracewellJS.log|TracewellJS.log"
+    "script --lang vb|TracewellVB.log|.\\TracewellVB.log"
+    "script --lang js|TracewellVB.log|sub\\..\\TracewellJS.log"
+    "session|TracewellJS.log|tracewellvb.LOG"
+    "session|TracewellJS.log|vb-hard.log"
+    "session|TracewellVB.log|$absolute_vb"
+  )
+  refused_wrong=()
+  for entry in "${refusals[@]}"; do
+    IFS='|' read -r command log out <<<"$entry"
+    # shellcheck disable=SC2086
+    (cd "$outputs/logs" && wine "$win_bin/tracewell-logs.exe" $command -o "$out" "$log" >"$work/logs-wine.out" 2>"$work/logs-wine.err")
+    wine_status=$?
+    if [ $wine_status -ne 2 ] || ! grep -q 'the command reads' "$work/logs-wine.err" ||
+       ! cmp -s "$outputs/logs/TracewellJS.log" "$collapse/TracewellJS.log" ||
+       ! cmp -s "$outputs/logs/TracewellVB.log" "$collapse/TracewellVB.log"; then
+      refused_wrong+=("$command -o $out $log: status $wine_status, $(tail -1 "$work/logs-wine.err" | tr -d '\r')")
+      cp "$collapse/TracewellJS.log" "$collapse/TracewellVB.log" "$outputs/logs/"
+    fi
+  done
+  if [ ${#refused_wrong[@]} -eq 0 ]; then
+    pass "tracewell-logs.exe under Wine: -o naming a log it reads is refused, ${#refusals[@]} spellings"
+  else
+    fail "tracewell-logs.exe under Wine: -o naming a log it reads is refused"
+    printf '  %s\n' "${refused_wrong[@]}"
+  fi
+  "$native_bin/tracewell-logs" script --lang vb --params "$outputs/logs/TracewellVB.log" >"$outputs/want.vbs"
+  echo old >"$outputs/out.vbs"
+  (cd "$outputs/logs" && wine "$win_bin/tracewell-logs.exe" script --lang vb --params -o ..\\out.vbs TracewellVB.log 2>>"$work/wine.log")
+  wine_status=$?
+  if [ $wine_status -eq 0 ] && cmp -s "$outputs/want.vbs" "$outputs/out.vbs"; then
+    pass "tracewell-logs.exe under Wine: -o replaces an existing file with the whole script"
+  else
+    fail "tracewell-logs.exe under Wine: -o replaces an existing file (status $wine_status, $(cmp "$outputs/want.vbs" "$outputs/out.vbs" 2>&1))"
+  fi
+  (cd "$outputs/logs" && wine "$win_bin/tracewell-logs.exe" script --lang js -o NUL TracewellJS.log >/dev/null 2>"$work/logs-wine.err")
+  wine_status=$?
+  if [ $wine_status -eq 0 ]; then
+    pass "tracewell-logs.exe under Wine: -o NUL is written to as the device it is"
+  else
+    fail "tracewell-logs.exe under Wine: -o NUL (status $wine_status: $(tail -1 "$work/logs-wine.err" | tr -d '\r'))"
+  fi
+  echo old >"$outputs/out.vbs"
+  (cd "$outputs/alone" && wine "$win_bin/tracewell-logs.exe" session -o ..\\out.vbs TracewellVB.log >/dev/null 2>>"$work/wine.log")
+  wine_status=$?
+  left=$(find "$outputs" -name '.tracewell-logs-*' | tr '\n' ' ')
+  if [ $wine_status -eq 2 ] && [ "$(cat "$outputs/out.vbs")" = old ] && [ -z "$left" ]; then
+    pass "tracewell-logs.exe under Wine: a failing command leaves the -o file as it was, nothing beside it"
+  else
+    fail "tracewell-logs.exe under Wine: a failing command leaves the -o file (status $wine_status, file $(head -c 20 "$outputs/out.vbs"), left: $left)"
   fi
 fi
 

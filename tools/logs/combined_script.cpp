@@ -6,6 +6,8 @@
 
 #include "forms/variable_name.h"
 
+#include "tools/logs/comment_text.h"
+
 #ifndef TRACEWELL_VERSION
 #define TRACEWELL_VERSION ""
 #endif
@@ -94,7 +96,7 @@ std::vector<std::string> parameterNames(const simhost::Descriptor& descriptor,
 CombinedScript::CombinedScript(ScriptKind kind, bool parameters, const std::string& source, TextSink sink)
     : kind_(kind), parameters_(parameters), sink_(std::move(sink)) {
     std::string out;
-    const std::string from = "Events of " + source + ", combined by tracewell-logs " TRACEWELL_VERSION;
+    const std::string from = "Events of " + commentText(source) + ", combined by tracewell-logs " TRACEWELL_VERSION;
     if (kind_ == ScriptKind::JavaScript) {
         out += "// " + from + "\r\n\r\n";
     } else if (kind_ == ScriptKind::VBScript) {

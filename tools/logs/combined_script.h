@@ -14,7 +14,8 @@ namespace logs {
 
 class CombinedScript {
 public:
-    // `source` names the log in the script's first comment.
+    // `source` names the log in the script's first comment, escaped there
+    // as comment_text.h says.
     CombinedScript(ScriptKind kind, bool parameters, const std::string& source, TextSink sink);
 
     // One event's function and its call in the main part; rendering one does

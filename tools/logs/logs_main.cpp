@@ -20,6 +20,7 @@
 #include "tools/logs/combined_script.h"
 #include "tools/logs/literal_text.h"
 #include "tools/logs/log_reader.h"
+#include "tools/logs/output_file.h"
 #include "tools/logs/selection.h"
 
 namespace {
@@ -56,7 +57,9 @@ const char* const help =
     "                  depth; only values differ), keep only the last\n"
     "  --last N        only the last N events\n"
     "\n"
-    "  -o FILE         (session and script) write to FILE, not to standard output\n"
+    "  -o FILE         (session and script) write to FILE, not to standard output;\n"
+    "                  FILE is never a log the command reads (that is refused), and an\n"
+    "                  existing FILE is replaced only once the whole output is written\n"
     "\n"
     "A block that cannot be read is reported and left out (exit 1). A missing,\n"
     "unreadable or empty log, one that is not Tracewell's, or a wrong command line\n"
@@ -304,46 +307,6 @@ int checkLog(LogReader& reader) {
     return faulty == 0 ? 0 : 1;
 }
 
-// Standard output or -o FILE, opened only once the log is known to be ours.
-// A file that was not closed whole (a failure part way) is removed again.
-class Output {
-public:
-    explicit Output(const std::string& path) : path_(path) {
-        if (path.empty()) {
-            file_ = stdout;
-            return;
-        }
-        file_ = std::fopen(path.c_str(), "wb");
-        if (!file_) throw LogError{path + ": cannot write the file: " + std::strerror(errno)};
-    }
-    ~Output() {
-        if (file_ && file_ != stdout) {
-            std::fclose(file_);
-            std::remove(path_.c_str());
-        }
-    }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
-
-    void write(std::string_view text) {
-        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
-    }
-    bool close() {
-        if (std::fflush(file_) != 0) failed_ = true;
-        if (file_ != stdout) {
-            if (std::fclose(file_) != 0) failed_ = true;
-            file_ = nullptr;
-            if (failed_) std::remove(path_.c_str());
-        }
-        return !failed_;
-    }
-
-private:
-    std::string path_;
-    std::FILE* file_ = nullptr;
-    bool failed_ = false;
-};
-
 // One selected block read by a worker, with what the command makes of it.
 struct Selected {
     explicit Selected(Block&& b) : block(std::move(b)) {}
@@ -486,8 +449,19 @@ std::map<uint64_t, Counters> numberGaps(const std::string& jsPath, const std::st
     return keepers;
 }
 
+// The end of session and script: the output in place, or exit 2 when it
+// could not be written whole (and then a file at -o is left as it was).
+int finished(OutputFile& output, const Arguments& a, const char* what, uint64_t unreadable) {
+    if (!output.commit()) {
+        std::fprintf(stderr, "tracewell-logs: %s: cannot write the %s: %s\n", a.output.empty() ? "<stdout>" : a.output.c_str(),
+                     what, output.error().c_str());
+        return 2;
+    }
+    return unreadable == 0 ? 0 : 1;
+}
+
 int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader) {
-    Output output(a.output);
+    OutputFile output(a.output);
     bool any = false;
     auto write = [&](std::string_view text) {
         output.write(any ? ",\n" : eventsStart);
@@ -523,16 +497,12 @@ int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader)
             write(s.text);
         });
     output.write(any ? eventsEnd : "{\"events\": []}\n");
-    if (!output.close()) {
-        std::fprintf(stderr, "tracewell-logs: %s: cannot write the session\n", a.output.empty() ? "<stdout>" : a.output.c_str());
-        return 2;
-    }
-    return unreadable == 0 ? 0 : 1;
+    return finished(output, a, "session", unreadable);
 }
 
 int writeScript(LogReader& reader, const Arguments& a, const std::string& shownLog) {
     const ScriptKind kind = a.language == "js" ? ScriptKind::JavaScript : a.language == "vb" ? ScriptKind::VBScript : ScriptKind::Python;
-    Output output(a.output);
+    OutputFile output(a.output);
     CombinedScript script(kind, a.parameters, shownLog, [&](std::string_view text) { output.write(text); });
     const uint64_t unreadable = readSelected(
         reader, a.selection,
@@ -550,11 +520,7 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
         },
         [&](Selected& s) { script.add(CombinedScript::Step{std::move(s.text), std::move(s.call)}); });
     script.finish();
-    if (!output.close()) {
-        std::fprintf(stderr, "tracewell-logs: %s: cannot write the script\n", a.output.empty() ? "<stdout>" : a.output.c_str());
-        return 2;
-    }
-    return unreadable == 0 ? 0 : 1;
+    return finished(output, a, "script", unreadable);
 }
 
 std::string fileName(const std::string& path) {
@@ -590,6 +556,12 @@ int main(int argc, char** argv) {
         LogReader given(a.log);
         if (a.command == "list") return listLog(given);
         if (a.command == "check") return checkLog(given);
+        // Every log the command reads, the one beside included: -o naming
+        // any of them is refused before anything is written.
+        std::vector<std::string> inputs{a.log};
+        if (given.language() == Language::VBScript) inputs.push_back(siblingLog(a.log, Language::JavaScript));
+        else if (a.command == "session") inputs.push_back(siblingLog(a.log, Language::VBScript));
+        refuseInputAsOutput(a.output, inputs);
         // The values come from the JavaScript log, whose literals keep them exactly.
         if (given.language() == Language::VBScript) {
             const std::string jsLog = siblingLog(a.log, Language::JavaScript);
@@ -610,6 +582,9 @@ int main(int argc, char** argv) {
         }
         return writeScript(given, a, fileName(a.log));
     } catch (const LogError& e) {
+        std::fprintf(stderr, "tracewell-logs: %s\n", e.message.c_str());
+        return 2;
+    } catch (const OutputError& e) {
         std::fprintf(stderr, "tracewell-logs: %s\n", e.message.c_str());
         return 2;
     } catch (const std::exception& e) {

@@ -34,22 +34,40 @@ bool Selection::skipped(const std::u16string& idText) const {
     return false;
 }
 
-bool parseRanges(const std::string& text, Selection& selection, std::string& error) {
+namespace {
+
+// The items of a comma-separated option value; false, with `error` naming the
+// option and which item is empty, when one is (",3", "3,,4", "3,").
+bool splitItems(const char* option, const std::string& text, const char* items, std::vector<std::string_view>& out,
+                std::string& error) {
     std::string_view rest = text;
-    if (rest.empty()) {
-        error = "--events needs a list of block indexes, such as 3-7,12";
-        return false;
-    }
-    while (!rest.empty()) {
+    for (std::size_t number = 1;; ++number) {
         const std::size_t comma = rest.find(',');
         const std::string_view item = rest.substr(0, comma);
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        if (item.empty()) {
+            error = text.empty() ? std::string(option) + " needs " + items
+                                 : std::string(option) + " " + text + ": item " + std::to_string(number) + " is empty (" +
+                                       items + ", separated by single commas)";
+            return false;
+        }
+        out.push_back(item);
+        if (comma == std::string_view::npos) return true;
+        rest = rest.substr(comma + 1);
+    }
+}
+
+}  // namespace
+
+bool parseRanges(const std::string& text, Selection& selection, std::string& error) {
+    std::vector<std::string_view> items;
+    if (!splitItems("--events", text, "block indexes and ranges such as 3-7,12", items, error)) return false;
+    for (const std::string_view item : items) {
         const std::size_t dash = item.find('-');
         uint64_t from = 0, to = 0;
         const bool ok = dash == std::string_view::npos
                             ? readIndex(item, from) && ((to = from), true)
                             : readIndex(item.substr(0, dash), from) && readIndex(item.substr(dash + 1), to) && from <= to;
-        if (!ok || (comma != std::string_view::npos && rest.empty())) {
+        if (!ok) {
             error = "--events " + text + ": \"" + std::string(item) +
                     "\" is not a block index or a range FROM-TO of indexes (from 1, as list shows them)";
             return false;
@@ -60,18 +78,10 @@ bool parseRanges(const std::string& text, Selection& selection, std::string& err
 }
 
 bool parseSkip(const std::string& text, Selection& selection, std::string& error) {
-    std::string_view rest = text;
-    for (;;) {
-        const std::size_t comma = rest.find(',');
-        const std::string_view id = rest.substr(0, comma);
-        if (id.empty()) {
-            error = "--skip " + text + ": an empty event id";
-            return false;
-        }
-        selection.skipIds.push_back(fromUtf8(id));
-        if (comma == std::string_view::npos) return true;
-        rest = rest.substr(comma + 1);
-    }
+    std::vector<std::string_view> items;
+    if (!splitItems("--skip", text, "event ids", items, error)) return false;
+    for (const std::string_view id : items) selection.skipIds.push_back(fromUtf8(id));
+    return true;
 }
 
 bool parseLast(const std::string& text, Selection& selection, std::string& error) {

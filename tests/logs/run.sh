@@ -158,6 +158,73 @@ tool_checks() {
     fi
   done
 
+  # A log the plug-in wrote on after a torn block: the header it appended
+  # sits at the end of the torn line. The torn block is reported at that
+  # line, and every block after it is read, by each command.
+  local source=$work/collapse-session torn=$work/torn cut
+  mkdir -p "$torn"
+  for lang in JS VB; do
+    log=$source/Tracewell$lang.log
+    # Into the third block's third line.
+    cut=$(grep -abn '' "$log" | awk -F: -v first="$(grep -an '^\(//\|REM\) =' "$log" | sed -n 3p | cut -d: -f1)" \
+          '$1 == first + 2 { print $2 + 5; exit }')
+    { head -c "$cut" "$log"; cat "$log"; } > "$torn/Tracewell$lang.log"
+    local line blocks
+    line=$(head -c "$cut" "$log" | wc -l)
+    line=$((line + 1))
+    blocks=$(grep -c '^\(//\|REM\) =' "$log")
+    "$logs" check "$torn/Tracewell$lang.log" > "$work/torn.out"
+    status=$?
+    if [ "$status" -eq 1 ] && [ "$(grep -c ': block ' "$work/torn.out")" -eq 1 ] &&
+       grep -q "^$torn/Tracewell$lang.log:$line: block 3: the block is cut short in this line" "$work/torn.out" &&
+       grep -q "^$((blocks + 2)) of $((blocks + 3)) blocks as the plug-in writes them" "$work/torn.out" &&
+       [ "$("$logs" list "$torn/Tracewell$lang.log" | sed -n 4p | cut -f1,3)" = "4	$line" ]; then
+      pass "check, list: the torn block of the $lang log at its line, the block glued to it read"
+    else
+      fail "check, list: the torn $lang log (exit $status): $(head -c 600 "$work/torn.out")"
+    fi
+  done
+  "$logs" session "$torn/TracewellJS.log" > "$work/torn.json" 2> "$work/torn.err"
+  status=$?
+  local scripted
+  scripted=$("$logs" script --lang vb "$torn/TracewellVB.log" 2>/dev/null | grep -c '^Sub step')
+  if [ "$status" -eq 1 ] && [ "$(grep -c '"event"' "$work/torn.json")" -eq $((blocks + 2)) ] &&
+     grep -q "TracewellJS.log:[0-9]*: block 3 left out" "$work/torn.err" && [ "$scripted" -eq $((blocks + 2)) ] &&
+     "$replay" --desktop "$work/torn.again" "$work/torn.json" > /dev/null 2>&1; then
+    pass "session, script: every block but the torn one, the one glued to it too"
+  else
+    fail "session, script of the torn log: exit $status, $(grep -c '"event"' "$work/torn.json") events, $scripted steps: $(head -3 "$work/torn.err")"
+  fi
+
+  # A log of ours in another encoding or with other line ends: exit 2 and
+  # the reason, not "not a Tracewell log".
+  log=$source/TracewellJS.log
+  local forms=(
+    "LF alone|its lines end in LF alone|tr -d '\r'"
+    "CR alone|its lines end in CR alone|tr -d '\n'"
+    "UTF-8 with a byte-order mark|it starts with a UTF-8 byte-order mark|{ printf '\357\273\277'; cat; }"
+    "UTF-16LE with a byte-order mark|UTF-16 (little-endian, with a byte-order mark)|iconv -f UTF-8 -t UTF-16"
+    "UTF-16LE|UTF-16 (little-endian, without a byte-order mark)|iconv -f UTF-8 -t UTF-16LE"
+    "UTF-16BE with a byte-order mark|UTF-16 (big-endian, with a byte-order mark)|{ printf '\376\377'; iconv -f UTF-8 -t UTF-16BE; }"
+    "UTF-16BE|UTF-16 (big-endian, without a byte-order mark)|iconv -f UTF-8 -t UTF-16BE"
+  )
+  local reason convert
+  for entry in "${forms[@]}"; do
+    what=${entry%%|*}
+    reason=${entry#*|}
+    convert=${reason#*|}
+    reason=${reason%%|*}
+    mkdir -p "$work/form"
+    eval "$convert" < "$log" > "$work/form/TracewellJS.log"
+    "$logs" list "$work/form/TracewellJS.log" > "$work/stdout.txt" 2> "$work/stderr.txt"
+    status=$?
+    if [ "$status" -eq 2 ] && [ ! -s "$work/stdout.txt" ] && grep -qF "$reason" "$work/stderr.txt"; then
+      pass "a log in $what: exit 2, and that is the reason"
+    else
+      fail "a log in $what: exit $status: $(head -c 300 "$work/stderr.txt")"
+    fi
+  done
+
   # ---------------------------------------------------------------- round trip
   for name in "${names[@]}"; do
     local session=$work/$name.back.json

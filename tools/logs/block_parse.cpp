@@ -225,7 +225,17 @@ Arg Interpreter::readArg(std::string_view line, std::size_t& at) {
             at = probe;
             return arg;
         }
+        const bool negative = line[at] == '-';
+        const std::size_t digits = at + (negative ? 1 : 0);
         if (readInteger(line, at, arg.integerValue)) {
+            // readInteger takes at most the digits an int64 can hold; more
+            // digits are a number out of range, not a layout fault.
+            std::size_t end = at;
+            while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+            if (end != at && (end == line.size() || line[end] != '.'))
+                fail(std::string(negative ? "a number too small (" : "a number too large (") +
+                     std::to_string(end - digits) + " digits)");
+            if (end != at) fail("a number that is not written as the plug-in writes it");
             arg.kind = Arg::integer;
             return arg;
         }
@@ -296,7 +306,9 @@ void expectArgs(const std::vector<Arg>& args, std::size_t count, std::string_vie
 }
 
 int32_t int32Arg(const Arg& arg) {
-    if (arg.kind != Arg::integer || arg.integerValue < INT32_MIN || arg.integerValue > INT32_MAX) fail("expected a 32-bit integer");
+    if (arg.kind != Arg::integer) fail("expected a 32-bit integer");
+    if (arg.integerValue > INT32_MAX) fail("a number too large for a 32-bit integer");
+    if (arg.integerValue < INT32_MIN) fail("a number too small for a 32-bit integer");
     return int32_t(arg.integerValue);
 }
 

@@ -240,6 +240,49 @@ tool_checks() {
       fail "$name: session, replayed, writes other logs: $(cmp "$work/$name/TracewellJS.log" "$work/$name.again/TracewellJS.log" 2>&1 | head -1)"
     fi
   done
+  # Numbers missing between blocks: a dropped event that took `gap` desc
+  # numbers. At the bound the session's keeper takes them again, and the
+  # replay writes both logs again byte for byte; past it the gap is refused
+  # with its block, line, kind and size, and the session still loads.
+  local bound gap
+  bound=$(sed -n 's/.*maxNumberGap = \([0-9]*\);/\1/p' "$repo/tools/logs/number_gaps.h")
+  for gap in "$bound" $((bound + 1)); do
+    awk -v n="$gap" 'BEGIN {
+      object = "\"type\": \"Objc\", \"class\": \"Lyr \", \"value\": []"
+      printf "{ \"events\": [\n  { \"event\": \"MkOb\", \"descriptor\": [ { \"key\": \"Nm  \", %s } ] },\n", object
+      printf "  { \"event\": \"Drpd\", \"descriptor\": [\n"
+      for (i = 1; i < n; i++) printf "{ \"key\": %d, %s },\n", 1090519040 + i, object
+      printf "{ \"key\": \"Drop\", \"type\": \"alis\", \"value\": null } ] },\n"
+      printf "  { \"event\": \"SetV\", \"descriptor\": [ { \"key\": \"Nm  \", %s } ] }\n] }\n", object
+    }' > "$work/gap.json"
+    rm -rf "$work/gap" "$work/gap.again"
+    "$replay" --desktop "$work/gap" "$work/gap.json" > /dev/null 2>&1
+    "$logs" session "$work/gap/TracewellVB.log" > "$work/gap.back.json" 2> "$work/gap.err"
+    status=$?
+    "$replay" --desktop "$work/gap.again" "$work/gap.back.json" > /dev/null 2>&1
+    local replayed=$?
+    if [ "$gap" -le "$bound" ]; then
+      [ "$status" -eq 0 ] && [ "$replayed" -eq 3 ] && cmp -s "$work/gap/TracewellJS.log" "$work/gap.again/TracewellJS.log" &&
+        cmp -s "$work/gap/TracewellVB.log" "$work/gap.again/TracewellVB.log" \
+        && pass "a gap of $gap desc numbers: the session replays into the same numbers" \
+        || fail "a gap of $gap desc numbers: session exit $status, replay exit $replayed: $(head -c 300 "$work/gap.err")"
+    else
+      [ "$status" -eq 1 ] && [ "$replayed" -eq 0 ] &&
+        grep -q "TracewellJS.log:10: block 2: $gap desc numbers are missing before it" "$work/gap.err" \
+        && pass "a gap of $gap desc numbers: refused with its block, line and size; the session loads" \
+        || fail "a gap of $gap desc numbers: session exit $status, replay exit $replayed: $(head -c 300 "$work/gap.err")"
+    fi
+  done
+  # A number edited to the largest a block can hold: refused at once.
+  mkdir -p "$work/huge-gap"
+  sed 's/desc2\b/desc2147483647/g' "$work/collapse-session/TracewellJS.log" > "$work/huge-gap/TracewellJS.log"
+  "$logs" check "$work/huge-gap/TracewellJS.log" > /dev/null &&
+    timeout 20 "$logs" session "$work/huge-gap/TracewellJS.log" > "$work/huge-gap.json" 2> "$work/huge-gap.err"
+  status=$?
+  [ "$status" -eq 1 ] && grep -q ':14: block 2: 2147483645 desc numbers are missing before it' "$work/huge-gap.err" &&
+    "$replay" --desktop "$work/huge-gap.again" "$work/huge-gap.json" > /dev/null 2>&1 \
+    && pass "a gap of 2147483645 desc numbers: refused at once, the session loads" \
+    || fail "a gap of 2147483645 desc numbers: exit $status: $(head -c 300 "$work/huge-gap.err")"
   # A selection reads back the selected events exactly.
   "$logs" session --events 4-5 --skip Rdrw --last 1 "$work/collapse-session/TracewellJS.log" > "$work/one.json" &&
     "$replay" --desktop "$work/one" "$work/one.json" > /dev/null 2>&1 &&

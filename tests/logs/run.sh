@@ -225,6 +225,29 @@ tool_checks() {
     fi
   done
 
+  # Ids of one text under two variables (fixtures/twins): check accepts the
+  # plug-in's blocks and warns at each key the editor takes as put twice (the
+  # lines of those puts, JavaScript then VBScript); session keeps the later
+  # value of each, and the session loads.
+  local twins=$here/fixtures/twins warned
+  local -A twinLines=([JS]="11 30 32 44 47 54" [VB]="23 56 59 83 88 98")
+  "$replay" --desktop "$work/twins" "$twins/session.json" > /dev/null 2>&1
+  for lang in JS VB; do
+    log=$work/twins/Tracewell$lang.log
+    "$logs" check "$log" > "$work/twins.out"
+    status=$?
+    warned=$(sed -n "s|^$log:\([0-9]*\): block [0-9]*: warning: desc[0-9]* is given the key .* a second time; the editor takes them as one key and keeps the later value\$|\1|p" "$work/twins.out" | paste -sd' ')
+    [ "$status" -eq 0 ] && [ "$warned" = "${twinLines[$lang]}" ] && grep -q '^3 of 3 blocks as the plug-in writes them$' "$work/twins.out" \
+      && pass "check: the $lang blocks of ids of one text, a warning at each key put twice" \
+      || fail "check: the $lang blocks of ids of one text (exit $status, warnings at: $warned): $(head -c 400 "$work/twins.out")"
+    "$logs" session "$log" > "$work/twins.$lang.json" 2> "$work/twins.err"
+    status=$?
+    [ "$status" -eq 0 ] && cmp -s "$twins/expected-session.json" "$work/twins.$lang.json" &&
+      [ "$(grep -c 'warning: ' "$work/twins.err")" -eq 6 ] && "$replay" --desktop "$work/twins.$lang" "$work/twins.$lang.json" > /dev/null 2>&1 \
+      && pass "session from the $lang log: each key once with its later value, with the warnings; it loads" \
+      || fail "session from the $lang log of ids of one text (exit $status): $(diff "$twins/expected-session.json" "$work/twins.$lang.json" | head -c 400) $(head -c 300 "$work/twins.err")"
+  done
+
   # ---------------------------------------------------------------- round trip
   for name in "${names[@]}"; do
     local session=$work/$name.back.json

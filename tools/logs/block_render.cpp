@@ -138,6 +138,9 @@ private:
     void dataArgument(std::string& arg, const std::vector<uint8_t>& data, int level);
     void putLine(int level, const std::string& owner, const char* method, const std::string& args, bool inexpressible);
 
+    // The id whose text `id` is written with.
+    TypeId textOf(TypeId id) const;
+
     const simhost::RuntimeIdRegistry& runtimeIds_;
     ScriptKind kind_;
     const RenderOptions& options_;
@@ -147,12 +150,19 @@ private:
     std::string out_;
 };
 
+TypeId Renderer::textOf(TypeId id) const {
+    if (options_.twins)
+        for (const auto& [twin, real] : *options_.twins)
+            if (twin == id) return real;
+    return id;
+}
+
 std::string Renderer::declare(TypeId id, int level) {
     const bool code = id >= firstFourCharCode;
     bool first = false;
     // The text is looked up once per id and event.
     const IdNames::Entry* known = names_.find(id);
-    const IdNames::Entry& entry = known ? *known : names_.nameFor(id, typeIdText(id, runtimeIds_), first);
+    const IdNames::Entry& entry = known ? *known : names_.nameFor(id, typeIdText(textOf(id), runtimeIds_), first);
     const std::string& name = entry.name;
     std::string& out = start(level);
     if (js()) {

@@ -220,11 +220,13 @@ struct CheckJob {
     bool faulty = false;
     uint64_t line = 0;
     std::string what;
+    std::vector<BlockWarning> warnings;
 };
 
 void checkBlock(CheckJob& job, Language language, Worker& worker) {
     const Block& block = job.block;
     ParsedBlock parsed = parseBlock(block.bytes, language, worker.runtimeIds);
+    job.warnings = std::move(parsed.warnings);
     if (!parsed.ok) {
         job.faulty = true;
         job.line = parsed.errorLine;
@@ -234,9 +236,10 @@ void checkBlock(CheckJob& job, Language language, Worker& worker) {
     Comparison comparison;
     comparison.block = block.bytes;
     RenderOptions options;
-    options.counters = renderCounters(parsed.event, language, parsed.counters);
+    options.counters = renderCounters(parsed.writtenEvent(), language, parsed.counters);
+    options.twins = &parsed.twins;
     try {
-        renderEvent(parsed.event, worker.runtimeIds,
+        renderEvent(parsed.writtenEvent(), worker.runtimeIds,
                     language == Language::JavaScript ? ScriptKind::JavaScript : ScriptKind::VBScript, options,
                     [&](std::string_view piece) { comparison.take(piece); });
     } catch (const Unrenderable& e) {
@@ -278,6 +281,7 @@ int checkLog(LogReader& reader) {
         },
         [&](CheckJob& job) {
             ++blocks;
+            for (const BlockWarning& warning : job.warnings) report(reader, job.block, warning.line, warning.what);
             if (!job.faulty) return;
             ++faulty;
             report(reader, job.block, job.line, job.what);
@@ -360,6 +364,10 @@ uint64_t readSelected(LogReader& reader, const Selection& selection, Make make, 
         s.block.bytes = std::string();
     };
     forEachBlock<Selected>(reader, workers, wanted, work, [&](Selected& s) {
+        for (const BlockWarning& warning : s.parsed.warnings)
+            std::fprintf(stderr, "tracewell-logs: %s:%llu: block %llu: %s\n", reader.path().c_str(),
+                         static_cast<unsigned long long>(s.block.firstLine + warning.line - 1),
+                         static_cast<unsigned long long>(s.block.index), warning.what.c_str());
         if (!s.parsed.ok) {
             ++unreadable;
             std::fprintf(stderr, "tracewell-logs: %s:%llu: block %llu left out: %s\n", reader.path().c_str(),

@@ -58,7 +58,8 @@ const char* const help =
     "\n"
     "  -o FILE         (session and script) write to FILE, not to standard output\n"
     "\n"
-    "A block that cannot be read is reported and left out (exit 1). A missing,\n"
+    "A block that cannot be read is reported and left out (exit 1); so is a gap\n"
+    "in the variable numbers too large for a session to keep. A missing,\n"
     "unreadable or empty log, one that is not Tracewell's, or a wrong command line\n"
     "is reported with exit 2, and nothing is written.\n";
 

@@ -170,6 +170,7 @@ tool_checks() {
   local fixtures expected
   for fixtures in "$here"/fixtures/*/; do
     for expected in "$fixtures"expected-*.txt; do
+      [ -f "$expected" ] || continue
       lang=$(basename "$expected" .txt)
       lang=${lang#expected-}
       local file=TracewellJS.log
@@ -202,6 +203,96 @@ tool_checks() {
   done
   [ -z "$bad" ] && pass "no name of more than 255 characters in a log or a combined script" || fail "names of more than 255 characters in:$bad"
 
+  # A log the plug-in wrote on after a torn block: the header it appended
+  # sits at the end of the torn line. The torn block is reported at that
+  # line, and every block after it is read, by each command.
+  local source=$work/collapse-session torn=$work/torn cut
+  mkdir -p "$torn"
+  for lang in JS VB; do
+    log=$source/Tracewell$lang.log
+    # Into the third block's third line.
+    cut=$(grep -abn '' "$log" | awk -F: -v first="$(grep -an '^\(//\|REM\) =' "$log" | sed -n 3p | cut -d: -f1)" \
+          '$1 == first + 2 { print $2 + 5; exit }')
+    { head -c "$cut" "$log"; cat "$log"; } > "$torn/Tracewell$lang.log"
+    local line blocks
+    line=$(head -c "$cut" "$log" | wc -l)
+    line=$((line + 1))
+    blocks=$(grep -c '^\(//\|REM\) =' "$log")
+    "$logs" check "$torn/Tracewell$lang.log" > "$work/torn.out"
+    status=$?
+    if [ "$status" -eq 1 ] && [ "$(grep -c ': block ' "$work/torn.out")" -eq 1 ] &&
+       grep -q "^$torn/Tracewell$lang.log:$line: block 3: the block is cut short in this line" "$work/torn.out" &&
+       grep -q "^$((blocks + 2)) of $((blocks + 3)) blocks as the plug-in writes them" "$work/torn.out" &&
+       [ "$("$logs" list "$torn/Tracewell$lang.log" | sed -n 4p | cut -f1,3)" = "4	$line" ]; then
+      pass "check, list: the torn block of the $lang log at its line, the block glued to it read"
+    else
+      fail "check, list: the torn $lang log (exit $status): $(head -c 600 "$work/torn.out")"
+    fi
+  done
+  "$logs" session "$torn/TracewellJS.log" > "$work/torn.json" 2> "$work/torn.err"
+  status=$?
+  local scripted
+  scripted=$("$logs" script --lang vb "$torn/TracewellVB.log" 2>/dev/null | grep -c '^Sub step')
+  if [ "$status" -eq 1 ] && [ "$(grep -c '"event"' "$work/torn.json")" -eq $((blocks + 2)) ] &&
+     grep -q "TracewellJS.log:[0-9]*: block 3 left out" "$work/torn.err" && [ "$scripted" -eq $((blocks + 2)) ] &&
+     "$replay" --desktop "$work/torn.again" "$work/torn.json" > /dev/null 2>&1; then
+    pass "session, script: every block but the torn one, the one glued to it too"
+  else
+    fail "session, script of the torn log: exit $status, $(grep -c '"event"' "$work/torn.json") events, $scripted steps: $(head -3 "$work/torn.err")"
+  fi
+
+  # A log of ours in another encoding or with other line ends: exit 2 and
+  # the reason, not "not a Tracewell log".
+  log=$source/TracewellJS.log
+  local forms=(
+    "LF alone|its lines end in LF alone|tr -d '\r'"
+    "CR alone|its lines end in CR alone|tr -d '\n'"
+    "UTF-8 with a byte-order mark|it starts with a UTF-8 byte-order mark|{ printf '\357\273\277'; cat; }"
+    "UTF-16LE with a byte-order mark|UTF-16 (little-endian, with a byte-order mark)|iconv -f UTF-8 -t UTF-16"
+    "UTF-16LE|UTF-16 (little-endian, without a byte-order mark)|iconv -f UTF-8 -t UTF-16LE"
+    "UTF-16BE with a byte-order mark|UTF-16 (big-endian, with a byte-order mark)|{ printf '\376\377'; iconv -f UTF-8 -t UTF-16BE; }"
+    "UTF-16BE|UTF-16 (big-endian, without a byte-order mark)|iconv -f UTF-8 -t UTF-16BE"
+  )
+  local reason convert
+  for entry in "${forms[@]}"; do
+    what=${entry%%|*}
+    reason=${entry#*|}
+    convert=${reason#*|}
+    reason=${reason%%|*}
+    mkdir -p "$work/form"
+    eval "$convert" < "$log" > "$work/form/TracewellJS.log"
+    "$logs" list "$work/form/TracewellJS.log" > "$work/stdout.txt" 2> "$work/stderr.txt"
+    status=$?
+    if [ "$status" -eq 2 ] && [ ! -s "$work/stdout.txt" ] && grep -qF "$reason" "$work/stderr.txt"; then
+      pass "a log in $what: exit 2, and that is the reason"
+    else
+      fail "a log in $what: exit $status: $(head -c 300 "$work/stderr.txt")"
+    fi
+  done
+
+  # Ids of one text under two variables (fixtures/twins): check accepts the
+  # plug-in's blocks and warns at each key the editor takes as put twice (the
+  # lines of those puts, JavaScript then VBScript); session keeps the later
+  # value of each, and the session loads.
+  local twins=$here/fixtures/twins warned
+  local -A twinLines=([JS]="11 30 32 44 47 54" [VB]="23 56 59 83 88 98")
+  "$replay" --desktop "$work/twins" "$twins/session.json" > /dev/null 2>&1
+  for lang in JS VB; do
+    log=$work/twins/Tracewell$lang.log
+    "$logs" check "$log" > "$work/twins.out"
+    status=$?
+    warned=$(sed -n "s|^$log:\([0-9]*\): block [0-9]*: warning: desc[0-9]* is given the key .* a second time; the editor takes them as one key and keeps the later value\$|\1|p" "$work/twins.out" | paste -sd' ')
+    [ "$status" -eq 0 ] && [ "$warned" = "${twinLines[$lang]}" ] && grep -q '^3 of 3 blocks as the plug-in writes them$' "$work/twins.out" \
+      && pass "check: the $lang blocks of ids of one text, a warning at each key put twice" \
+      || fail "check: the $lang blocks of ids of one text (exit $status, warnings at: $warned): $(head -c 400 "$work/twins.out")"
+    "$logs" session "$log" > "$work/twins.$lang.json" 2> "$work/twins.err"
+    status=$?
+    [ "$status" -eq 0 ] && cmp -s "$twins/expected-session.json" "$work/twins.$lang.json" &&
+      [ "$(grep -c 'warning: ' "$work/twins.err")" -eq 6 ] && "$replay" --desktop "$work/twins.$lang" "$work/twins.$lang.json" > /dev/null 2>&1 \
+      && pass "session from the $lang log: each key once with its later value, with the warnings; it loads" \
+      || fail "session from the $lang log of ids of one text (exit $status): $(diff "$twins/expected-session.json" "$work/twins.$lang.json" | head -c 400) $(head -c 300 "$work/twins.err")"
+  done
+
   # ---------------------------------------------------------------- round trip
   for name in "${names[@]}"; do
     local session=$work/$name.back.json
@@ -217,6 +308,49 @@ tool_checks() {
       fail "$name: session, replayed, writes other logs: $(cmp "$work/$name/TracewellJS.log" "$work/$name.again/TracewellJS.log" 2>&1 | head -1)"
     fi
   done
+  # Numbers missing between blocks: a dropped event that took `gap` desc
+  # numbers. At the bound the session's keeper takes them again, and the
+  # replay writes both logs again byte for byte; past it the gap is refused
+  # with its block, line, kind and size, and the session still loads.
+  local bound gap
+  bound=$(sed -n 's/.*maxNumberGap = \([0-9]*\);/\1/p' "$repo/tools/logs/number_gaps.h")
+  for gap in "$bound" $((bound + 1)); do
+    awk -v n="$gap" 'BEGIN {
+      object = "\"type\": \"Objc\", \"class\": \"Lyr \", \"value\": []"
+      printf "{ \"events\": [\n  { \"event\": \"MkOb\", \"descriptor\": [ { \"key\": \"Nm  \", %s } ] },\n", object
+      printf "  { \"event\": \"Drpd\", \"descriptor\": [\n"
+      for (i = 1; i < n; i++) printf "{ \"key\": %d, %s },\n", 1090519040 + i, object
+      printf "{ \"key\": \"Drop\", \"type\": \"alis\", \"value\": null } ] },\n"
+      printf "  { \"event\": \"SetV\", \"descriptor\": [ { \"key\": \"Nm  \", %s } ] }\n] }\n", object
+    }' > "$work/gap.json"
+    rm -rf "$work/gap" "$work/gap.again"
+    "$replay" --desktop "$work/gap" "$work/gap.json" > /dev/null 2>&1
+    "$logs" session "$work/gap/TracewellVB.log" > "$work/gap.back.json" 2> "$work/gap.err"
+    status=$?
+    "$replay" --desktop "$work/gap.again" "$work/gap.back.json" > /dev/null 2>&1
+    local replayed=$?
+    if [ "$gap" -le "$bound" ]; then
+      [ "$status" -eq 0 ] && [ "$replayed" -eq 3 ] && cmp -s "$work/gap/TracewellJS.log" "$work/gap.again/TracewellJS.log" &&
+        cmp -s "$work/gap/TracewellVB.log" "$work/gap.again/TracewellVB.log" \
+        && pass "a gap of $gap desc numbers: the session replays into the same numbers" \
+        || fail "a gap of $gap desc numbers: session exit $status, replay exit $replayed: $(head -c 300 "$work/gap.err")"
+    else
+      [ "$status" -eq 1 ] && [ "$replayed" -eq 0 ] &&
+        grep -q "TracewellJS.log:10: block 2: $gap desc numbers are missing before it" "$work/gap.err" \
+        && pass "a gap of $gap desc numbers: refused with its block, line and size; the session loads" \
+        || fail "a gap of $gap desc numbers: session exit $status, replay exit $replayed: $(head -c 300 "$work/gap.err")"
+    fi
+  done
+  # A number edited to the largest a block can hold: refused at once.
+  mkdir -p "$work/huge-gap"
+  sed 's/desc2\b/desc2147483647/g' "$work/collapse-session/TracewellJS.log" > "$work/huge-gap/TracewellJS.log"
+  "$logs" check "$work/huge-gap/TracewellJS.log" > /dev/null &&
+    timeout 20 "$logs" session "$work/huge-gap/TracewellJS.log" > "$work/huge-gap.json" 2> "$work/huge-gap.err"
+  status=$?
+  [ "$status" -eq 1 ] && grep -q ':14: block 2: 2147483645 desc numbers are missing before it' "$work/huge-gap.err" &&
+    "$replay" --desktop "$work/huge-gap.again" "$work/huge-gap.json" > /dev/null 2>&1 \
+    && pass "a gap of 2147483645 desc numbers: refused at once, the session loads" \
+    || fail "a gap of 2147483645 desc numbers: exit $status: $(head -c 300 "$work/huge-gap.err")"
   # A selection reads back the selected events exactly.
   "$logs" session --events 4-5 --skip Rdrw --last 1 "$work/collapse-session/TracewellJS.log" > "$work/one.json" &&
     "$replay" --desktop "$work/one" "$work/one.json" > /dev/null 2>&1 &&

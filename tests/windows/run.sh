@@ -341,8 +341,9 @@ else
 fi
 
 # ---------------------------------------------------------------- (h) tracewell-logs.exe, Wine against native
-# On the native logs of (c), the damaged logs of tests/logs and logs with
-# runs of settings and of edits, every command of tracewell-logs.exe under Wine prints the
+# On the native logs of (c), the damaged logs of tests/logs, logs with runs
+# of settings and of edits, one with a torn block and one with ids of one
+# text, every command of tracewell-logs.exe under Wine prints the
 # same bytes and ends with the same status as the native tool. Each runs in
 # the logs' folder with relative names, so that the paths it prints are the
 # same too.
@@ -352,7 +353,15 @@ else
   collapse=$work/logs-collapse
   replayed "$native_bin/tracewell-replay" --desktop "$collapse" "$repo/tests/logs/collapse-session.json" >/dev/null 2>&1
   replayed "$native_bin/tracewell-replay" --desktop "$collapse-edits" "$repo/tests/logs/collapse-edits-session.json" >/dev/null 2>&1
-  logs_folders=("$work"/native/*/ "$collapse/" "$collapse-edits/" "$repo/tests/logs/fixtures/damaged/")
+  # A block torn inside a line, the next block glued to it; ids of one text.
+  torn=$work/logs-torn
+  mkdir -p "$torn"
+  for log in TracewellJS.log TracewellVB.log; do
+    { head -c 700 "$collapse/$log"; cat "$collapse/$log"; } > "$torn/$log"
+  done
+  twins=$work/logs-twins
+  replayed "$native_bin/tracewell-replay" --desktop "$twins" "$repo/tests/logs/fixtures/twins/session.json" >/dev/null 2>&1
+  logs_folders=("$work"/native/*/ "$collapse/" "$collapse-edits/" "$repo/tests/logs/fixtures/damaged/" "$torn/" "$twins/")
   logs_commands=(
     "--version"
     "list TracewellJS.log"

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "tools/logs/literal_text.h"
@@ -45,7 +46,8 @@ struct Arg {
 
 struct Var {
     enum Kind { id, desc, list, ref, data, text } kind = id;
-    TypeId typeId = 0;
+    TypeId typeId = 0;  // an id's, as the block writes it: a twin has one of its own
+    TypeId realId = 0;  // an id's, as the editor takes it
     std::shared_ptr<Descriptor> descriptor;
     std::shared_ptr<List> items;
     std::shared_ptr<Reference> reference;
@@ -55,7 +57,15 @@ struct Var {
     std::size_t expected = 0;  // VBScript: parts the ReDim made room for
     bool joined = false;
     bool used = false;  // put somewhere already
+    // A descriptor's keys as the editor takes them, once it has too many to
+    // look through.
+    std::unique_ptr<std::unordered_set<TypeId>> keys;
 };
+
+// Codes with a zero byte before another byte, which no text declares: the
+// ids of twins of codes (texts of fewer than three characters have several
+// codes, 'AB\0\0' and 'AB\0C' alike).
+constexpr TypeId firstCodeTwin = 0x21000001, lastCodeTwin = 0x2100FFFF;
 
 class Interpreter {
 public:
@@ -63,9 +73,14 @@ public:
         : js_(language == Language::JavaScript), runtimeIds_(runtimeIds) {}
 
     void statement(std::string_view line);
+    // The line of the statement to come, for warnings.
+    void setLine(uint64_t line) { line_ = line; }
     bool done() const { return done_; }
     simhost::Event& event() { return event_; }
     Counters& counters() { return counters_; }
+    const IdTwins& twins() const { return twins_; }
+    bool repeatedKeys() const { return repeatedKeys_; }
+    std::vector<BlockWarning>& warnings() { return warnings_; }
 
 private:
     Var& lookup(std::string_view name) {
@@ -84,6 +99,9 @@ private:
     }
 
     void declareId(std::string_view name, bool runtime, const std::u16string& text);
+    TypeId twinId(TypeId real);
+    TypeId realOf(TypeId id) const;
+    void noteKey(Var& target, std::string_view owner, std::string_view keyName, TypeId key);
     void newObject(std::string_view name, Var::Kind kind);
     void count(std::string_view name, Var::Kind kind);
     Arg readArg(std::string_view line, std::size_t& at);
@@ -106,6 +124,14 @@ private:
     simhost::Event event_;
     Counters counters_{};
     bool done_ = false;
+    uint64_t line_ = 0;
+    // The first id variable of each id, by the id as the editor takes it.
+    std::unordered_map<TypeId, std::string_view> holders_;
+    IdTwins twins_;
+    TypeId nextCodeTwin_ = firstCodeTwin;
+    TypeId nextRuntimeTwin_ = firstFourCharCode - 1;
+    bool repeatedKeys_ = false;
+    std::vector<BlockWarning> warnings_;
 };
 
 void Interpreter::declareId(std::string_view name, bool runtime, const std::u16string& text) {
@@ -125,9 +151,60 @@ void Interpreter::declareId(std::string_view name, bool runtime, const std::u16s
         if (id < firstFourCharCode) fail("a four-character code below 0x20202020, which the plug-in writes as a runtime id");
     }
     Var& var = vars_[std::string(name)];
+    // The plug-in declares an id again, in the same words, where it comes again.
+    if (var.kind == Var::id && var.typeId != 0 && var.realId == id) return;
     var = Var{};
     var.kind = Var::id;
+    var.realId = id;
     var.typeId = id;
+    const auto [holder, isNew] = holders_.emplace(id, name);
+    if (!isNew && holder->second != name) {
+        // Another variable of the same text: the plug-in had two ids there.
+        var.typeId = twinId(id);
+        twins_.emplace(var.typeId, id);
+    }
+}
+
+TypeId Interpreter::twinId(TypeId real) {
+    if (real >= firstFourCharCode) {
+        if (nextCodeTwin_ > lastCodeTwin) fail("more ids of one text than a block is read with");
+        return nextCodeTwin_++;
+    }
+    // From the top down: the registry gives numbers out from the bottom.
+    while (runtimeIds_.nameOf(nextRuntimeTwin_) != nullptr) --nextRuntimeTwin_;
+    return nextRuntimeTwin_--;
+}
+
+TypeId Interpreter::realOf(TypeId id) const {
+    const auto twin = twins_.find(id);
+    return twin == twins_.end() ? id : twin->second;
+}
+
+// A key put into a descriptor that holds it already (as the editor takes
+// ids) is one key to the editor, which keeps the later value: a warning, not
+// a fault, since the plug-in writes what the host gave it.
+void Interpreter::noteKey(Var& target, std::string_view owner, std::string_view keyName, TypeId key) {
+    constexpr std::size_t scanned = 16;
+    const TypeId real = realOf(key);
+    const auto& entries = target.descriptor->entries;
+    bool repeated = false;
+    if (target.keys) {
+        repeated = !target.keys->insert(real).second;
+    } else {
+        for (const auto& entry : entries)
+            if (realOf(entry.first) == real) repeated = true;
+        if (entries.size() >= scanned) {
+            target.keys = std::make_unique<std::unordered_set<TypeId>>();
+            for (const auto& entry : entries) target.keys->insert(realOf(entry.first));
+            target.keys->insert(real);
+        }
+    }
+    if (!repeated) return;
+    repeatedKeys_ = true;
+    std::string what = "warning: " + std::string(owner) + " is given the key " + std::string(keyName);
+    if (key != real) what += " (the text of " + std::string(holders_[real]) + ")";
+    what += " a second time; the editor takes them as one key and keeps the later value";
+    warnings_.push_back(BlockWarning{line_, std::move(what)});
 }
 
 void Interpreter::count(std::string_view name, Var::Kind kind) {
@@ -225,7 +302,17 @@ Arg Interpreter::readArg(std::string_view line, std::size_t& at) {
             at = probe;
             return arg;
         }
+        const bool negative = line[at] == '-';
+        const std::size_t digits = at + (negative ? 1 : 0);
         if (readInteger(line, at, arg.integerValue)) {
+            // readInteger takes at most the digits an int64 can hold; more
+            // digits are a number out of range, not a layout fault.
+            std::size_t end = at;
+            while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+            if (end != at && (end == line.size() || line[end] != '.'))
+                fail(std::string(negative ? "a number too small (" : "a number too large (") +
+                     std::to_string(end - digits) + " digits)");
+            if (end != at) fail("a number that is not written as the plug-in writes it");
             arg.kind = Arg::integer;
             return arg;
         }
@@ -296,7 +383,9 @@ void expectArgs(const std::vector<Arg>& args, std::size_t count, std::string_vie
 }
 
 int32_t int32Arg(const Arg& arg) {
-    if (arg.kind != Arg::integer || arg.integerValue < INT32_MIN || arg.integerValue > INT32_MAX) fail("expected a 32-bit integer");
+    if (arg.kind != Arg::integer) fail("expected a 32-bit integer");
+    if (arg.integerValue > INT32_MAX) fail("a number too large for a 32-bit integer");
+    if (arg.integerValue < INT32_MIN) fail("a number too small for a 32-bit integer");
     return int32_t(arg.integerValue);
 }
 
@@ -384,6 +473,7 @@ void Interpreter::put(std::string_view owner, std::string_view method, std::vect
         if (args.empty()) fail(std::string(method) + " without a key");
         const TypeId key = idArg(args[0]);
         Value v = value(method, args, 1);
+        noteKey(target, owner, args[0].variable, key);
         target.descriptor->add(key, std::move(v));
     } else if (target.kind == Var::list) {
         target.items->add(value(method, args, 0));
@@ -439,7 +529,9 @@ void Interpreter::skipped(std::string_view comment) {
         target.items->add(Value::makeUnknown(type));
     } else {
         std::size_t keyAt = owner.size() + std::string_view(": skipped ").size();
-        const TypeId key = lookup(readName(comment, keyAt)).typeId;
+        const std::string_view keyName = readName(comment, keyAt);
+        const TypeId key = lookup(keyName).typeId;
+        noteKey(target, owner, keyName, key);
         target.descriptor->add(key, Value::makeUnknown(type));
     }
 }
@@ -619,6 +711,68 @@ void Interpreter::statement(std::string_view line) {
     else vbStatement(line);
 }
 
+// The event with every twin id as the id of its text, and of each key put
+// twice in a descriptor one entry: in the first one's place, the later value.
+class EditorView {
+public:
+    explicit EditorView(const IdTwins& twins) : twins_(twins) {}
+
+    TypeId real(TypeId id) const {
+        const auto twin = twins_.find(id);
+        return twin == twins_.end() ? id : twin->second;
+    }
+
+    Descriptor descriptor(const Descriptor& written) const {
+        Descriptor out;
+        out.entries.reserve(written.entries.size());
+        std::unordered_map<TypeId, std::size_t> at;
+        for (const auto& [key, entry] : written.entries) {
+            const TypeId k = real(key);
+            const auto [place, isNew] = at.emplace(k, out.entries.size());
+            if (isNew) out.entries.emplace_back(k, value(entry));
+            else out.entries[place->second].second = value(entry);
+        }
+        return out;
+    }
+
+    Value value(const Value& written) const {
+        Value out = written;
+        out.unit = real(written.unit);
+        out.enumType = real(written.enumType);
+        out.enumValue = real(written.enumValue);
+        out.classId = real(written.classId);
+        if (written.object) out.object = std::make_shared<const Descriptor>(descriptor(*written.object));
+        if (written.list) {
+            List items;
+            items.items.reserve(written.list->items.size());
+            for (const Value& item : written.list->items) items.items.push_back(value(item));
+            out.list = std::make_shared<const List>(std::move(items));
+        }
+        if (written.reference) {
+            Reference reference = *written.reference;
+            for (ReferenceElement& element : reference.elements) {
+                element.desiredClass = real(element.desiredClass);
+                element.enumType = real(element.enumType);
+                element.enumValue = real(element.enumValue);
+                element.property = real(element.property);
+            }
+            out.reference = std::make_shared<const Reference>(std::move(reference));
+        }
+        return out;
+    }
+
+private:
+    const IdTwins& twins_;
+};
+
+simhost::Event asTheEditorTakesIt(const simhost::Event& written, const IdTwins& twins) {
+    const EditorView view(twins);
+    simhost::Event event;
+    event.id = view.real(written.id);
+    if (written.descriptor) event.descriptor = view.descriptor(*written.descriptor);
+    return event;
+}
+
 // The block's lines without their CR LF; a last line without one is kept too.
 std::vector<std::string_view> splitLines(std::string_view block, bool& complete) {
     std::vector<std::string_view> lines;
@@ -667,6 +821,7 @@ ParsedBlock parseBlock(std::string_view block, Language language, simhost::Runti
                 line = std::string_view(lines[start].data(), std::size_t(lines[i].data() + lines[i].size() - lines[start].data()));
             }
             try {
+                interpreter.setLine(start + 1);
                 interpreter.statement(line);
             } catch (Failure&) {
                 i = start;
@@ -690,8 +845,15 @@ ParsedBlock parseBlock(std::string_view block, Language language, simhost::Runti
         return result;
     }
     result.ok = true;
-    result.event = std::move(interpreter.event());
     result.counters = interpreter.counters();
+    result.warnings = std::move(interpreter.warnings());
+    if (interpreter.twins().empty() && !interpreter.repeatedKeys()) {
+        result.event = std::move(interpreter.event());
+        return result;
+    }
+    result.twins = interpreter.twins();
+    result.event = asTheEditorTakesIt(interpreter.event(), result.twins);
+    result.asWritten = std::move(interpreter.event());
     return result;
 }
 

@@ -9,8 +9,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <unordered_map>
+#include <vector>
 
 #include "simhost/action_model.h"
 #include "tools/logs/log_reader.h"
@@ -22,13 +26,35 @@ namespace logs {
 enum class Counter { desc, list, ref, data, text };
 using Counters = std::array<int32_t, 5>;
 
+// Ids the block declares under two variables though their text is one (the
+// host gave two ids one name, or names that read as one text): each (the id
+// the reading gives the later variable, the id of the text).
+// Each twin id with the id of its text.
+using IdTwins = std::unordered_map<TypeId, TypeId>;
+
+// Something the plug-in writes but the editor reads otherwise: the line (from
+// 1, the header being 1) and what.
+struct BlockWarning {
+    uint64_t line = 0;
+    std::string what;
+};
+
 struct ParsedBlock {
     bool ok = false;
     // When not ok: the block's line at fault (from 1, the header being 1) and what is wrong.
     uint64_t errorLine = 0;
     std::string error;
+    // The event as the editor takes the block: one id per text, and of a key
+    // put twice in one descriptor the later value, in the place of the first.
     simhost::Event event;
     Counters counters{};
+    // Where that differs from the block, the event as the block writes it,
+    // each twin variable its own id, rendered with `twins` to compare.
+    std::optional<simhost::Event> asWritten;
+    IdTwins twins;
+    std::vector<BlockWarning> warnings;
+
+    const simhost::Event& writtenEvent() const { return asWritten ? *asWritten : event; }
 };
 
 // Reads `block` (its bytes from the header on). Runtime ids are registered in

@@ -125,6 +125,9 @@ private:
     void dataArgument(std::string& arg, const std::vector<uint8_t>& data, int level);
     void putLine(int level, const std::string& owner, const char* method, const std::string& args, bool inexpressible);
 
+    // The id whose text `id` is written with.
+    TypeId textOf(TypeId id) const;
+
     const simhost::RuntimeIdRegistry& runtimeIds_;
     ScriptKind kind_;
     const RenderOptions& options_;
@@ -134,12 +137,18 @@ private:
     std::string out_;
 };
 
+TypeId Renderer::textOf(TypeId id) const {
+    if (!options_.twins) return id;
+    const auto twin = options_.twins->find(id);
+    return twin == options_.twins->end() ? id : twin->second;
+}
+
 std::string Renderer::declare(TypeId id, int level) {
     const bool code = id >= firstFourCharCode;
     // The text is looked up once per id and event.
     const IdNames::Entry* known = names_.find(id);
     const bool first = known == nullptr;
-    const IdNames::Entry& entry = known ? *known : names_.add(id, typeIdText(id, runtimeIds_));
+    const IdNames::Entry& entry = known ? *known : names_.add(id, typeIdText(textOf(id), runtimeIds_));
     const std::string& name = entry.name;
     std::string& out = start(level);
     if (js()) {

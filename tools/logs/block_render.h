@@ -33,6 +33,8 @@ struct RenderOptions {
     // For each top-level key (by position), the parameter that stands for its
     // value; an empty name keeps the value.
     const std::vector<std::string>* parameters = nullptr;
+    // Ids written with the text of another (ParsedBlock::twins).
+    const IdTwins* twins = nullptr;
 };
 
 // An event the plug-in writes no block for (a path with no file behind it, a

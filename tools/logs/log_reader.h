@@ -1,6 +1,6 @@
-// Reads a log as a stream of blocks. A block runs from its header line (the
-// marker, a blank and 55 '=', ended by CR LF, at the start of a line) up to
-// the next header or the end of the file. Only one block is held at a time,
+// Reads a log as a stream of blocks. A block runs from its header (the
+// marker, a blank and 55 '=', ended by CR LF, at the start of a line or glued
+// to the end of a torn line) up to the next header or the end of the file. Only one block is held at a time,
 // so a log of any length is read in the memory of its largest block.
 #pragma once
 
@@ -24,7 +24,8 @@ struct Block {
 };
 
 // A file that cannot be used as a log: missing, unreadable, empty, or not
-// starting with a header of ours. The message says which, naming the file.
+// starting with a header of ours (and why, where it is one of ours in another
+// encoding or with other line ends). The message says which, naming the file.
 struct LogError {
     std::string message;
 };

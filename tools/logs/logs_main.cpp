@@ -21,6 +21,7 @@
 #include "tools/logs/literal_text.h"
 #include "tools/logs/log_reader.h"
 #include "tools/logs/output_file.h"
+#include "tools/logs/number_gaps.h"
 #include "tools/logs/selection.h"
 
 namespace {
@@ -61,7 +62,8 @@ const char* const help =
     "                  FILE is never a log the command reads (that is refused), and an\n"
     "                  existing FILE is replaced only once the whole output is written\n"
     "\n"
-    "A block that cannot be read is reported and left out (exit 1). A missing,\n"
+    "A block that cannot be read is reported and left out (exit 1); so is a gap\n"
+    "in the variable numbers too large for a session to keep. A missing,\n"
     "unreadable or empty log, one that is not Tracewell's, or a wrong command line\n"
     "is reported with exit 2, and nothing is written.\n";
 
@@ -236,11 +238,13 @@ struct CheckJob {
     bool faulty = false;
     uint64_t line = 0;
     std::string what;
+    std::vector<BlockWarning> warnings;
 };
 
 void checkBlock(CheckJob& job, Language language, Worker& worker) {
     const Block& block = job.block;
     ParsedBlock parsed = parseBlock(block.bytes, language, worker.runtimeIds);
+    job.warnings = std::move(parsed.warnings);
     if (!parsed.ok) {
         job.faulty = true;
         job.line = parsed.errorLine;
@@ -250,9 +254,10 @@ void checkBlock(CheckJob& job, Language language, Worker& worker) {
     Comparison comparison;
     comparison.block = block.bytes;
     RenderOptions options;
-    options.counters = renderCounters(parsed.event, language, parsed.counters);
+    options.counters = renderCounters(parsed.writtenEvent(), language, parsed.counters);
+    options.twins = &parsed.twins;
     try {
-        renderEvent(parsed.event, worker.runtimeIds,
+        renderEvent(parsed.writtenEvent(), worker.runtimeIds,
                     language == Language::JavaScript ? ScriptKind::JavaScript : ScriptKind::VBScript, options,
                     [&](std::string_view piece) { comparison.take(piece); });
     } catch (const Unrenderable& e) {
@@ -298,6 +303,7 @@ int checkLog(LogReader& reader) {
         },
         [&](CheckJob& job) {
             ++blocks;
+            for (const BlockWarning& warning : job.warnings) report(reader, job.block, warning.line, warning.what);
             if (!job.faulty) return;
             ++faulty;
             report(reader, job.block, job.line, job.what);
@@ -340,6 +346,10 @@ uint64_t readSelected(LogReader& reader, const Selection& selection, Make make, 
         s.block.bytes = std::string();
     };
     forEachBlock<Selected>(reader, workers, wanted, work, [&](Selected& s) {
+        for (const BlockWarning& warning : s.parsed.warnings)
+            std::fprintf(stderr, "tracewell-logs: %s:%llu: block %llu: %s\n", reader.path().c_str(),
+                         static_cast<unsigned long long>(s.block.firstLine + warning.line - 1),
+                         static_cast<unsigned long long>(s.block.index), warning.what.c_str());
         if (!s.parsed.ok) {
             ++unreadable;
             std::fprintf(stderr, "tracewell-logs: %s:%llu: block %llu left out: %s\n", reader.path().c_str(),
@@ -358,106 +368,16 @@ uint64_t readSelected(LogReader& reader, const Selection& selection, Make make, 
 const std::string eventsStart = "{\n  \"events\": [\n";
 const std::string eventsEnd = "\n  ]\n}\n";
 
-// A code for the index-th filler key of a kind: the prefix and three characters.
-TypeId fillerKey(char prefix, int32_t index) {
-    static constexpr char alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    TypeId code = TypeId(uint8_t(prefix));
-    for (int k = 0; k < 3; ++k) {
-        code = (code << 8) | TypeId(uint8_t(alphabet[index % 62]));
-        index /= 62;
-    }
-    return code;
-}
-
-// An event the plug-in drops after it has taken `gap` numbers of each kind:
-// it stands for the events that were dropped when the log was written (they
-// took their numbers too), so that a replay gives the variables of the blocks
-// after it the numbers they have in the log.
-simhost::Event numberKeeper(const Counters& gap) {
-    using simhost::Value;
-    simhost::Descriptor d;
-    for (int32_t i = 1; i < gap[std::size_t(Counter::desc)]; ++i)
-        d.add(fillerKey('d', i), Value::makeObject(fourCharCode("Gap "), simhost::Descriptor{}));
-    for (int32_t i = 0; i < gap[std::size_t(Counter::list)]; ++i) d.add(fillerKey('l', i), Value::makeList(simhost::List{}));
-    for (int32_t i = 0; i < gap[std::size_t(Counter::ref)]; ++i) {
-        simhost::Reference reference;
-        reference.add(simhost::ReferenceElement::makeClass(fourCharCode("Gap ")));
-        d.add(fillerKey('r', i), Value::makeReference(reference));
-    }
-    // Past 1,000 bytes or terms a value takes a data or text number.
-    for (int32_t i = 0; i < gap[std::size_t(Counter::data)]; ++i)
-        d.add(fillerKey('b', i), Value::makeData(std::vector<uint8_t>(vbInlineTerms + 1, 0)));
-    // Each line feed is two terms.
-    for (int32_t i = 0; i < gap[std::size_t(Counter::text)]; ++i)
-        d.add(fillerKey('t', i), Value::makeText(std::u16string(vbInlineTerms / 2 + 1, u'\n')));
-    // A path with no file behind it drops the event here.
-    d.add(fourCharCode("Drop"), Value::makePath(std::nullopt));
-    simhost::Event event;
-    event.id = fourCharCode("TWnm");
-    event.descriptor = std::move(d);
-    return event;
-}
-
-// Where numbers are missing between the blocks of a log: events that were
-// dropped when it was written took them. Each gap in the descriptor numbers is
-// one place for a number keeper; a gap of another kind goes to the last such
-// place after the block that used that kind before. Returns, for the index of
-// the block that a keeper goes before, the numbers it takes. Data and text
-// numbers are counted from the VBScript log alone (the JavaScript log hides
-// most of them); without it they are left as they come.
-std::map<uint64_t, Counters> numberGaps(const std::string& jsPath, const std::string& vbPath) {
-    std::map<uint64_t, Counters> keepers;
-    LogReader js(jsPath);
-    std::unique_ptr<LogReader> vb;
-    if (!vbPath.empty()) vb = std::make_unique<LogReader>(vbPath);
-    Counters next{1, 1, 1, 1, 1};
-    std::array<uint64_t, 5> lastUse{};
-    Block block, vbBlock;
-    while (js.next(block)) {
-        Counters declared{}, vbDeclared{};
-        Counters first = scanCounters(block.bytes, Language::JavaScript, &declared);
-        bool twin = vb && vb->next(vbBlock);
-        if (twin) {
-            // A VBScript log that lost blocks no longer pairs with this one.
-            std::u16string jsId, vbId;
-            if (!eventIdText(block.bytes, Language::JavaScript, jsId) || !eventIdText(vbBlock.bytes, Language::VBScript, vbId) ||
-                jsId != vbId) {
-                twin = false;
-                vb.reset();
-            }
-        }
-        const Counters vbFirst = twin ? scanCounters(vbBlock.bytes, Language::VBScript, &vbDeclared) : Counters{};
-        for (std::size_t k : {std::size_t(Counter::data), std::size_t(Counter::text)}) {
-            first[k] = vbFirst[k];
-            declared[k] = vbDeclared[k];
-        }
-        for (std::size_t k = 0; k < 5; ++k) {
-            if (declared[k] == 0) continue;
-            if (first[k] > next[k]) {
-                const int32_t gap = first[k] - next[k];
-                if (k == std::size_t(Counter::desc)) {
-                    keepers[block.index][k] += gap;
-                } else {
-                    auto place = keepers.upper_bound(block.index);
-                    if (place != keepers.begin() && (--place)->first > lastUse[k]) place->second[k] += gap;
-                }
-            }
-            next[k] = first[k] + declared[k];
-            lastUse[k] = block.index;
-        }
-    }
-    return keepers;
-}
-
 // The end of session and script: the output in place, or exit 2 when it
-// could not be written whole (and then a file at -o is left as it was).
-int finished(OutputFile& output, const Arguments& a, const char* what, uint64_t unreadable) {
+// could not be written whole (and then a file at -o is left as it was); else
+// exit 1 when something of the log was left out.
+int finished(OutputFile& output, const Arguments& a, const char* what, bool leftOut) {
     if (!output.commit()) {
         std::fprintf(stderr, "tracewell-logs: %s: cannot write the %s: %s\n", a.output.empty() ? "<stdout>" : a.output.c_str(),
                      what, output.error().c_str());
         return 2;
     }
-    return unreadable == 0 ? 0 : 1;
+    return leftOut ? 1 : 0;
 }
 
 int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader) {
@@ -475,8 +395,9 @@ int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader)
         one.events.clear();
         return text.substr(eventsStart.size(), text.size() - eventsStart.size() - eventsEnd.size());
     };
-    const std::map<uint64_t, Counters> keepers =
-        a.selection.any() ? std::map<uint64_t, Counters>() : numberGaps(reader.path(), vbReader ? vbReader->path() : std::string());
+    const NumberGaps gaps = a.selection.any() ? NumberGaps{} : numberGaps(reader.path(), vbReader ? vbReader->path() : std::string());
+    for (const std::string& message : gaps.refused) std::fprintf(stderr, "tracewell-logs: %s\n", message.c_str());
+    const std::map<uint64_t, Counters>& keepers = gaps.keepers;
     simhost::Session keeperSession;
     auto keeper = keepers.begin();
     const uint64_t unreadable = readSelected(
@@ -497,7 +418,7 @@ int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader)
             write(s.text);
         });
     output.write(any ? eventsEnd : "{\"events\": []}\n");
-    return finished(output, a, "session", unreadable);
+    return finished(output, a, "session", unreadable != 0 || !gaps.refused.empty());
 }
 
 int writeScript(LogReader& reader, const Arguments& a, const std::string& shownLog) {
@@ -520,7 +441,7 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
         },
         [&](Selected& s) { script.add(CombinedScript::Step{std::move(s.text), std::move(s.call)}); });
     script.finish();
-    return finished(output, a, "script", unreadable);
+    return finished(output, a, "script", unreadable != 0);
 }
 
 std::string fileName(const std::string& path) {

@@ -42,8 +42,20 @@ NativePath nativePath(std::string path) { return {std::move(path)}; }
 bool appendBlock(const NativePath& native, std::string_view block) noexcept {
     const AppendFault fault = appendFaultFor(native.path, block);
     if (fault.refuseOpen) return false;
-    const int fd = ::open(native.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Never waits in open: a named pipe at the log's path would otherwise
+    // hold the host's thread until some reader came along. On a regular
+    // file O_NONBLOCK changes nothing, so it stays set for the write.
+    const int fd = ::open(native.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return false;
+    // Anything but a regular file loses its block, as a log that cannot be
+    // opened does: a pipe or a socket may take a part and block or refuse the
+    // rest, a device may take the bytes and keep none, and none of them can
+    // be cut back to what it held.
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     // Every one of our appends holds the file's lock for its write, and for
     // cutting back a write that fell short, so the bytes cut are always its
     // own and never a block another process appended meanwhile.

@@ -65,6 +65,13 @@ bool appendBlock(const NativePath& native, std::string_view block) noexcept {
     const HANDLE file = CreateFileW(native.wide.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
+    // Only a file on a disk: a pipe or a device takes a write in its own way
+    // (it may wait for a reader, or take the bytes and keep none) and cannot
+    // be cut back to what it held.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return false;
+    }
     // Appending alone does not keep two processes' blocks apart: each takes
     // the whole file's lock for its one write, and for cutting back a write
     // that fell short, so the bytes cut are always its own.

@@ -6,11 +6,8 @@
 
 #include "basix/string.h"
 #include "hostdata/holders.h"
+#include "scriptgen/bounds.h"
 #include "scriptgen/event_scripts.h"
-
-// Deepest indentation level a nested value may have; deeper host data is
-// dropped as untranslatable rather than recursing without bound.
-inline constexpr int maxNestingLevel = 64;
 
 void translateDescriptor(const DescriptorHolder& descriptor, Basix::String& name, EventScripts& out);
 void translateList(const ListHolder& list, Basix::String& name, EventScripts& out);

@@ -11,10 +11,6 @@
 
 namespace {
 
-// Longest container chain written; a host whose chain never ends must not
-// keep the plug-in busy until memory runs out.
-constexpr std::size_t maxChainLength = 100000;
-
 // The container holders of one chain, released innermost first, also when an
 // exception passes.
 class ContainerChain {

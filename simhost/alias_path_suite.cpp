@@ -16,10 +16,13 @@ static HostResult aliasPathOf(AliasHandle alias, char16_t* buffer, int32_t capac
         HandleEntry* entry = s.use(alias, HandleKind::alias);
         if (entry == nullptr || !outsPresent(s, {buffer})) return results::badParameter;
         if (capacity < 1) return results::tooSmall;
-        // A path longer than the buffer is cut so that the zero unit still fits.
-        const size_t units = std::min<size_t>(entry->text.size(), size_t(capacity) - 1);
+        // As much of the path as fits; the zero unit only when there is room
+        // left for it, so a caller tells a path that fills its buffer (and
+        // may go on) from one that ends just inside it.
+        const size_t units = std::min<size_t>(entry->text.size(), size_t(capacity));
         std::copy_n(entry->text.begin(), units, buffer);
-        buffer[units] = u'\0';
+        if (units < size_t(capacity)) buffer[units] = u'\0';
+        entry->pathCutAt = units < entry->text.size() ? capacity : 0;
         return 0;
     });
 }

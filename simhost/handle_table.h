@@ -30,6 +30,9 @@ struct HandleEntry {
     std::shared_ptr<const Reference> reference;
     size_t element = 0;  // which element of `reference`
     std::u16string text; // host string text, or alias path
+    // The room of the latest path answer for an alias when it could not hold
+    // the whole path; 0 while none was cut.
+    int32_t pathCutAt = 0;
 
     // The value under `key` in `descriptor`, or null; the first of equal keys.
     const Value* find(TypeId key);

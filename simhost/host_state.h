@@ -29,6 +29,7 @@ struct SimHost::State {
     Outstanding outstanding;
     Outstanding issued;
     std::vector<std::string> violations;
+    CutPaths cutPaths;
     uint64_t callCount = 0;
     std::vector<HostCall> calls;
     bool callLog = true;

@@ -73,6 +73,16 @@ uintptr_t SimHost::State::give(HandleEntry entry) {
 }
 
 void SimHost::State::takeBack(uintptr_t token, HandleKind kind) {
+    if (kind == HandleKind::alias) {
+        const HandleEntry* entry = handles.find(token);
+        if (entry != nullptr && entry->pathCutAt > 0) {
+            ++cutPaths.count;
+            if (entry->text.size() > cutPaths.longestUnits) {
+                cutPaths.longestUnits = entry->text.size();
+                cutPaths.room = entry->pathCutAt;
+            }
+        }
+    }
     handles.retire(token);
     --counterOf(outstanding, kind);
 }
@@ -225,6 +235,8 @@ Outstanding SimHost::outstanding() const { return state_->outstanding; }
 Outstanding SimHost::issued() const { return state_->issued; }
 
 const std::vector<std::string>& SimHost::violations() const { return state_->violations; }
+
+CutPaths SimHost::cutPaths() const { return state_->cutPaths; }
 
 uint64_t SimHost::callCount() const { return state_->callCount; }
 

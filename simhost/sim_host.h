@@ -112,6 +112,16 @@ struct Outstanding {
     friend bool operator==(const Outstanding&, const Outstanding&) = default;
 };
 
+// Paths the caller took no more of than a cut answer: aliases given back
+// while the latest path answer for them held only part of the path.
+struct CutPaths {
+    size_t count = 0;
+    size_t longestUnits = 0;  // the longest such path
+    int32_t room = 0;         // the room of the latest answer for that one
+
+    friend bool operator==(const CutPaths&, const CutPaths&) = default;
+};
+
 // What the host gets wrong, on a test's request. Every field can be changed
 // at any time; the defaults are a host that behaves.
 struct Faults {
@@ -194,6 +204,7 @@ public:
     // Everything ever handed to the caller, given back or not.
     Outstanding issued() const;
     const std::vector<std::string>& violations() const;
+    CutPaths cutPaths() const;
     // Calls into any host table since this host was made.
     uint64_t callCount() const;
     // Benchmarks: when on, the host adds up the time spent inside its calls

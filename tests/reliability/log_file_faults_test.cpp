@@ -1,5 +1,6 @@
-// The log files fail under the listener: read-only, a folder in the log's
-// place, no desktop folder, a full disk, a write that stops short. Each time
+// The log files fail under the listener: read-only, a folder, a pipe, a
+// device or a socket in the log's place, no desktop folder, a full disk, a
+// write that stops short. Each time
 // the block is lost without a word, the other log and the host are not
 // affected, a short write leaves no part of the block behind, and once the
 // fault is gone the next event is written as usual.
@@ -9,7 +10,9 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -225,6 +228,65 @@ TEST_F(LogFileFaults, AFolderWhereALogShouldBeLosesThatBlockOnly) {
     deliverQuietly();
     expectLog(desktop.vbLog(), "", 1);
     expectLog(desktop.jsLog(), "", 2);
+}
+
+// Something other than a file in the log's place. A named pipe with no
+// reader would hold the host's thread in open for ever: this test would then
+// hang until ctest's timeout ends it. With a reader, the pipe would take the
+// block and keep none of it for the log. A device takes the bytes and keeps
+// none; a socket cannot be opened at all.
+TEST_F(LogFileFaults, ALogThatIsNotARegularFileLosesItsBlockWithoutWaiting) {
+    struct Case {
+        const char* name;
+        // Puts the thing at the log's path; gives a descriptor to read the
+        // pipe from, or -1.
+        std::function<int(const fs::path& log)> place;
+    };
+    const Case cases[] = {
+        {"a named pipe with no reader",
+         [](const fs::path& log) {
+             EXPECT_EQ(::mkfifo(log.c_str(), 0600), 0) << std::strerror(errno);
+             return -1;
+         }},
+        {"a named pipe with a reader",
+         [](const fs::path& log) {
+             EXPECT_EQ(::mkfifo(log.c_str(), 0600), 0) << std::strerror(errno);
+             return ::open(log.c_str(), O_RDONLY | O_NONBLOCK);
+         }},
+        {"a link to a device", [](const fs::path& log) {
+             fs::create_symlink("/dev/null", log);
+             return -1;
+         }},
+        {"a socket", [](const fs::path& log) {
+             const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             EXPECT_LT(log.native().size(), sizeof address.sun_path);
+             std::strncpy(address.sun_path, log.c_str(), sizeof address.sun_path - 1);
+             EXPECT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+                 << std::strerror(errno);
+             ::close(listening);  // the socket file stays
+             return -1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(desktop.jsLog());
+        fs::remove_all(desktop.vbLog());
+        const int reader = c.place(desktop.jsLog());
+        const fs::file_type placed = fs::status(desktop.jsLog()).type();
+        deliverQuietly();
+        EXPECT_EQ(fs::status(desktop.jsLog()).type(), placed);
+        expectLog(desktop.vbLog(), "", 1);
+        if (reader >= 0) {
+            char byte;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "the pipe was given a block";
+            ::close(reader);
+        }
+    }
+    fs::remove(desktop.jsLog());
+    deliverQuietly();
+    expectLog(desktop.jsLog(), "", 1);
 }
 
 TEST_F(LogFileFaults, AMissingDesktopFolderLosesBothBlocksAndCreatesNothing) {

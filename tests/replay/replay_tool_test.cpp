@@ -77,14 +77,6 @@ std::string sessionOf(const std::vector<std::string>& events) {
     return text + "\n]}\n";
 }
 
-// An event whose descriptor holds objects nested `levels` deep.
-std::string nestedEvent(int levels) {
-    std::string value = "[{\"key\": \"Leaf\", \"type\": \"long\", \"value\": 1}]";
-    for (int i = 0; i < levels; ++i)
-        value = "[{\"key\": \"Nest\", \"type\": \"Objc\", \"class\": \"Clss\", \"value\": " + value + "}]";
-    return "{\"event\": \"Deep\", \"descriptor\": " + value + "}";
-}
-
 class ReplayTool : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,8 +95,8 @@ protected:
     // stand-in traces into traceFile().
     ToolRun run(const std::vector<std::string>& args, const std::string& environment = "",
                 const fs::path& input = "/dev/null") {
-        std::string command = "TRACEWELL_STANDIN_TRACE=" + shellQuoted(traceFile().string()) + " " +
-                              environment + " " + shellQuoted(REPLAY_TOOL);
+        std::string command = shellPrefix_ + "TRACEWELL_STANDIN_TRACE=" + shellQuoted(traceFile().string()) +
+                              " " + environment + " " + shellQuoted(REPLAY_TOOL);
         for (const std::string& a : args) command += " " + shellQuoted(a);
         command += " <" + shellQuoted(input.string()) + " >" + shellQuoted((work_ / "out.txt").string()) + " 2>" +
                    shellQuoted((work_ / "err.txt").string());
@@ -124,6 +116,8 @@ protected:
     }
 
     fs::path work_;
+    // Shell commands run before the tool's, in the same shell.
+    std::string shellPrefix_;
 };
 
 TEST_F(ReplayTool, DeliversEveryEventInOrderBetweenStartupAndShutdown) {
@@ -352,10 +346,6 @@ TEST_P(ReplayToolLogFault, ExitsWithThreeAndSaysWhy) {
     EXPECT_EQ(r.err, withDesktop(expected, folder.string()));
 }
 
-const char* const droppedCause =
-    "the log is writable, so the plug-in dropped the event (it writes no block for an event nested past its "
-    "limit, one with a path value the host gives no alias for, or one with a reference form outside the seven)";
-
 INSTANTIATE_TEST_SUITE_P(
     Faults, ReplayToolLogFault,
     ::testing::Values(
@@ -386,17 +376,67 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false, {R"({"event": "Abcd"})"}, "0 of 1 to the JavaScript log, 0 of 1 to the VBScript log",
                  "1 of 1 block: the desktop folder {desktop} is not writable: Permission denied; check its permissions",
-                 "1 of 1 block: the desktop folder {desktop} is not writable: Permission denied; check its permissions"}
-#ifdef REAL_PLUGIN
-        ,
-        // 70 levels of objects, past the plug-in's limit: that event alone leaves no block.
-        LogFault{"DroppedByTheNestingLimit", [](const fs::path&) { return std::string(); }, true,
-                 {R"({"event": "Abcd"})", nestedEvent(70), R"({"event": "Efgh"})"},
-                 "2 of 3 to the JavaScript log, 2 of 3 to the VBScript log",
-                 std::string("1 of 3 blocks: ") + droppedCause, std::string("1 of 3 blocks: ") + droppedCause}
-#endif
-        ),
+                 "1 of 1 block: the desktop folder {desktop} is not writable: Permission denied; check its permissions"},
+        // A device that refuses every write, as a full disk does: not a file
+        // the plug-in appends to.
+        LogFault{"LogIsALinkToDevFull",
+                 [](const fs::path& d) {
+                     fs::create_directories(d);
+                     fs::create_symlink("/dev/full", d / "TracewellJS.log");
+                     return std::string();
+                 },
+                 true, {R"({"event": "Abcd"})", R"({"event": "Efgh"})"},
+                 "0 of 2 to the JavaScript log, 2 of 2 to the VBScript log",
+                 "2 of 2 blocks: {desktop}/TracewellJS.log is a character device (a link to /dev/full), not a "
+                 "regular file; the plug-in appends only to regular files",
+                 ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A disk that takes no more (here the file size limit of the process, which
+// fails a write past it as a full disk does, without root): the report names
+// the log, says it is a regular file, gives the folder's free space and the
+// error a test write beside the log meets; the logs stay as they were.
+TEST_F(ReplayTool, AFullDiskIsNamedWithTheFreeSpaceAndTheSystemsError) {
+    fs::create_directories(desktop());
+    const std::string earlier(5000, 'e');  // past the limit below
+    for (const char* log : {"TracewellJS.log", "TracewellVB.log"}) write("desktop/" + std::string(log), earlier);
+    const fs::path session = write("s.json", sessionOf({R"({"event": "Abcd"})", R"({"event": "Efgh"})"}));
+    shellPrefix_ = "trap '' XFSZ; ulimit -f 8; ";  // 4 KiB; the write fails instead of ending the process
+    const ToolRun r = run({"--desktop", desktop().string(), "--plugin", logPlugin, session.string()});
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_NE(r.out.find("Blocks written: 0 of 2 to the JavaScript log, 0 of 2 to the VBScript log.\n"),
+              std::string::npos) << r.out;
+    for (const char* log : {"TracewellJS.log", "TracewellVB.log"}) {
+        const std::string path = (desktop() / log).string();
+        const std::string start = "tracewell-replay: " + std::string(log) + " is missing 2 of 2 blocks: " + path +
+                                  " is a regular file that opens for appending, the folder has ";
+        const size_t at = r.err.find(start);
+        ASSERT_NE(at, std::string::npos) << r.err;
+        const std::string rest = r.err.substr(at + start.size(), r.err.find('\n', at) - at - start.size());
+        EXPECT_NE(rest.find(" free, and a test write of 64 KiB there fails: File too large"), std::string::npos)
+            << rest;
+        EXPECT_EQ(readFile(desktop() / log), earlier);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(desktop()), fs::directory_iterator()), 2) << "probe left behind";
+}
+
+// A log that grew by more blocks than this replay wrote had another writer
+// at the same time: its count is named as such, not passed off as complete.
+TEST_F(ReplayTool, ALogThatGrewByMoreThanThisReplayWroteIsNotCountedAsComplete) {
+    const fs::path session = write("s.json", sessionOf({R"({"event": "Abcd"})", R"({"event": "Efgh"})",
+                                                        R"({"event": "Ijkl"})"}));
+    const ToolRun r = run({"--desktop", desktop().string(), "--plugin", STANDIN_PLUGIN, session.string()},
+                          "TRACEWELL_STANDIN_EXTRA=2");
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.out.find("Blocks written: 9 blocks, more than this replay wrote, to the JavaScript log, 9 blocks, "
+                         "more than this replay wrote, to the VBScript log.\n"),
+              std::string::npos) << r.out;
+    for (const char* log : {"TracewellJS.log", "TracewellVB.log"})
+        EXPECT_NE(r.err.find("tracewell-replay: " + std::string(log) +
+                             " grew by 9 blocks while this replay wrote 3: another writer appended to it at the "
+                             "same time, so its count cannot show whether any block of this replay is missing\n"),
+                  std::string::npos) << r.err;
+}
 
 // The header lines are found wherever the pieces a log is read in happen to
 // split them, and nothing else counts: not a shorter rule, not the other
@@ -426,6 +466,161 @@ TEST_F(ReplayTool, SampleSessionThroughTheRealPlugin) {
         for (size_t at = text.find("======"); at != std::string::npos; at = text.find("======", text.find('\n', at)))
             ++blocks;
         EXPECT_EQ(blocks, events) << log;
+    }
+}
+
+// `entries` (a descriptor's JSON) inside `levels` nested objects, the
+// outermost under the event: the innermost then stands at level levels + 1.
+std::string nestedObjects(int levels, std::string entries) {
+    for (int i = 0; i < levels; ++i)
+        entries = "[{\"key\": \"Nest\", \"type\": \"Objc\", \"class\": \"Clss\", \"value\": " + entries + "}]";
+    return entries;
+}
+
+std::string eventWith(const std::string& entries) { return "{\"event\": \"Deep\", \"descriptor\": " + entries + "}"; }
+
+// A list of lists `levels` deep under one key of the event's descriptor.
+std::string nestedListsEvent(int levels) {
+    std::string item = "{\"type\": \"long\", \"value\": 1}";
+    for (int i = 0; i < levels; ++i) item = "{\"type\": \"VlLs\", \"value\": [" + item + "]}";
+    return eventWith("[{\"key\": \"Lst \", " + item.substr(1) + "]");
+}
+
+const char* const referenceEntry = R"([{"key": "Kref", "type": "obj ", "value": [{"form": "Clss", "class": "Lyr "}]}])";
+
+struct RuleCase {
+    const char* name;
+    std::vector<std::string> events;
+    // The line after "tracewell-replay: " that names the events dropped by
+    // rule; "" when none is.
+    std::string dropped;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplayToolRuleDrops : public ReplayTool, public ::testing::WithParamInterface<RuleCase> {};
+
+// The events the tool finds dropped by the plug-in's rules are exactly those
+// the real plug-in writes no block for: the logs fall short by no more and
+// no less, so nothing is blamed on the logs, and every event it names is
+// the one without a block.
+TEST_P(ReplayToolRuleDrops, AreExactlyTheEventsThePluginLeavesOut) {
+    const RuleCase& c = GetParam();
+    std::vector<std::string> events = {R"({"event": "Frst"})"};
+    events.insert(events.end(), c.events.begin(), c.events.end());
+    events.push_back(R"({"event": "Last"})");
+    const fs::path session = write("s.json", sessionOf(events));
+    const ToolRun r = run({"--desktop", desktop().string(), "--plugin", REAL_PLUGIN, session.string()});
+    const size_t owed = events.size();
+    size_t dropped = 0;
+    for (size_t at = 0; (at = c.dropped.find("') ", at)) != std::string::npos; ++at) ++dropped;
+    const std::string kept = std::to_string(owed - dropped) + " of " + std::to_string(owed);
+    EXPECT_EQ(r.exitCode, dropped ? 3 : 0) << r.err;
+    EXPECT_NE(r.out.find("Blocks written: " + kept + " to the JavaScript log, " + kept + " to the VBScript log.\n"),
+              std::string::npos) << r.out;
+    EXPECT_EQ(r.err, c.dropped.empty() ? "" : "tracewell-replay: " + c.dropped + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ReplayToolRuleDrops,
+    ::testing::Values(
+        RuleCase{"ObjectsAtTheLimit", {eventWith(nestedObjects(63, R"([{"key": "Leaf", "type": "long", "value": 1}])"))}, ""},
+        RuleCase{"ObjectsPastTheLimit",
+                 {eventWith(nestedObjects(64, R"([{"key": "Leaf", "type": "long", "value": 1}])"))},
+                 "the plug-in drops 1 of 3 events by its rules, so neither log gets a block for it: event 2 ('Deep') "
+                 "nests values past 64 levels"},
+        RuleCase{"ListsAtTheLimit", {nestedListsEvent(63)}, ""},
+        RuleCase{"ListsPastTheLimit", {nestedListsEvent(64)},
+                 "the plug-in drops 1 of 3 events by its rules, so neither log gets a block for it: event 2 ('Deep') "
+                 "nests values past 64 levels"},
+        // A reference adds a level of its own, though it holds no values.
+        RuleCase{"ReferenceAtTheLimit", {eventWith(nestedObjects(62, referenceEntry))}, ""},
+        RuleCase{"ReferencePastTheLimit", {eventWith(nestedObjects(63, referenceEntry))},
+                 "the plug-in drops 1 of 3 events by its rules, so neither log gets a block for it: event 2 ('Deep') "
+                 "nests values past 64 levels"},
+        RuleCase{"EmptyObjectPastTheLimit", {eventWith(nestedObjects(64, "[]"))},
+                 "the plug-in drops 1 of 3 events by its rules, so neither log gets a block for it: event 2 ('Deep') "
+                 "nests values past 64 levels"},
+        RuleCase{"PathsWithoutAlias",
+                 {R"({"event": "Opn ", "descriptor": [{"key": "null", "type": "alis", "value": null}]})",
+                  R"({"event": "Sav ", "descriptor": [{"key": "In  ", "type": "VlLs", "value": [
+                       {"type": "Pth ", "value": "C:\\a.png"}, {"type": "Pth ", "value": null}]}]})"},
+                 "the plug-in drops 2 of 4 events by its rules, so neither log gets a block for them: event 2 "
+                 "('Opn ') holds a path value the host gives no alias for; event 3 ('Sav ') holds a path value the "
+                 "host gives no alias for"},
+        RuleCase{"ReferenceWithoutElements",
+                 {R"({"event": "Slct", "descriptor": [{"key": "null", "type": "obj ", "value": []}]})"},
+                 "the plug-in drops 1 of 3 events by its rules, so neither log gets a block for it: event 2 ('Slct') "
+                 "holds a reference with no element"},
+        RuleCase{"ReferenceFormOutsideTheSeven",
+                 {R"({"event": "Slct", "descriptor": [{"key": "null", "type": "obj ", "value": [
+                       {"form": "Clss", "class": "Lyr "}, {"form": "Xtra", "class": "Doc "}]}]})"},
+                 "the plug-in drops 1 of 3 events by its rules, so neither log gets a block for it: event 2 ('Slct') "
+                 "holds a reference element of a form outside the seven"},
+        // A value type no script method puts is skipped, not dropped.
+        RuleCase{"UnknownValueType", {R"({"event": "Odd ", "descriptor": [{"key": "What", "type": "Zzzz"}]})"}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Paths of every length around the two buffers the plug-in asks with (600
+// units, then 32,767): each log holds the exact path, read back by
+// tracewell-logs; a path longer than the plug-in asks for is held as its
+// first 32,767 units, and the tool says so.
+TEST_F(ReplayTool, PathsOfEveryLengthReachBothLogsWhole) {
+    // "C:\" and then units that differ from their neighbours, beyond ASCII
+    // too, so a path cut or pieced together wrongly cannot pass for the whole.
+    auto pathOf = [](size_t length) {
+        std::u16string path = u"C:\\";
+        for (size_t i = 0; path.size() < length; ++i)
+            path.push_back(i % 97 == 96 ? u'\\' : char16_t(i % 7 == 6 ? 0x00E0 + i % 23 : u'a' + i % 26));
+        return path;
+    };
+    auto utf8 = [](const std::u16string& text) {
+        std::string out;
+        for (char16_t u : text) {
+            if (u < 0x80) out += char(u);
+            else {
+                out += char(0xC0 | (u >> 6));
+                out += char(0x80 | (u & 0x3F));
+            }
+        }
+        return out;
+    };
+    const struct {
+        size_t length;
+        size_t kept;
+    } cases[] = {{598, 598}, {599, 599}, {600, 600}, {601, 601}, {1200, 1200}, {32767, 32767},
+                 {32768, 32767}, {40000, 32767}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " units");
+        fs::remove_all(desktop());
+        const std::u16string whole = pathOf(c.length);
+        std::string escaped;
+        for (char ch : utf8(whole)) escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+        const fs::path session = write(
+            "s.json", sessionOf({R"({"event": "Opn ", "descriptor": [{"key": "null", "type": "Pth ", "value": ")" +
+                                 escaped + R"("}]})"}));
+        const ToolRun r = run({"--desktop", desktop().string(), "--plugin", REAL_PLUGIN, session.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("Blocks written: 1 of 1 to the JavaScript log, 1 of 1 to the VBScript log.\n"),
+                  std::string::npos) << r.out;
+        EXPECT_EQ(r.err, c.kept == c.length
+                             ? ""
+                             : "tracewell-replay: warning: 1 path was longer than the plug-in asked for (the longest "
+                               "has " + std::to_string(c.length) +
+                                   " units; the plug-in asked with room for 32767), so the logs hold it cut short\n");
+        for (const char* log : {"TracewellJS.log", "TracewellVB.log"}) {
+            const fs::path back = work_ / "back.json";
+            ASSERT_EQ(std::system((shellQuoted(LOGS_TOOL) + " session " + shellQuoted((desktop() / log).string()) +
+                                   " >" + shellQuoted(back.string()))
+                                      .c_str()),
+                      0) << log;
+            const simhost::Session read = simhost::loadSession(back.string());
+            ASSERT_EQ(read.events.size(), 1u) << log;
+            ASSERT_TRUE(read.events[0].descriptor) << log;
+            const simhost::Value& value = read.events[0].descriptor->entries.at(0).second;
+            ASSERT_TRUE(value.path) << log;
+            EXPECT_TRUE(*value.path == whole.substr(0, c.kept)) << log << ": " << value.path->size() << " units";
+        }
     }
 }
 

@@ -5,7 +5,8 @@
 // ($XDG_DESKTOP_DIR, else $HOME/Desktop). When TRACEWELL_STANDIN_TRACE
 // names a file, it appends one line per call it gets there, so a test can see
 // what was delivered and in which order. TRACEWELL_STANDIN_REFUSE=N makes
-// start-up return N.
+// start-up return N. TRACEWELL_STANDIN_EXTRA=N appends N more blocks to each
+// log per event, as another writer appending at the same time would.
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,13 +37,15 @@ void appendHeaderBlocks() {
     else if (const char* home = std::getenv("HOME"); home && *home) folder = std::string(home) + "/Desktop";
     else return;
     const std::string rule(55, '=');
+    const char* extra = std::getenv("TRACEWELL_STANDIN_EXTRA");
+    const int blocks = 1 + (extra ? std::atoi(extra) : 0);
     const struct {
         const char* file;
         const char* marker;
     } logs[] = {{"/TracewellJS.log", "// "}, {"/TracewellVB.log", "REM "}};
     for (const auto& log : logs) {
         if (FILE* file = std::fopen((folder + log.file).c_str(), "ab")) {
-            std::fputs((log.marker + rule + "\r\n\r\n").c_str(), file);
+            for (int i = 0; i < blocks; ++i) std::fputs((log.marker + rule + "\r\n\r\n").c_str(), file);
             std::fclose(file);
         }
     }

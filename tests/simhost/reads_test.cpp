@@ -2,7 +2,9 @@
 // on failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <functional>
 
 #include "simhost/sim_host.h"
@@ -185,18 +187,31 @@ TEST_F(Reads, HostStringLengthAndCopy) {
     EXPECT_EQ(hs->release(s), 0);
 }
 
-TEST_F(Reads, PathOfAliasEndsWithZeroWithinCapacity) {
+TEST_F(Reads, PathOfAliasEndsWithZeroOnlyWhenThereIsRoom) {
     Descriptor d;
     d.add(key("File"), Value::makePath(u"C:\\pics\\a.png", codes::path))
         .add(key("Gone"), Value::makePath(std::nullopt));
     DescriptorHandle h = host.lendDescriptor(d);
     AliasHandle alias = nullptr;
     ASSERT_EQ(ds->getAlias(h, key("File"), &alias), 0);
-    char16_t buffer[16];
-    ASSERT_EQ(aliasPathSuite()->pathOfAlias(alias, buffer, 16), 0);
-    EXPECT_EQ(std::u16string(buffer), u"C:\\pics\\a.png");
-    ASSERT_EQ(aliasPathSuite()->pathOfAlias(alias, buffer, 5), 0);
-    EXPECT_EQ(std::u16string(buffer), u"C:\\p");  // cut, still ended
+    // Capacity: what the buffer holds afterwards, up to the marks the host
+    // must leave alone. The path has 13 units.
+    const struct {
+        int32_t capacity;
+        std::u16string expected;
+    } cases[] = {
+        {16, std::u16string(u"C:\\pics\\a.png\0##", 16)},
+        {14, std::u16string(u"C:\\pics\\a.png\0", 14)},
+        {13, u"C:\\pics\\a.png"},  // full: no zero unit
+        {5, u"C:\\pi"},
+    };
+    for (const auto& c : cases) {
+        char16_t buffer[17];
+        std::fill(std::begin(buffer), std::end(buffer), u'#');
+        ASSERT_EQ(aliasPathSuite()->pathOfAlias(alias, buffer, c.capacity), 0);
+        EXPECT_EQ(std::u16string(buffer, size_t(c.capacity)), c.expected) << c.capacity;
+        EXPECT_EQ(buffer[c.capacity], u'#') << c.capacity;
+    }
     EXPECT_EQ(handleSuite()->dispose(alias), 0);
 
     auto none = reinterpret_cast<AliasHandle>(uintptr_t{16});

@@ -15,7 +15,12 @@
 #   (h) tracewell-logs.exe under Wine prints the same bytes, with the same
 #       exit status, as the native tracewell-logs on the same logs, and its
 #       -o never overwrites a log it reads;
-#   (i) a block that a full disk cuts off part-way leaves the log as it was.
+#   (i) a block that a full disk cuts off part-way leaves the log as it was;
+#   (j) paths around the plug-in's two buffers (600 and 32,767 units) reach
+#       both logs whole under Wine, byte for byte the native logs, and a path
+#       longer than the plug-in asks for is named by the replay tool;
+#   (k) a named pipe where a log should be: the replay ends, that log loses
+#       its blocks and the other log gets them.
 #
 # Usage: tests/windows/run.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 # Prints "ok - ..." or "FAIL - ..." per check and ends with "N passed, N failed";
@@ -486,5 +491,69 @@ fi
 mkdir -p "$work/append"
 append=$(cd "$win_bin" && runwine ./tracewell-append-check.exe "$(winepath -w "$work/append" 2>/dev/null)" | tr -d '\r')
 checked append "$append" $?
+
+# ---------------------------------------------------------------- (j) long paths
+# path_session LENGTH: a session of one event with a path of LENGTH units:
+# "C:\" and then units that differ from their neighbours, beyond ASCII too.
+path_session() {
+  python3 - "$1" <<'PY'
+import json, sys
+n = int(sys.argv[1])
+p = "C:\\"
+i = 0
+while len(p) < n:
+    p += "\\" if i % 97 == 96 else (chr(0xE0 + i % 23) if i % 7 == 6 else chr(ord("a") + i % 26))
+    i += 1
+print(json.dumps({"events": [{"event": "Opn ", "descriptor": [{"key": "null", "type": "Pth ", "value": p}]}]}))
+PY
+}
+# held_path LOG: the path value tracewell-logs reads back from LOG.
+held_path() {
+  "$native_bin/tracewell-logs" session "$1" | python3 -c 'import json, sys; print(json.load(sys.stdin)["events"][0]["descriptor"][0]["value"])'
+}
+paths=$work/paths
+mkdir -p "$paths"
+for length in 598 599 600 601 1200 32767 32768 40000; do
+  kept=$((length < 32767 ? length : 32767))
+  path_session "$length" >"$paths/$length.json"
+  expected=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["events"][0]["descriptor"][0]["value"][:int(sys.argv[2])])' "$paths/$length.json" "$kept")
+  rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
+  "$native_bin/tracewell-replay" --desktop "$paths/native-$length" "$paths/$length.json" >/dev/null 2>&1
+  (cd "$win_bin" && wine ./tracewell-replay.exe "$(winepath -w "$paths/$length.json")" >"$paths/out" 2>"$paths/err")
+  status=$?
+  problems=()
+  [ $status -eq 0 ] || problems+=("exit status $status")
+  differences=$(same_logs "$paths/native-$length" "$desktop") || problems+=("logs differ from the native ones:$differences")
+  for log in TracewellJS.log TracewellVB.log; do
+    [ "$(held_path "$desktop/$log")" = "$expected" ] || problems+=("$log does not hold the first $kept units")
+  done
+  if [ "$kept" -lt "$length" ]; then
+    grep -q "1 path was longer than the plug-in asked for (the longest has $length units; the plug-in asked with room for 32767)" "$paths/err" ||
+      problems+=("no warning of the cut path")
+  elif grep -q 'longer than the plug-in asked for' "$paths/err"; then
+    problems+=("a warning for a path held whole")
+  fi
+  if [ ${#problems[@]} -eq 0 ]; then
+    pass "a path of $length units under Wine: both logs hold its first $kept units, as the native logs do"
+  else
+    fail "a path of $length units under Wine: $(IFS=';'; echo "${problems[*]}")"
+  fi
+done
+
+# ---------------------------------------------------------------- (k) a pipe in a log's place
+rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
+mkfifo "$desktop/TracewellJS.log"
+printf '{"events": [{"event": "Abcd"}, {"event": "Efgh"}]}\n' >"$work/two.json"
+# A wait in open would hold the replay for ever: the timeout ends it, and
+# that is the failure.
+(cd "$win_bin" && timeout 120 wine ./tracewell-replay.exe "$(winepath -w "$work/two.json")" >"$work/fifo.out" 2>"$work/fifo.err")
+status=$?
+vb_blocks=$(grep -c '^REM =' "$desktop/TracewellVB.log" 2>/dev/null)
+if [ $status -eq 3 ] && [ -p "$desktop/TracewellJS.log" ] && [ "$vb_blocks" = 2 ]; then
+  pass "a named pipe as the JavaScript log under Wine: the replay ends, that log loses its blocks, the other gets both"
+else
+  fail "a named pipe as the JavaScript log under Wine (status $status, VBScript blocks ${vb_blocks:-none}): $(grep -a 'tracewell-replay' "$work/fifo.err" | head -3)"
+fi
+rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
 
 finish

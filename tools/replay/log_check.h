@@ -54,15 +54,29 @@ public:
     // The blocks the log has gained since it was first looked at.
     size_t blocksGained() const;
 
-    // Why `missing` blocks did not reach the log, as a reader
-    // should be told: the folder or the file and what is wrong with it, or,
-    // when the log could be written, that the plug-in dropped the events.
-    std::string whyMissing(size_t missing) const;
+    // Why blocks owed to the log did not reach it, as a reader should be
+    // told: the folder or the file and what is wrong with it; for a log that
+    // looks writable, the folder's free space and what a test write beside
+    // the log meets.
+    std::string whyNotWritten() const;
 
 private:
     Log log_;
     std::optional<std::string> path_;
     uint64_t sizeBefore_ = 0;
 };
+
+// What one log's count says after a replay.
+struct LogTally {
+    std::string summary;    // "2 of 3 to the JavaScript log"
+    std::string complaint;  // empty when the log holds what it is owed
+    bool whole = false;     // a block for every event: nothing to report at all
+};
+
+// `log`'s count against `events` delivered blocks, of which the plug-in
+// drops `droppedByRule` by its rules: those are no fault of the log. A log
+// that grew by more than this replay wrote had another writer meanwhile, and
+// its count then shows nothing about this replay's blocks.
+LogTally tallyLog(const LogWatch& log, size_t events, size_t droppedByRule);
 
 }  // namespace replay

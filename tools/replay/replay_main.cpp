@@ -8,7 +8,8 @@
 //
 // The plug-in says nothing when a block is lost, as it must inside the host.
 // The tool can tell: it counts the blocks each log gained against the events
-// it delivered, and says which log fell short and the likely cause.
+// it delivered, less those the plug-in drops by its rules (found in the
+// session beforehand), and says which log fell short and why.
 
 #include <cstdio>
 #include <exception>
@@ -23,6 +24,7 @@
 #include "tools/replay/desktop_folder.h"
 #include "tools/replay/log_check.h"
 #include "tools/replay/plugin_library.h"
+#include "tools/replay/rule_drops.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -35,9 +37,6 @@ constexpr int exitDone = 0;
 constexpr int exitPluginFailed = 1;
 constexpr int exitBadInput = 2;
 constexpr int exitBlocksMissing = 3;
-
-// The one event the plug-in writes nothing for.
-constexpr TypeId notifyEvent = fourCharCode("Ntfy");
 
 // What names standard input where a file name would stand.
 const char* const standardInputName = "<stdin>";
@@ -62,9 +61,11 @@ const char* const usage =
     "  2  the command line is wrong, or the session cannot be read or is invalid\n"
     "     (nothing is delivered and no log is touched)\n"
     "  3  blocks are missing from a log: it could not be written (no desktop folder,\n"
-    "     a folder that is missing or not writable, a read-only log), or the plug-in\n"
-    "     dropped the event (nested past its limit, a path value the host gives no\n"
-    "     alias for, a reference form outside the seven)\n";
+    "     a folder that is missing or not writable, a read-only log, a log that is\n"
+    "     not a regular file, a full disk), or the plug-in dropped the event by its\n"
+    "     rules (nested past its limit, a path value the host gives no alias for, a\n"
+    "     reference with no element or a form outside the seven); or a log grew by\n"
+    "     more blocks than this replay wrote, as another writer appended meanwhile\n";
 
 void complain(const std::string& message) {
     std::fprintf(stderr, "tracewell-replay: %s\n", message.c_str());
@@ -184,10 +185,12 @@ int main(int argc, char** argv) {
                                      replay::LogWatch(replay::Log::VBScript)};
     size_t expectedBlocks = 0;
     for (const simhost::Event& event : session.events)
-        if (event.id != notifyEvent) ++expectedBlocks;
+        if (event.id != replay::notifyEvent) ++expectedBlocks;
+    const std::vector<replay::RuleDrop> drops = replay::ruleDrops(session);
 
     size_t violations = 0;
     std::string firstViolation;
+    simhost::CutPaths cutPaths;
     {
         simhost::SimHost host(session.runtimeIds);
         host.setCallLog(false);  // a long session would otherwise keep every call
@@ -201,6 +204,7 @@ int main(int argc, char** argv) {
         host.callPluginMain(pluginMain, hostnames::interfaceCaller, hostnames::shutdownSelector);
         violations = host.violations().size();
         if (violations) firstViolation = host.violations().front();
+        cutPaths = host.cutPaths();
     }
 
     std::printf("Replayed %zu event%s from %s.\n", session.events.size(),
@@ -221,20 +225,19 @@ int main(int argc, char** argv) {
     if (violations)
         complain("warning: the plug-in broke the host's rules " + std::to_string(violations) +
                  " time" + (violations == 1 ? "" : "s") + "; the first: " + firstViolation);
+    if (cutPaths.count) complain("warning: " + replay::cutPathsText(cutPaths));
 
     std::string written = "Blocks written:";
     std::vector<std::string> shortfalls;
+    bool whole = true;
     for (const replay::LogWatch& log : logs) {
-        const size_t gained = log.blocksGained();
-        written += std::string(log.log() == replay::Log::JavaScript ? " " : ", ") + std::to_string(gained) +
-                   " of " + std::to_string(expectedBlocks) + " to the " + replay::logLanguage(log.log()) + " log";
-        if (gained >= expectedBlocks) continue;
-        const size_t lacking = expectedBlocks - gained;
-        shortfalls.push_back(std::string(replay::logFileName(log.log())) + " is missing " + std::to_string(lacking) +
-                             " of " + std::to_string(expectedBlocks) + " block" + (expectedBlocks == 1 ? "" : "s") +
-                             ": " + log.whyMissing(lacking));
+        const replay::LogTally tally = replay::tallyLog(log, expectedBlocks, drops.size());
+        written += (log.log() == replay::Log::JavaScript ? " " : ", ") + tally.summary;
+        if (!tally.complaint.empty()) shortfalls.push_back(tally.complaint);
+        whole = whole && tally.whole;
     }
     std::printf("%s.\n", written.c_str());
+    if (!drops.empty()) complain(replay::ruleDropsText(drops, expectedBlocks, session.runtimeIds));
     for (const std::string& shortfall : shortfalls) complain(shortfall);
-    return shortfalls.empty() ? exitDone : exitBlocksMissing;
+    return whole ? exitDone : exitBlocksMissing;
 }

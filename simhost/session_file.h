@@ -70,7 +70,7 @@ public:
 
     // Builds the events in file order and hands each to `use`; an event is
     // gone once `use` returns. What `use` throws comes out of this.
-    void forEachEvent(const std::function<void(const Event&)>& use) const;
+    void forEachEvent(const std::function<void(const Event&)>& use);
 
 private:
     friend CheckedSession checkSessionFile(const std::string&, uint64_t);

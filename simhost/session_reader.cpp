@@ -423,11 +423,13 @@ CheckedSession::CheckedSession(CheckedSession&&) noexcept = default;
 CheckedSession& CheckedSession::operator=(CheckedSession&&) noexcept = default;
 CheckedSession::~CheckedSession() = default;
 
-void CheckedSession::forEachEvent(const std::function<void(const Event&)>& use) const {
-    // The same bytes give the same events, runtime identifiers numbered
-    // afresh in the same order: the numbers the first reading gave.
-    RuntimeIdRegistry numbering;
-    readEvents(*bytes_, false, numbering, fileName_, [&](Event&& event) { use(event); });
+void CheckedSession::forEachEvent(const std::function<void(const Event&)>& use) {
+    // The first reading registered every name the session holds, so this one
+    // finds each name's number and registers nothing. No raw number clashes
+    // with a name's, wherever in the file either stands: a name never takes
+    // a number used raw before it, and a raw number after it that is a
+    // name's was refused.
+    readEvents(*bytes_, false, runtimeIds_, fileName_, [&](Event&& event) { use(event); });
 }
 
 CheckedSession checkSessionFile(const std::string& path, uint64_t maxBytes) {

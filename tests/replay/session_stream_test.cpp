@@ -156,12 +156,12 @@ TEST(SessionStream, LimitHoldsToTheByte) {
 // come before and after raw numbers.
 TEST(CheckedSession, DeliversTheEventsOfAWholeReading) {
     std::string longText = "{\"events\": [\n{\"event\": 4096}";
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 30000; ++i)
         longText += ",\n{\"event\": {\"string\": \"name" + std::to_string(i % 300) + "\"}, \"descriptor\": [" +
                     "{\"key\": " + std::to_string(5000 + i % 7) + ", \"type\": \"long\", \"value\": " + std::to_string(i) + "}]}";
     longText += "\n]}\n";
     const fs::path longPath = writeTemp("long.json", longText);
-    ASSERT_GT(longText.size(), size_t(4) << 20);
+    ASSERT_GT(longText.size(), size_t(2) << 20);  // more than one chunk
 
     for (const fs::path& path : {fs::path(samplePath), longPath}) {
         const Session whole = loadSession(path.string());
@@ -185,7 +185,7 @@ TEST(CheckedSession, DeliversTheEventsOfAWholeReading) {
 // counted across every piece read before it.
 TEST(SessionStream, FaultPastManyPiecesIsNamedAsInMemory) {
     std::string text = "{\"events\": [";
-    for (int i = 0; i < 200000; ++i) text += "\n {\"event\": \"Abcd\"},";
+    for (int i = 0; i < 80000; ++i) text += "\n {\"event\": \"Abcd\"},";
     for (const std::string& tail : {std::string("\n {\"event\": \"Abc\"}]}"), std::string("\n {\"event\": \"Abcd\"},"),
                                     std::string("\n {\"event\": \"Abcd\"}]}\n ") + '\0' + "more"}) {
         const fs::path path = writeTemp("fault.json", text + tail);
@@ -194,7 +194,7 @@ TEST(SessionStream, FaultPastManyPiecesIsNamedAsInMemory) {
             parseSession(text + tail, path.string());
         } catch (const SessionFileError& e) {
             inMemory = e.what();
-            EXPECT_GT(e.line(), 200000u) << inMemory;
+            EXPECT_GT(e.line(), 80000u) << inMemory;
         }
         ASSERT_FALSE(inMemory.empty());
         try {

@@ -46,7 +46,8 @@ bool SessionBytes::readMore() {
     const uint64_t fill = size_ - uint64_t(chunks_.size() - 1) * chunkSize;
     // One byte past the limit is asked for, to tell a file of exactly the
     // limit from one that goes on.
-    const uint64_t room = std::min({readPiece, chunkSize - fill, maxBytes_ + 1 - size_});
+    const uint64_t left = maxBytes_ - size_;
+    const uint64_t room = std::min({readPiece, chunkSize - fill, left < readPiece ? left + 1 : readPiece});
     errno = 0;
     const size_t n = std::fread(chunks_.back().get() + fill, 1, size_t(room), file_);
     size_ += n;

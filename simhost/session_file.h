@@ -97,7 +97,9 @@ CheckedSession checkSessionStream(std::FILE* file, const std::string& fileName,
                                   uint64_t maxBytes = maxSessionBytes);
 
 // A whole session in memory, every event's model at once, for callers that
-// want to look at the events side by side. Read as checkSessionFile reads.
+// want to look at the events side by side. Read as checkSessionFile reads;
+// runtime identifiers written by name are registered in the session's
+// registry as they are met.
 Session loadSession(const std::string& path, uint64_t maxBytes = maxSessionBytes);
 
 // The same for a file already open, as checkSessionStream reads it.

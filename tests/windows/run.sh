@@ -14,7 +14,10 @@
 #   (g) two replays appending to the same logs at once leave every block whole;
 #   (h) tracewell-logs.exe under Wine prints the same bytes, with the same
 #       exit status, as the native tracewell-logs on the same logs;
-#   (i) a block that a full disk cuts off part-way leaves the log as it was.
+#   (i) a block that a full disk cuts off part-way leaves the log as it was;
+#   (j) a session through standard input under Wine writes the same logs as
+#       from its file, and endless NUL bytes through it are refused at the
+#       first, the writer cut off.
 #
 # Usage: tests/windows/run.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 # Prints "ok - ..." or "FAIL - ..." per check and ends with "N passed, N failed";
@@ -410,5 +413,31 @@ fi
 mkdir -p "$work/append"
 append=$(cd "$win_bin" && runwine ./tracewell-append-check.exe "$(winepath -w "$work/append" 2>/dev/null)" | tr -d '\r')
 checked append "$append" $?
+
+# ---------------------------------------------------------------- (j) the session through standard input
+# The 2,000-event session of (g) spans several of the reader's chunks; its
+# logs from the file are there to compare with.
+if [ -s "$work/concurrent/alone/TracewellJS.log" ]; then
+  rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
+  if (cd "$win_bin" && replayed runwine ./tracewell-replay.exe - <"$work/concurrent/session.json") >/dev/null &&
+     same_logs "$work/concurrent/alone" "$desktop"; then
+    pass "a session through standard input under Wine writes the logs its file does"
+  else
+    fail "a session through standard input under Wine writes the logs its file does"
+  fi
+else
+  fail "logs of the 2,000-event session from its file, to compare standard input with"
+fi
+rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
+{ head -c 268435456 /dev/zero; echo $? >"$work/fed.txt"; } |
+  (cd "$win_bin" && wine ./tracewell-replay.exe - >/dev/null 2>"$work/zeros.err")
+zeros_status=$?
+if [ $zeros_status -eq 2 ] && [ "$(cat "$work/fed.txt")" != 0 ] && [ ! -e "$desktop/TracewellJS.log" ] &&
+   tr -d '\r' <"$work/zeros.err" | grep -qxF 'tracewell-replay: <stdin>:1:1: invalid JSON: a NUL byte, which JSON text cannot hold'; then
+  pass "endless NUL bytes through standard input under Wine are refused at the first"
+else
+  fail "endless NUL bytes through standard input under Wine are refused at the first (status $zeros_status, writer's $(cat "$work/fed.txt"))"
+  head -c 300 "$work/zeros.err" | sed 's/^/  /'
+fi
 
 finish

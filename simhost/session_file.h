@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,6 +15,10 @@
 #include "simhost/action_model.h"
 
 namespace simhost {
+
+namespace sessiontree {
+class SessionBytes;
+}
 
 // A session file that cannot be used. Carries the file's name, where in it the
 // fault lies (the JSON path, such as events[3].descriptor[2].value, and the
@@ -42,16 +48,62 @@ private:
     std::string problem_;
 };
 
-// Reads a whole session file. Throws SessionFileError when the file cannot be
-// read (a folder, a file without read permission, a read error) or is not a
-// valid session. Runtime identifiers written by name are registered in the
-// session's registry as they are met.
-Session loadSession(const std::string& path);
+// The most a session file may hold. A file is kept whole while its events
+// are delivered, so this bounds what a replay holds, and it ends a stream
+// that never does.
+constexpr uint64_t maxSessionBytes = uint64_t(4) << 30;
+
+// A session file read and checked whole, kept only as its bytes and what
+// its events name. Its events are built again one at a time as they are
+// asked for, so a long session costs its text and one event's model, never
+// every event's at once.
+class CheckedSession {
+public:
+    CheckedSession(CheckedSession&&) noexcept;
+    CheckedSession& operator=(CheckedSession&&) noexcept;
+    ~CheckedSession();
+
+    size_t eventCount() const { return eventCount_; }
+    // Every runtime identifier the session names, with the numbers its
+    // events carry.
+    const RuntimeIdRegistry& runtimeIds() const { return runtimeIds_; }
+
+    // Builds the events in file order and hands each to `use`; an event is
+    // gone once `use` returns. What `use` throws comes out of this.
+    void forEachEvent(const std::function<void(const Event&)>& use);
+
+private:
+    friend CheckedSession checkSessionFile(const std::string&, uint64_t);
+    friend CheckedSession checkSessionStream(std::FILE*, const std::string&, uint64_t);
+    // Reads all of `bytes` once, checking every event and keeping none.
+    CheckedSession(std::unique_ptr<sessiontree::SessionBytes> bytes, std::string fileName);
+
+    std::unique_ptr<sessiontree::SessionBytes> bytes_;
+    std::string fileName_;
+    size_t eventCount_ = 0;
+    RuntimeIdRegistry runtimeIds_;
+};
+
+// Reads and checks the session file at `path`. Reading stops at the first
+// byte that cannot continue a session. Throws SessionFileError when the file
+// cannot be read (a folder, a file without read permission, a read error),
+// holds more than `maxBytes`, or is not a valid session.
+CheckedSession checkSessionFile(const std::string& path, uint64_t maxBytes = maxSessionBytes);
 
 // The same for a file already open, read from where it stands to its end
-// (standard input, say); `fileName` only names it in errors. The file is left
-// open.
-Session readSession(std::FILE* file, const std::string& fileName);
+// (standard input, say); `fileName` only names it in errors. The file is
+// left open.
+CheckedSession checkSessionStream(std::FILE* file, const std::string& fileName,
+                                  uint64_t maxBytes = maxSessionBytes);
+
+// A whole session in memory, every event's model at once, for callers that
+// want to look at the events side by side. Read as checkSessionFile reads;
+// runtime identifiers written by name are registered in the session's
+// registry as they are met.
+Session loadSession(const std::string& path, uint64_t maxBytes = maxSessionBytes);
+
+// The same for a file already open, as checkSessionStream reads it.
+Session readSession(std::FILE* file, const std::string& fileName, uint64_t maxBytes = maxSessionBytes);
 
 // The same for a session held in memory; `fileName` only names it in errors.
 Session parseSession(std::string_view json, const std::string& fileName);

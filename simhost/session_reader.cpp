@@ -1,7 +1,8 @@
-// Reading a session file: the JSON text is parsed as a stream of SAX events,
-// the top level is followed by a small state machine, and each event is
-// gathered into a tree (session_tree.h), converted to the action model when
-// complete (session_convert.h), then dropped.
+// Reading a session file: the JSON text is parsed as a stream of SAX events
+// while its bytes come in (session_bytes.h), the top level is followed by a
+// small state machine, and each event is gathered into a tree
+// (session_tree.h), converted to the action model when complete
+// (session_convert.h), handed on, then dropped.
 #include "simhost/session_file.h"
 
 #include <algorithm>
@@ -9,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
-#include <limits>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -18,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "simhost/session_bytes.h"
 #include "simhost/session_convert.h"
 #include "simhost/session_tree.h"
 
@@ -59,36 +61,38 @@ std::string describeByte(char c) {
     return buffer;
 }
 
-// Lets the reader see how far the parser has read, for the offsets of values.
-// The parser only ever moves forward, one character at a time.
-class TrackedIterator {
+// The parser's view of a ByteCursor. It only ever compares an iterator with
+// the end one, and only ever moves forward, one character at a time.
+class CursorIterator {
 public:
     using iterator_category = std::input_iterator_tag;
     using value_type = char;
     using difference_type = std::ptrdiff_t;
     using pointer = const char*;
-    using reference = const char&;
+    using reference = char;
 
-    TrackedIterator(const char** cursor, const char* end) : cursor_(cursor), end_(end) {}
+    explicit CursorIterator(ByteCursor* cursor) : cursor_(cursor) {}
 
-    reference operator*() const { return **cursor_; }
-    TrackedIterator& operator++() {
-        ++*cursor_;
+    reference operator*() const { return cursor_->current(); }
+    CursorIterator& operator++() {
+        cursor_->step();
         return *this;
     }
-    TrackedIterator operator++(int) {
-        TrackedIterator before = *this;
-        ++*cursor_;
+    CursorIterator operator++(int) {
+        CursorIterator before = *this;
+        cursor_->step();
         return before;
     }
-    bool operator==(const TrackedIterator& other) const { return position() == other.position(); }
+    bool operator==(const CursorIterator& other) const { return atEnd() == other.atEnd(); }
 
 private:
-    const char* position() const { return cursor_ ? *cursor_ : end_; }
+    bool atEnd() const { return !cursor_ || cursor_->atEnd(); }
 
-    const char** cursor_;  // null for the end iterator
-    const char* end_;
+    ByteCursor* cursor_;  // null for the end iterator
 };
+
+// Where a whole event goes once it is read and checked.
+using EventSink = std::function<void(Event&&)>;
 
 // JSON nesting within one event, well past any real session; it keeps the
 // recursive conversion (and the plug-in's own walk) far from the stack's end.
@@ -98,8 +102,10 @@ class SessionReader {
 public:
     using json = nlohmann::json;
 
-    SessionReader(Session& session, const char* begin, const char* end, const char** cursor)
-        : session_(session), ids_(session.runtimeIds), begin_(begin), end_(end), cursor_(cursor) {}
+    SessionReader(RuntimeIdRegistry& registry, const SessionBytes& bytes, ByteCursor& cursor, EventSink sink)
+        : ids_(registry), bytes_(bytes), cursor_(cursor), sink_(std::move(sink)) {}
+
+    size_t eventCount() const { return eventIndex_; }
 
     bool null() { return scalar(Node()); }
     bool boolean(bool v) {
@@ -198,7 +204,9 @@ public:
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
         // The parser counts the character it stopped at, end of input included.
-        const uint64_t size = uint64_t(end_ - begin_);
+        // At the end of input the file has been read to its end, so the bytes
+        // held are all there are.
+        const uint64_t size = bytes_.size();
         const uint64_t at = position == 0 ? 0 : std::min<uint64_t>(position - 1, size);
         std::string message = ex.what();
         // Its own place ("... parse error at line 3, column 7: ") is replaced by ours.
@@ -209,19 +217,21 @@ public:
         if (at >= size && size == 0) message = "the file is empty";
         else if (at >= size) message = "the file is truncated: " + message;
         // The parser takes a NUL byte for the end of the text.
-        else if (stage_ == Stage::Done) message = "the file goes on after the session's object: " + describeByte(begin_[at]);
-        else if (begin_[at] == '\0') message = "invalid JSON: a NUL byte, which JSON text cannot hold";
+        else if (stage_ == Stage::Done) message = "the file goes on after the session's object: " + describeByte(bytes_.at(at));
+        else if (bytes_.at(at) == '\0') message = "invalid JSON: a NUL byte, which JSON text cannot hold";
         else message = "invalid JSON: " + message;
         throw Fault{at, currentPath(), message};
     }
 
     void checkComplete() const {
-        if (stage_ != Stage::Done) throw Fault{uint64_t(*cursor_ - begin_), "", "the file is truncated"};
+        if (stage_ != Stage::Done) throw Fault{cursor_.offset(), "", "the file is truncated"};
         // The parser stops at a NUL byte as if the text ended there, so what
-        // follows the session's object is checked here: white space only.
-        for (const char* p = begin_ + rootEnd_; p < end_; ++p) {
-            if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') continue;
-            throw Fault{uint64_t(p - begin_), "", "the file goes on after the session's object: " + describeByte(*p)};
+        // follows the session's object is checked here: white space only. The
+        // parser has read up to the end or to that byte, so it is held.
+        for (uint64_t at = rootEnd_; at < bytes_.size(); ++at) {
+            const char c = bytes_.at(at);
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+            throw Fault{at, "", "the file goes on after the session's object: " + describeByte(c)};
         }
     }
 
@@ -238,7 +248,7 @@ private:
         bool hasPendingKey = false;  // a member name read, its value not yet
     };
 
-    uint64_t offset() const { return uint64_t(*cursor_ - begin_); }
+    uint64_t offset() const { return cursor_.offset(); }
 
     [[noreturn]] void fault(uint64_t at, std::string jsonPath, std::string problem) const {
         throw Fault::after(at, std::move(jsonPath), std::move(problem));
@@ -307,7 +317,7 @@ private:
 
     void attach(const Node& n) {
         if (frames_.empty()) {  // a whole event
-            session_.events.push_back(convertEvent(arena_, ids_, n, eventIndex_));
+            sink_(convertEvent(arena_, ids_, n, eventIndex_));
             ++eventIndex_;
             arena_.clear();
             return;
@@ -339,11 +349,10 @@ private:
             if (!names.insert(arena_.strings[member.key]).second) duplicate(member);
     }
 
-    Session& session_;
     RuntimeIdNumbering ids_;
-    const char* begin_;
-    const char* end_;
-    const char** cursor_;
+    const SessionBytes& bytes_;
+    ByteCursor& cursor_;
+    EventSink sink_;
     Arena arena_;
     std::vector<Frame> frames_;
     Stage stage_ = Stage::BeforeRoot;
@@ -352,88 +361,100 @@ private:
     uint64_t rootEnd_ = 0;  // just past the top-level object's closing brace
 };
 
-std::pair<uint64_t, uint64_t> lineAndColumn(std::string_view text, uint64_t offset) {
-    offset = std::min<uint64_t>(offset, text.size());
-    uint64_t line = 1;
-    uint64_t lineStart = 0;
-    for (uint64_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return {line, offset - lineStart + 1};
-}
-
-}  // namespace
-
-Session parseSession(std::string_view json, const std::string& fileName) {
-    Session session;
-    const char* begin = json.data();
-    const char* cursor = begin;
-    SessionReader reader(session, begin, begin + json.size(), &cursor);
+// Reads `bytes` through, `reading` them from their file as the parser asks,
+// and hands each event to `sink`; gives the number of events.
+size_t readEvents(SessionBytes& bytes, bool reading, RuntimeIdRegistry& registry, const std::string& fileName,
+                  EventSink sink) {
+    ByteCursor cursor(bytes, reading);
+    SessionReader reader(registry, bytes, cursor, std::move(sink));
     try {
-        nlohmann::json::sax_parse(TrackedIterator(&cursor, begin + json.size()),
-                                  TrackedIterator(nullptr, begin + json.size()), &reader);
+        nlohmann::json::sax_parse(CursorIterator(&cursor), CursorIterator(nullptr), &reader);
         reader.checkComplete();
     } catch (const Fault& fault) {
-        auto [line, column] = lineAndColumn(json, fault.offset);
+        auto [line, column] = lineAndColumn(bytes, fault.offset);
         throw SessionFileError(fileName, fault.jsonPath, line, column, fault.offset, fault.problem);
     }
+    bytes.stopReading();
+    return reader.eventCount();
+}
+
+Session readWholeSession(SessionBytes& bytes, const std::string& fileName) {
+    Session session;
+    readEvents(bytes, true, session.runtimeIds, fileName,
+               [&](Event&& event) { session.events.push_back(std::move(event)); });
     return session;
 }
 
-namespace {
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// `sizeHint`: the length the file is expected to have, so that a regular file
-// is read into one buffer of its size.
-Session readWholeFile(std::FILE* file, const std::string& fileName, size_t sizeHint) {
-    auto cannotRead = [&](int error) {
-        return SessionFileError(fileName, "", 0, 0, 0,
-                                std::string("cannot read the file: ") + (error ? std::strerror(error) : "read error"));
-    };
-    // Read to the end whatever the size claims: a pipe, a terminal or a
-    // special file has no size, or one that is not its length.
-    std::string text(std::max<size_t>(sizeHint + 1, 64 * 1024), '\0');
-    size_t have = 0;
-    for (;;) {
-        if (have == text.size()) text.resize(text.size() * 2);
-        errno = 0;
-        const size_t n = std::fread(text.data() + have, 1, text.size() - have, file);
-        have += n;
-        if (n != 0) continue;
-        if (std::ferror(file)) throw cannotRead(errno);
-        break;
-    }
-    text.resize(have);
-    return parseSession(text, fileName);
-}
-
-}  // namespace
-
-Session readSession(std::FILE* file, const std::string& fileName) { return readWholeFile(file, fileName, 0); }
-
-Session loadSession(const std::string& path) {
+// The session file at `path`, open for reading, once it is known to be one
+// that can be read and not too long.
+OpenFile openSessionFile(const std::string& path, uint64_t maxBytes) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (std::filesystem::is_directory(status))
         throw SessionFileError(path, "", 0, 0, 0, "it is a folder, not a session file");
     errno = 0;
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    const std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
+    OpenFile file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         const int why = errno ? errno : error.value();
         throw SessionFileError(path, "", 0, 0, 0,
                                std::string("cannot open the file: ") + (why ? std::strerror(why) : "unknown error"));
     }
-    size_t sizeHint = 0;
+    // A file known to be too long is refused before any of it is read.
     if (std::filesystem::is_regular_file(status)) {
         const uintmax_t size = std::filesystem::file_size(path, error);
-        if (!error && size < uintmax_t(std::numeric_limits<size_t>::max() / 2)) sizeHint = size_t(size);
+        if (!error && size > maxBytes) throw SessionFileError(path, "", 0, 0, 0, tooLongProblem(maxBytes));
     }
-    return readWholeFile(file.get(), path, sizeHint);
+    return file;
+}
+
+}  // namespace
+
+CheckedSession::CheckedSession(std::unique_ptr<SessionBytes> bytes, std::string fileName)
+    : bytes_(std::move(bytes)), fileName_(std::move(fileName)) {
+    eventCount_ = readEvents(*bytes_, true, runtimeIds_, fileName_, [](Event&&) {});
+}
+
+CheckedSession::CheckedSession(CheckedSession&&) noexcept = default;
+CheckedSession& CheckedSession::operator=(CheckedSession&&) noexcept = default;
+CheckedSession::~CheckedSession() = default;
+
+void CheckedSession::forEachEvent(const std::function<void(const Event&)>& use) {
+    // The first reading registered every name the session holds, so this one
+    // finds each name's number and registers nothing. No raw number clashes
+    // with a name's, wherever in the file either stands: a name never takes
+    // a number used raw before it, and a raw number after it that is a
+    // name's was refused.
+    readEvents(*bytes_, false, runtimeIds_, fileName_, [&](Event&& event) { use(event); });
+}
+
+CheckedSession checkSessionFile(const std::string& path, uint64_t maxBytes) {
+    const OpenFile file = openSessionFile(path, maxBytes);
+    return CheckedSession(std::make_unique<SessionBytes>(file.get(), path, maxBytes), path);
+}
+
+CheckedSession checkSessionStream(std::FILE* file, const std::string& fileName, uint64_t maxBytes) {
+    return CheckedSession(std::make_unique<SessionBytes>(file, fileName, maxBytes), fileName);
+}
+
+Session loadSession(const std::string& path, uint64_t maxBytes) {
+    const OpenFile file = openSessionFile(path, maxBytes);
+    SessionBytes bytes(file.get(), path, maxBytes);
+    return readWholeSession(bytes, path);
+}
+
+Session readSession(std::FILE* file, const std::string& fileName, uint64_t maxBytes) {
+    SessionBytes bytes(file, fileName, maxBytes);
+    return readWholeSession(bytes, fileName);
+}
+
+Session parseSession(std::string_view json, const std::string& fileName) {
+    SessionBytes bytes(json);
+    return readWholeSession(bytes, fileName);
 }
 
 }  // namespace simhost

@@ -5,6 +5,7 @@
 
 #include <linux/capability.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -278,6 +279,37 @@ TEST_F(ReplayTool, DashReadsTheSessionFromStandardInput) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err.rfind("tracewell-replay: <stdin>:1:27: events[0].event: ", 0), 0u) << r.err;
     EXPECT_FALSE(fs::exists(traceFile()));
+}
+
+// Endless bad bytes, from a named pipe or from standard input, are refused at
+// the first: the tool stops reading there, so the writer is cut off long
+// before it is done, and nothing runs.
+TEST_F(ReplayTool, BadBytesThatNeverEndAreRefusedAtTheFirst) {
+    const fs::path fifo = work_ / "zeros.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Bounded, so that a tool that reads it all still ends; timed, so that one
+    // that never opens the named pipe cannot leave the writer waiting.
+    const std::string feed = "{ timeout 60 head -c 268435456 /dev/zero; echo $? >" + shellQuoted((work_ / "fed.txt").string()) + "; }";
+    const std::string tool = "TRACEWELL_STANDIN_TRACE=" + shellQuoted(traceFile().string()) + " " +
+                             shellQuoted(REPLAY_TOOL) + " --desktop " + shellQuoted(desktop().string()) +
+                             " --plugin " + shellQuoted(STANDIN_PLUGIN) + " ";
+    const std::string err = " 2>" + shellQuoted((work_ / "err.txt").string());
+    const struct {
+        std::string command;
+        std::string name;
+    } cases[] = {
+        {feed + " >" + shellQuoted(fifo.string()) + " & " + tool + shellQuoted(fifo.string()) + err + "; status=$?; wait; exit $status",
+         fifo.string()},
+        {feed + " | " + tool + "-" + err, "<stdin>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(runAsUser(c.command), 2) << c.name;
+        EXPECT_EQ(readFile(work_ / "err.txt"),
+                  "tracewell-replay: " + c.name + ":1:1: invalid JSON: a NUL byte, which JSON text cannot hold\n");
+        EXPECT_NE(readFile(work_ / "fed.txt"), "0\n") << c.name << ": the whole feed was read";
+        EXPECT_FALSE(fs::exists(traceFile()));
+        EXPECT_FALSE(fs::exists(desktop()));
+    }
 }
 
 TEST_F(ReplayTool, VersionIsTheProjectVersion) {

@@ -20,7 +20,10 @@
 #       both logs whole under Wine, byte for byte the native logs, and a path
 #       longer than the plug-in asks for is named by the replay tool;
 #   (k) a named pipe where a log should be: the replay ends, that log loses
-#       its blocks and the other log gets them.
+#       its blocks and the other log gets them;
+#   (l) a session through standard input under Wine writes the same logs as
+#       from its file, and endless NUL bytes through it are refused at the
+#       first, the writer cut off.
 #
 # Usage: tests/windows/run.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 # Prints "ok - ..." or "FAIL - ..." per check and ends with "N passed, N failed";
@@ -555,5 +558,31 @@ else
   fail "a named pipe as the JavaScript log under Wine (status $status, VBScript blocks ${vb_blocks:-none}): $(grep -a 'tracewell-replay' "$work/fifo.err" | head -3)"
 fi
 rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
+
+# ---------------------------------------------------------------- (l) the session through standard input
+# The 2,000-event session of (g) spans several of the reader's chunks; its
+# logs from the file are there to compare with.
+if [ -s "$work/concurrent/alone/TracewellJS.log" ]; then
+  rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
+  if (cd "$win_bin" && replayed runwine ./tracewell-replay.exe - <"$work/concurrent/session.json") >/dev/null &&
+     same_logs "$work/concurrent/alone" "$desktop"; then
+    pass "a session through standard input under Wine writes the logs its file does"
+  else
+    fail "a session through standard input under Wine writes the logs its file does"
+  fi
+else
+  fail "logs of the 2,000-event session from its file, to compare standard input with"
+fi
+rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
+{ head -c 268435456 /dev/zero; echo $? >"$work/fed.txt"; } |
+  (cd "$win_bin" && wine ./tracewell-replay.exe - >/dev/null 2>"$work/zeros.err")
+zeros_status=$?
+if [ $zeros_status -eq 2 ] && [ "$(cat "$work/fed.txt")" != 0 ] && [ ! -e "$desktop/TracewellJS.log" ] &&
+   tr -d '\r' <"$work/zeros.err" | grep -qxF 'tracewell-replay: <stdin>:1:1: invalid JSON: a NUL byte, which JSON text cannot hold'; then
+  pass "endless NUL bytes through standard input under Wine are refused at the first"
+else
+  fail "endless NUL bytes through standard input under Wine are refused at the first (status $zeros_status, writer's $(cat "$work/fed.txt"))"
+  head -c 300 "$work/zeros.err" | sed 's/^/  /'
+fi
 
 finish

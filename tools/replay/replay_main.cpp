@@ -3,8 +3,10 @@
 // writes its two logs.
 //
 // Everything that can be wrong with the input is found before the plug-in is
-// touched: the whole session is read first, so a bad file delivers no event
-// and leaves the logs alone.
+// touched: the whole session is read and checked first, so a bad file
+// delivers no event and leaves the logs alone. Only its bytes are kept; each
+// event is built again from them as it is delivered, so a long session never
+// holds more than one event's model.
 //
 // The plug-in says nothing when a block is lost, as it must inside the host.
 // The tool can tell: it counts the blocks each log gained against the events
@@ -140,15 +142,15 @@ int main(int argc, char** argv) {
 
     const bool fromStandardInput = *line.session == "-";
     const std::string sessionName = fromStandardInput ? standardInputName : *line.session;
-    simhost::Session session;
+    std::optional<simhost::CheckedSession> session;
     try {
         if (fromStandardInput) {
 #ifdef _WIN32
             _setmode(_fileno(stdin), _O_BINARY);  // the bytes as they are: no CR LF folding, no end at ^Z
 #endif
-            session = simhost::readSession(stdin, sessionName);
+            session = simhost::checkSessionStream(stdin, sessionName);
         } else {
-            session = simhost::loadSession(sessionName);
+            session = simhost::checkSessionFile(sessionName);
         }
     } catch (const simhost::SessionFileError& error) {
         complain(error.what());
@@ -184,15 +186,13 @@ int main(int argc, char** argv) {
     const replay::LogWatch logs[] = {replay::LogWatch(replay::Log::JavaScript),
                                      replay::LogWatch(replay::Log::VBScript)};
     size_t expectedBlocks = 0;
-    for (const simhost::Event& event : session.events)
-        if (event.id != replay::notifyEvent) ++expectedBlocks;
-    const std::vector<replay::RuleDrop> drops = replay::ruleDrops(session);
+    std::vector<replay::RuleDrop> drops;
 
     size_t violations = 0;
     std::string firstViolation;
     simhost::CutPaths cutPaths;
     {
-        simhost::SimHost host(session.runtimeIds);
+        simhost::SimHost host(session->runtimeIds());
         host.setCallLog(false);  // a long session would otherwise keep every call
         const int32_t started =
             host.callPluginMain(pluginMain, hostnames::interfaceCaller, hostnames::startupSelector);
@@ -200,15 +200,21 @@ int main(int argc, char** argv) {
             complain("the plug-in " + pluginPath + " refused to start (result " + std::to_string(started) + ")");
             return exitPluginFailed;
         }
-        for (const simhost::Event& event : session.events) host.deliver(event);
+        size_t place = 0;
+        session->forEachEvent([&](const simhost::Event& event) {
+            if (event.id != replay::notifyEvent) ++expectedBlocks;
+            if (const auto rule = replay::ruleDrop(event)) drops.push_back({place, event.id, *rule});
+            ++place;
+            host.deliver(event);
+        });
         host.callPluginMain(pluginMain, hostnames::interfaceCaller, hostnames::shutdownSelector);
         violations = host.violations().size();
         if (violations) firstViolation = host.violations().front();
         cutPaths = host.cutPaths();
     }
 
-    std::printf("Replayed %zu event%s from %s.\n", session.events.size(),
-                session.events.size() == 1 ? "" : "s", sessionName.c_str());
+    std::printf("Replayed %zu event%s from %s.\n", session->eventCount(),
+                session->eventCount() == 1 ? "" : "s", sessionName.c_str());
     if (auto desktop = replay::desktopFolder()) {
         replay::printText("JavaScript log: " + *desktop + pathSeparator + "TracewellJS.log\n");
         replay::printText("VBScript log:   " + *desktop + pathSeparator + "TracewellVB.log\n");
@@ -237,7 +243,7 @@ int main(int argc, char** argv) {
         whole = whole && tally.whole;
     }
     std::printf("%s.\n", written.c_str());
-    if (!drops.empty()) complain(replay::ruleDropsText(drops, expectedBlocks, session.runtimeIds));
+    if (!drops.empty()) complain(replay::ruleDropsText(drops, expectedBlocks, session->runtimeIds()));
     for (const std::string& shortfall : shortfalls) complain(shortfall);
     return whole ? exitDone : exitBlocksMissing;
 }

@@ -107,14 +107,9 @@ std::string idText(TypeId id, const simhost::RuntimeIdRegistry& runtimeIds) {
 
 }  // namespace
 
-std::vector<RuleDrop> ruleDrops(const simhost::Session& session) {
-    std::vector<RuleDrop> drops;
-    for (size_t i = 0; i < session.events.size(); ++i) {
-        const simhost::Event& event = session.events[i];
-        if (event.id == notifyEvent || !event.descriptor) continue;
-        if (Verdict verdict = walkDescriptor(&*event.descriptor, 1)) drops.push_back({i, event.id, *verdict});
-    }
-    return drops;
+std::optional<DropRule> ruleDrop(const simhost::Event& event) {
+    if (event.id == notifyEvent || !event.descriptor) return std::nullopt;
+    return walkDescriptor(&*event.descriptor, 1);
 }
 
 std::string ruleText(DropRule rule) {

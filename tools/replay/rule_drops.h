@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,12 @@ struct RuleDrop {
     DropRule rule;  // the first the plug-in meets in its walk
 };
 
-// Every event of `session` that the plug-in drops by rule, in order. Follows
-// the plug-in's walk: the event's descriptor at level 1, keys in order, each
-// key's value found as the host finds it (the first of equal keys), nested
-// values one level deeper. Events the plug-in may still lose for reasons no
-// model shows (memory running out) are not counted here.
-std::vector<RuleDrop> ruleDrops(const simhost::Session& session);
+// The rule by which the plug-in drops `event`, if any: the first it meets in
+// its walk, which starts with the event's descriptor at level 1, takes keys
+// in order, each key's value as the host finds it (the first of equal keys),
+// and nested values one level deeper. Events the plug-in may still lose for
+// reasons no model shows (memory running out) are not counted here.
+std::optional<DropRule> ruleDrop(const simhost::Event& event);
 
 // "nests values past 64 levels" and the like: what the rule says of an event.
 std::string ruleText(DropRule rule);

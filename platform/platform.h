@@ -26,6 +26,20 @@ inline std::optional<std::string_view> fallbackFolder() {
 // The separator between a folder and a file name.
 char pathSeparator();
 
+// The folder of both logs, its separator included: the desktop; when it
+// cannot be found, fallbackFolder(), and none where there is no such folder,
+// so that the logs are not written. The plug-in asks once per event (the
+// shell's lookup is not free); the tools ask it to find the logs where the
+// plug-in puts them.
+inline std::optional<std::string> logFolder() {
+    if (std::optional<std::string> desktop = desktopFolder()) {
+        *desktop += pathSeparator();
+        return desktop;
+    }
+    if (const std::optional<std::string_view> fallback = fallbackFolder()) return std::string(*fallback);
+    return std::nullopt;
+}
+
 // A log's path in the form the system opens it by (UTF-16 on Windows), made
 // before any block is appended: once the first of an event's two blocks is
 // on disk, nothing may be left that could fail for want of memory.

@@ -75,7 +75,7 @@ bool recordEvent(TypeId event, DescriptorHandle descriptor) {
     // nothing is left that could throw before the second is.
     const std::string_view jsBlock = (form ? *form : out.js).finish();
     const std::string_view vbBlock = out.vb.finish();
-    const std::optional<std::string> folder = logFolder();
+    const std::optional<std::string> folder = platform::logFolder();
     // Logs with no folder to go to, or that cannot be written, lose their
     // blocks; nobody is told.
     if (folder) {

@@ -22,6 +22,7 @@
 #include "simhost/session_bytes.h"
 #include "simhost/session_convert.h"
 #include "simhost/session_tree.h"
+#include "sysio/files.h"
 
 namespace simhost {
 
@@ -385,31 +386,29 @@ Session readWholeSession(SessionBytes& bytes, const std::string& fileName) {
     return session;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+using sysio::OpenFile;
 
 // The session file at `path`, open for reading, once it is known to be one
 // that can be read and not too long.
 OpenFile openSessionFile(const std::string& path, uint64_t maxBytes) {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const std::filesystem::path file = sysio::fsPath(path);
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
     if (std::filesystem::is_directory(status))
         throw SessionFileError(path, "", 0, 0, 0, "it is a folder, not a session file");
     errno = 0;
-    OpenFile file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+    OpenFile opened(sysio::openFile(path, "rb"));
+    if (!opened) {
         const int why = errno ? errno : error.value();
         throw SessionFileError(path, "", 0, 0, 0,
                                std::string("cannot open the file: ") + (why ? std::strerror(why) : "unknown error"));
     }
     // A file known to be too long is refused before any of it is read.
     if (std::filesystem::is_regular_file(status)) {
-        const uintmax_t size = std::filesystem::file_size(path, error);
+        const uintmax_t size = std::filesystem::file_size(file, error);
         if (!error && size > maxBytes) throw SessionFileError(path, "", 0, 0, 0, tooLongProblem(maxBytes));
     }
-    return file;
+    return opened;
 }
 
 }  // namespace

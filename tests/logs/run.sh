@@ -73,9 +73,76 @@ tool_checks() {
   version=$("$replay" --version | awk '{ print $2 }')
   [ "$("$logs" --version)" = "tracewell-logs $version" ] && pass "--version prints the project's version" \
     || fail "--version prints \"tracewell-logs $version\": $("$logs" --version)"
-  "$logs" --help | grep -q '^usage: tracewell-logs list LOG' && pass "--help prints the usage" || fail "--help prints the usage"
+  "$logs" --help | grep -q '^usage: tracewell-logs list \[LOG\]' && pass "--help prints the usage" || fail "--help prints the usage"
 
   local log=$work/collapse-session/TracewellJS.log
+  # A command's own help: its usage line and its part of the help, not the others'.
+  local command_help
+  for command_help in "list|-h" "check|--help" "session|--help" "script|--lang js --help"; do
+    # shellcheck disable=SC2086
+    "$logs" ${command_help%%|*} ${command_help#*|} "$log" >"$work/help.txt" 2>&1
+    local status=$? other
+    other=$(grep -cE '^  (list|check|session|script) LOG' "$work/help.txt")
+    if [ $status -eq 0 ] && grep -q "^usage: tracewell-logs ${command_help%%|*} " "$work/help.txt" &&
+       grep -q "^  ${command_help%%|*} LOG" "$work/help.txt" && [ "$other" -eq 1 ]; then
+      pass "${command_help%%|*} ${command_help#*|} explains ${command_help%%|*} alone"
+    else
+      fail "${command_help%%|*} ${command_help#*|} explains ${command_help%%|*} alone (status $status): $(head -3 "$work/help.txt")"
+    fi
+  done
+  # The spellings of one command line: each prints what the plain one prints.
+  local spellings=(
+    "script --lang js|script --lang=js|script --lang JS|script --lang=JavaScript"
+    "script --lang vb|script --lang vbs|script --lang=VBS|script --lang VBScript"
+    "script --lang py|script --lang=py|script --lang Python"
+    "session --events 3-5 --last 2|session --events=3-5 --last=2"
+  )
+  local entry plain spelling
+  for entry in "${spellings[@]}"; do
+    plain=${entry%%|*}
+    # shellcheck disable=SC2086
+    "$logs" $plain "$log" >"$work/plain.txt" 2>/dev/null
+    IFS='|' read -r -a spelled <<<"${entry#*|}"
+    for spelling in "${spelled[@]}"; do
+      # shellcheck disable=SC2086
+      "$logs" $spelling "$log" >"$work/spelled.txt" 2>"$work/stderr.txt"
+      status=$?
+      if [ $status -eq 0 ] && [ -s "$work/plain.txt" ] && cmp -s "$work/plain.txt" "$work/spelled.txt"; then
+        pass "$spelling is $plain"
+      else
+        fail "$spelling is $plain (status $status: $(head -c 200 "$work/stderr.txt"))"
+      fi
+    done
+  done
+  # Without a LOG, the logs where the plug-in writes them: the JavaScript log,
+  # else the VBScript log, named on standard error; standard output as for
+  # the log named.
+  mkdir -p "$work/desktop-vb" "$work/desktop-none"
+  cp "$work/collapse-session/TracewellVB.log" "$work/desktop-vb/"
+  local found
+  for found in "collapse-session|TracewellJS.log|list" "collapse-session|TracewellJS.log|script --lang py" \
+               "desktop-vb|TracewellVB.log|check"; do
+    IFS='|' read -r folder file command <<<"$found"
+    # shellcheck disable=SC2086
+    "$logs" $command "$work/$folder/$file" >"$work/plain.txt" 2>/dev/null
+    # shellcheck disable=SC2086
+    XDG_DESKTOP_DIR=$work/$folder "$logs" $command >"$work/found.txt" 2>"$work/stderr.txt"
+    status=$?
+    if [ $status -eq 0 ] && cmp -s "$work/plain.txt" "$work/found.txt" &&
+       [ "$(cat "$work/stderr.txt")" = "tracewell-logs: reading $work/$folder/$file" ]; then
+      pass "$command without a LOG reads $file on the desktop and names it on standard error"
+    else
+      fail "$command without a LOG reads $file on the desktop (status $status): $(head -c 300 "$work/stderr.txt")"
+    fi
+  done
+  XDG_DESKTOP_DIR=$work/desktop-none "$logs" list >"$work/found.txt" 2>"$work/stderr.txt"
+  status=$?
+  if [ $status -eq 2 ] && [ ! -s "$work/found.txt" ] &&
+     grep -qF "neither $work/desktop-none/TracewellJS.log nor $work/desktop-none/TracewellVB.log exists" "$work/stderr.txt"; then
+    pass "without a LOG and with no log on the desktop: exit 2, both paths named"
+  else
+    fail "without a LOG and with no log on the desktop (status $status): $(head -c 300 "$work/stderr.txt")"
+  fi
   : > "$work/empty.log"
   printf 'Dim x\r\n' > "$work/foreign.log"
   # Each: what is wrong, then the arguments; exit 2, a message, nothing written.
@@ -86,7 +153,7 @@ tool_checks() {
     "a log of another program|script --lang js $work/foreign.log"
     "no command|"
     "an unknown command|lst $log"
-    "no log|check"
+    "no log, and none on the desktop|check"
     "two logs|list $log $log"
     "script without --lang|script $log"
     "an unknown language|script --lang cs $log"
@@ -96,6 +163,7 @@ tool_checks() {
     "--events x|session --events x $log"
     "--last 0|session --last 0 $log"
     "--last without its value|session $log --last"
+    "a value given to a switch|session --collapse=yes $log"
     "--skip of an empty id|session --skip Mk,,SetV $log"
     "an option of another command|list --params $log"
     "the VBScript log without its JavaScript log|session $work/alone/TracewellVB.log"
@@ -108,7 +176,7 @@ tool_checks() {
     argv=${entry#*|}
     rm -f "$work/out.txt"
     # shellcheck disable=SC2086
-    "$logs" $argv -o "$work/out.txt" > "$work/stdout.txt" 2> "$work/stderr.txt"
+    XDG_DESKTOP_DIR=$work/desktop-none "$logs" $argv -o "$work/out.txt" > "$work/stdout.txt" 2> "$work/stderr.txt"
     status=$?
     if [ "$status" -eq 2 ] && [ -s "$work/stderr.txt" ] && [ ! -s "$work/stdout.txt" ] && [ ! -e "$work/out.txt" ]; then
       pass "$what: exit 2, a message, nothing written"

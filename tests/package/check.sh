@@ -2,8 +2,11 @@
 # Checks the Windows package that `cmake --build --preset windows --target
 # package` writes:
 #   - it is named after the project's version, Tracewell-<version>-win64.zip;
-#   - it holds exactly the plug-in, the replay tool (and the log tool when the
-#     build has it) and the install guide, in one folder, and no test program;
+#   - it holds exactly the plug-in, the replay tool, the log tool, the sample
+#     session and the install guide, in one folder, and no test program;
+#   - the guide and README's table of the package name every file in it, and
+#     README's table no other; the guide says how to replay the sample into a
+#     folder of its own;
 #   - its Tracewell.8li is byte for byte the DLL the Wine checks ran, and it
 #     and the programs carry no debug sections;
 #   - the guide is ASCII with CR LF line ends.
@@ -50,10 +53,8 @@ else
 fi
 
 # ---------------------------------------------------------------- contents
-expected=("$name/INSTALL.txt" "$name/Tracewell.8li" "$name/tracewell-replay.exe")
-if [ -f "$build/bin/tracewell-logs.exe" ]; then
-  expected+=("$name/tracewell-logs.exe")
-fi
+expected=("$name/INSTALL.txt" "$name/Tracewell.8li" "$name/tracewell-replay.exe" "$name/tracewell-logs.exe"
+  "$name/sample-session.json")
 listed=$(cmake -E tar tf "$zip" | grep -v '/$' | LC_ALL=C sort)
 wanted=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
 if [ "$listed" = "$wanted" ]; then
@@ -78,6 +79,12 @@ elif cmp -s "$tested" "$unpacked/Tracewell.8li"; then
   pass "Tracewell.8li is byte for byte the DLL the Wine checks ran"
 else
   fail "Tracewell.8li is byte for byte the DLL the Wine checks ran ($(cmp "$tested" "$unpacked/Tracewell.8li" 2>&1 | head -1))"
+fi
+
+if cmp -s "$repo/examples/sample-session.json" "$unpacked/sample-session.json"; then
+  pass "sample-session.json is examples/sample-session.json"
+else
+  fail "sample-session.json is examples/sample-session.json"
 fi
 
 for program in "${expected[@]}"; do
@@ -109,6 +116,32 @@ elif ! grep -qF "Tracewell $version" "$guide"; then
   fail "INSTALL.txt names version $version"
 else
   pass "INSTALL.txt is ASCII with CR LF line ends and names version $version"
+fi
+
+# The files as the guide's "In this package" list and README's table name
+# them: each line that starts with a file name, two blanks in (the guide) or
+# in the first cell (README, the table after "The package holds").
+files=$(printf '%s\n' "${expected[@]#"$name/"}" | LC_ALL=C sort)
+guide_files=$(tr -d '\r' <"$guide" | sed -n '/^In this package/,/^[A-Z].*[a-z]$/p' |
+  sed -n 's/^  \([A-Za-z][A-Za-z0-9._-]*\.[a-z0-9]*\)  .*/\1/p' | LC_ALL=C sort)
+readme_files=$(awk '/^The package holds one folder/ { inside = 1 } /^`cmake --install/ { inside = 0 } inside' "$repo/README.md" |
+  sed -n 's/^| `\([^`]*\)` |.*/\1/p' | LC_ALL=C sort)
+if [ "$guide_files" = "$files" ]; then
+  pass "INSTALL.txt lists the package's files as they are"
+else
+  fail "INSTALL.txt lists the package's files as they are"
+  diff <(echo "$files") <(echo "$guide_files") | sed 's/^/  /'
+fi
+if [ "$readme_files" = "$files" ]; then
+  pass "README lists the package's files as they are"
+else
+  fail "README lists the package's files as they are"
+  diff <(echo "$files") <(echo "$readme_files") | sed 's/^/  /'
+fi
+if tr -d '\r' <"$guide" | grep -qE '^  tracewell-replay\.exe --desktop [^ ]+ sample-session\.json$'; then
+  pass "INSTALL.txt says how to replay the sample session into a folder of its own"
+else
+  fail "INSTALL.txt says how to replay the sample session into a folder of its own"
 fi
 
 finish

@@ -23,7 +23,15 @@
 #       its blocks and the other log gets them;
 #   (l) a session through standard input under Wine writes the same logs as
 #       from its file, and endless NUL bytes through it are refused at the
-#       first, the writer cut off.
+#       first, the writer cut off;
+#   (m) both tools on paths the ANSI code page cannot spell, with blanks: the
+#       log given, -o, the session file; /? and -h; the spellings of --lang;
+#       a command's own help; with no LOG, the log on the desktop, named on
+#       standard error; both tools' lines end alike;
+#   (n) tracewell-replay.exe --desktop DIR writes the logs into DIR (absolute,
+#       relative, outside the ANSI code page), byte for byte the native logs,
+#       and nothing onto the Wine user's desktop; the install guide's own
+#       command does the same with the package's files.
 #
 # Usage: tests/windows/run.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 # Prints "ok - ..." or "FAIL - ..." per check and ends with "N passed, N failed";
@@ -583,6 +591,157 @@ if [ $zeros_status -eq 2 ] && [ "$(cat "$work/fed.txt")" != 0 ] && [ ! -e "$desk
 else
   fail "endless NUL bytes through standard input under Wine are refused at the first (status $zeros_status, writer's $(cat "$work/fed.txt"))"
   head -c 300 "$work/zeros.err" | sed 's/^/  /'
+fi
+
+# ---------------------------------------------------------------- (m) both tools on any Windows path
+# wine_utf8 ARGS...: a Wine run in the C.UTF-8 locale (its ANSI code page is
+# 1252, which spells é but not the Polish, Japanese or emoji names).
+wine_utf8() { LC_ALL=C.UTF-8 wine "$@"; }
+if [ ! -s "$moved_native/TracewellJS.log" ]; then
+  fail "native logs of $moved_name for the path checks"
+else
+  for folder in 'Logs été' 'Łódź dir' '日本 logs' '😀 emoji x'; do
+    dir=$work/any-path/$folder
+    mkdir -p "$dir/out"
+    cp "$moved_native/TracewellJS.log" "$moved_native/TracewellVB.log" "$dir/"
+    cp "$moved_session" "$dir/session $folder.json"
+    wdir=$(LC_ALL=C.UTF-8 winepath -w "$dir" 2>>"$work/wine.log")
+    problems=()
+    # The log given, by its absolute Windows path.
+    for command in "list TracewellJS.log" "check TracewellVB.log" "session TracewellVB.log"; do
+      "$native_bin/tracewell-logs" ${command% *} "$dir/${command#* }" >"$work/any.native" 2>/dev/null
+      native_status=$?
+      wine_utf8 "$win_bin/tracewell-logs.exe" ${command% *} "$wdir\\${command#* }" >"$work/any.wine" 2>"$work/any.err"
+      wine_status=$?
+      if [ $wine_status -ne $native_status ] || [ ! -s "$work/any.wine" ] || ! cmp -s "$work/any.native" "$work/any.wine"; then
+        problems+=("$command: status $wine_status, $(tr -d '\r' <"$work/any.err" | head -c 200)")
+      fi
+    done
+    # -o into a file of such a name.
+    "$native_bin/tracewell-logs" script --lang py "$dir/TracewellJS.log" >"$work/any.native" 2>/dev/null
+    wine_utf8 "$win_bin/tracewell-logs.exe" script --lang py -o "$wdir\\out\\steps $folder.py" "$wdir\\TracewellJS.log" 2>"$work/any.err"
+    wine_status=$?
+    [ $wine_status -eq 0 ] && cmp -s "$work/any.native" "$dir/out/steps $folder.py" ||
+      problems+=("-o: status $wine_status, $(tr -d '\r' <"$work/any.err" | head -c 200)")
+    # The session file, replayed into a folder of such a name.
+    (cd "$win_bin" && wine_utf8 ./tracewell-replay.exe --desktop "$wdir\\out\\desk $folder" "$wdir\\session $folder.json" >"$work/any.out" 2>"$work/any.err")
+    wine_status=$?
+    differences=$(same_logs "$moved_native" "$dir/out/desk $folder") || problems+=("replay of the session file:$differences")
+    # 3: the session holds events the plug-in drops on purpose, as in (c).
+    [ $wine_status -eq 0 ] || [ $wine_status -eq 3 ] ||
+      problems+=("replay: status $wine_status, $(tr -d '\r' <"$work/any.err" | head -c 200)")
+    grep -aqxF "JavaScript log: $wdir\\out\\desk $folder\\TracewellJS.log" "$work/any.out" ||
+      problems+=("the replay names the folder: $(grep -a '^JavaScript log' "$work/any.out")")
+    if [ ${#problems[@]} -eq 0 ]; then
+      pass "a path with '$folder' under Wine: the log given, -o and the session file, as the native tools do"
+    else
+      fail "a path with '$folder' under Wine: $(IFS=';'; echo "${problems[*]}")"
+    fi
+  done
+fi
+
+# Help, the spellings of --lang, a command's help; the outputs as the native tool's.
+problems=()
+for program in tracewell-logs tracewell-replay; do
+  for switch in '/?' -h --help; do
+    (cd "$win_bin" && wine "./$program.exe" "$switch" >"$work/help.out" 2>"$work/help.err")
+    status=$?
+    { [ $status -eq 0 ] && head -1 "$work/help.out" | grep -q "^usage: $program "; } ||
+      problems+=("$program $switch: status $status, $(head -c 100 "$work/help.out")")
+  done
+done
+(cd "$win_bin" && wine ./tracewell-logs.exe script --help >"$work/help.out" 2>&1)
+head -1 "$work/help.out" | grep -q '^usage: tracewell-logs script ' && ! grep -q '^  list LOG' "$work/help.out" ||
+  problems+=("script --help: $(head -c 100 "$work/help.out")")
+sample_native=$work/native/examples_sample-session.json
+for lang in "js|--lang=js" "js|--lang JS" "vb|--lang vbs" "vb|--lang=VBS"; do
+  "$native_bin/tracewell-logs" script --lang "${lang%%|*}" "$sample_native/TracewellJS.log" >"$work/lang.native" 2>/dev/null
+  # shellcheck disable=SC2086
+  (cd "$sample_native" && wine "$win_bin/tracewell-logs.exe" script ${lang#*|} TracewellJS.log >"$work/lang.wine" 2>"$work/lang.err")
+  status=$?
+  [ $status -eq 0 ] && [ -s "$work/lang.native" ] && cmp -s "$work/lang.native" "$work/lang.wine" ||
+    problems+=("script ${lang#*|}: status $status, $(tr -d '\r' <"$work/lang.err" | head -c 100)")
+done
+if [ ${#problems[@]} -eq 0 ]; then
+  pass "under Wine: /?, -h and --help print the help of both tools; script --help explains script; --lang=js, --lang JS, vbs"
+else
+  fail "under Wine: help switches and --lang spellings: $(IFS=';'; echo "${problems[*]}")"
+fi
+
+# No LOG: the log on the Wine user's desktop, found as the plug-in finds it,
+# named on standard error; standard output is the command's alone.
+rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
+cp "$sample_native/TracewellJS.log" "$sample_native/TracewellVB.log" "$desktop/"
+"$native_bin/tracewell-logs" list "$desktop/TracewellJS.log" >"$work/found.native"
+(cd "$win_bin" && wine ./tracewell-logs.exe list >"$work/found.wine" 2>"$work/found.err")
+status=$?
+named=$(sed -n 's/^tracewell-logs: reading //p' "$work/found.err")
+named_unix=$(winepath -u "$named" 2>/dev/null)
+if [ $status -eq 0 ] && cmp -s "$work/found.native" "$work/found.wine" && [ -n "$named" ] &&
+   [ "$(wc -l <"$work/found.err")" -eq 1 ] && cmp -s "$named_unix" "$desktop/TracewellJS.log"; then
+  pass "tracewell-logs.exe list with no LOG reads the desktop's log and names it on standard error ($named)"
+else
+  fail "tracewell-logs.exe list with no LOG reads the desktop's log (status $status, named '$named'): $(head -c 200 "$work/found.err")"
+fi
+rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
+
+# Both tools end their lines alike: LF alone, as on every system.
+(cd "$win_bin" && wine ./tracewell-replay.exe --desktop "$(winepath -w "$work/line-ends")" "$(winepath -w "$repo/examples/sample-session.json")" >"$work/ends.replay" 2>&1)
+(cd "$win_bin" && wine ./tracewell-logs.exe list "$(winepath -w "$work/line-ends")\\missing.log" >"$work/ends.logs" 2>&1)
+(cd "$win_bin" && wine ./tracewell-logs.exe list "$(winepath -w "$work/line-ends")\\TracewellJS.log" >>"$work/ends.logs" 2>&1)
+if [ -s "$work/ends.replay" ] && [ -s "$work/ends.logs" ] && ! grep -q $'\r' "$work/ends.replay" "$work/ends.logs"; then
+  pass "tracewell-replay.exe and tracewell-logs.exe end their lines alike: LF, on standard output and standard error"
+else
+  fail "both tools end their lines alike (CRs: replay $(tr -cd '\r' <"$work/ends.replay" | wc -c), logs $(tr -cd '\r' <"$work/ends.logs" | wc -c))"
+fi
+
+# ---------------------------------------------------------------- (n) --desktop on Windows
+# The logs land in the folder named, byte for byte the native logs, and the
+# Wine user's desktop stays empty: the plug-in is answered, nothing is set.
+rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
+mkdir -p "$work/desktops/here"
+desktop_cases=(
+  "an absolute|$(LC_ALL=C.UTF-8 winepath -w "$work/desktops" 2>/dev/null)\\Łódź 日本 😀|$work/desktops/Łódź 日本 😀"
+  "a relative|replayed here|$work/desktops/here/replayed here"
+)
+for entry in "${desktop_cases[@]}"; do
+  IFS='|' read -r what dir unix_dir <<<"$entry"
+  (cd "$work/desktops/here" && wine_utf8 "$win_bin/tracewell-replay.exe" --desktop "$dir" "$(winepath -w "$repo/examples/sample-session.json")" >"$work/desk.out" 2>"$work/desk.err")
+  status=$?
+  problems=()
+  [ $status -eq 0 ] || problems+=("status $status: $(tr -d '\r' <"$work/desk.err" | head -c 200)")
+  differences=$(same_logs "$sample_native" "$unix_dir") || problems+=("logs:$differences")
+  [ -e "$desktop/TracewellJS.log" ] || [ -e "$desktop/TracewellVB.log" ] && problems+=("the Wine user's desktop got a log")
+  named=$(sed -n 's/^JavaScript log: //p' "$work/desk.out")
+  [ "$(winepath -u "$named" 2>/dev/null)" = "$unix_dir/TracewellJS.log" ] || problems+=("the replay names '$named'")
+  if [ ${#problems[@]} -eq 0 ]; then
+    pass "tracewell-replay.exe --desktop with $what folder under Wine: the logs there, byte for byte the native ones, none on the user's desktop"
+  else
+    fail "tracewell-replay.exe --desktop with $what folder under Wine: $(IFS=';'; echo "${problems[*]}")"
+  fi
+  rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
+done
+
+# The install guide's command, as it stands there, in a folder of the
+# package's files.
+guide=$(dirname "$win_bin")/packaging/INSTALL.txt
+guide_command=$(tr -d '\r' <"$guide" 2>/dev/null | sed -n 's/^  \(tracewell-replay\.exe --desktop .*sample-session\.json\)$/\1/p' | head -1)
+unpacked=$work/guide/Tracewell
+mkdir -p "$unpacked"
+cp "$win_bin/Tracewell.8li" "$win_bin/tracewell-replay.exe" "$win_bin/tracewell-logs.exe" "$repo/examples/sample-session.json" "$unpacked/"
+guide_folder=$(awk '{ print $3 }' <<<"$guide_command")
+if [ -z "$guide_command" ]; then
+  fail "the install guide ($guide) gives a --desktop replay of the sample session"
+else
+  # shellcheck disable=SC2086
+  (cd "$unpacked" && wine $guide_command >/dev/null 2>"$work/guide.err")
+  status=$?
+  if [ $status -eq 0 ] && same_logs "$sample_native" "$unpacked/$guide_folder" >/dev/null &&
+     [ ! -e "$desktop/TracewellJS.log" ] && [ ! -e "$desktop/TracewellVB.log" ]; then
+    pass "the install guide's command '$guide_command' writes the sample's logs into $guide_folder, none on the desktop"
+  else
+    fail "the install guide's command '$guide_command' (status $status): $(tr -d '\r' <"$work/guide.err" | head -c 200)"
+  fi
 fi
 
 finish

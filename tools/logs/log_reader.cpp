@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
-#include <sys/stat.h>
+
+#include "sysio/files.h"
 
 namespace logs {
 
@@ -72,10 +73,9 @@ std::string siblingLog(const std::string& path, Language language) {
 }
 
 LogReader::LogReader(const std::string& path) : path_(path), buffer_(chunkSize) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        throw LogError{path + ": it is a folder, not a log"};
-    file_ = std::fopen(path.c_str(), "rb");
+    if (sysio::isFolder(path)) throw LogError{path + ": it is a folder, not a log"};
+    errno = 0;
+    file_ = sysio::openFile(path, "rb");
     if (!file_) throw LogError{path + ": cannot open the log: " + std::strerror(errno)};
     if (!fill() || end_ == 0) throw LogError{path + ": the log is empty"};
     // Room for a header in UTF-16 after a byte-order mark.

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
+#include <optional>
+#include <utility>
 
+#include "platform/platform.h"
 #include "simhost/session_file.h"
+#include "sysio/command_line.h"
+#include "sysio/files.h"
+#include "sysio/text_out.h"
 #include "tools/logs/block_batches.h"
 #include "tools/logs/block_parse.h"
 #include "tools/logs/block_render.h"
@@ -28,28 +30,38 @@ namespace {
 
 using namespace logs;
 
-const char* const usage =
-    "usage: tracewell-logs list LOG\n"
-    "       tracewell-logs check LOG\n"
-    "       tracewell-logs session [SELECT] [-o FILE] LOG\n"
-    "       tracewell-logs script --lang js|vb|py [SELECT] [--params] [-o FILE] LOG\n"
-    "       tracewell-logs --help | --version\n";
+// Each command's line of the usage and its part of the help.
+struct CommandHelp {
+    const char* name;
+    const char* usage;
+    const char* about;
+    bool selects;  // takes SELECT and -o
+};
 
-const char* const help =
-    "Reads the logs Tracewell writes (TracewellJS.log, TracewellVB.log).\n"
-    "\n"
-    "  list LOG      one line per block: its index (from 1), the event's id text,\n"
-    "                the block's first line number and its size in bytes, tab-separated\n"
-    "  check LOG     reports every block that is not exactly as the plug-in writes it,\n"
-    "                with its line number; exit 0 when all are, 1 otherwise\n"
-    "  session LOG   the events of the blocks as a session file for tracewell-replay;\n"
-    "                the values come from the JavaScript log (beside LOG, when LOG is\n"
-    "                the VBScript log)\n"
-    "  script LOG    one runnable script of the events: --lang js (JavaScript),\n"
-    "                vb (VBScript) or py (Python 3 with pywin32); with --params, each\n"
-    "                event's top-level text, number, boolean and path values become\n"
-    "                parameters of its function\n"
-    "\n"
+const CommandHelp commandHelps[] = {
+    {"list", "list [LOG]",
+     "  list LOG      one line per block: its index (from 1), the event's id text,\n"
+     "                the block's first line number and its size in bytes, tab-separated\n",
+     false},
+    {"check", "check [LOG]",
+     "  check LOG     reports every block that is not exactly as the plug-in writes it,\n"
+     "                with its line number; exit 0 when all are, 1 otherwise\n",
+     false},
+    {"session", "session [SELECT] [-o FILE] [LOG]",
+     "  session LOG   the events of the blocks as a session file for tracewell-replay;\n"
+     "                the values come from the JavaScript log (beside LOG, when LOG is\n"
+     "                the VBScript log)\n",
+     true},
+    {"script", "script --lang js|vb|py [SELECT] [--params] [-o FILE] [LOG]",
+     "  script LOG    one runnable script of the events: --lang js (JavaScript),\n"
+     "                vb (VBScript) or py (Python 3 with pywin32); with --params, each\n"
+     "                event's top-level text, number, boolean and path values become\n"
+     "                parameters of its function. --lang=js works too, in any case;\n"
+     "                vbs is vb\n",
+     true},
+};
+
+const char* const selectHelp =
     "SELECT (session and script; applied in this order):\n"
     "  --events LIST   blocks by index, as list shows them: 3-7,12\n"
     "  --skip IDS      leave out events with these id texts: Slct,Hstn\n"
@@ -61,11 +73,64 @@ const char* const help =
     "  -o FILE         (session and script) write to FILE, not to standard output;\n"
     "                  FILE is never a log the command reads (that is refused), and an\n"
     "                  existing FILE is replaced only once the whole output is written\n"
-    "\n"
+    "\n";
+
+const char* const logHelp =
+    "LOG is the log to read. Without it, the command reads the JavaScript log where\n"
+    "the plug-in writes it (the desktop), else the VBScript log there, and names the\n"
+    "file it read on standard error. An option's value follows it (--lang js) or\n"
+    "is joined to it by '=' (--lang=js).\n"
+    "\n";
+
+const char* const closingHelp =
     "A block that cannot be read is reported and left out (exit 1); so is a gap\n"
     "in the variable numbers too large for a session to keep. A missing,\n"
     "unreadable or empty log, one that is not Tracewell's, or a wrong command line\n"
     "is reported with exit 2, and nothing is written.\n";
+
+std::string usageText() {
+    std::string text;
+    for (const CommandHelp& command : commandHelps)
+        text += std::string(text.empty() ? "usage: " : "       ") + "tracewell-logs " + command.usage + "\n";
+    return text + "       tracewell-logs [COMMAND] " SYSIO_HELP_SWITCHES "| --version\n";
+}
+
+std::string helpText() {
+    std::string text = usageText() + "\nReads the logs Tracewell writes (TracewellJS.log, TracewellVB.log).\n\n";
+    for (const CommandHelp& command : commandHelps) text += command.about;
+    return text + "\n" + selectHelp + logHelp + closingHelp;
+}
+
+std::string commandHelpText(const CommandHelp& command) {
+    std::string text = std::string("usage: tracewell-logs ") + command.usage + "\n\n" + command.about + "\n";
+    if (command.selects) text += selectHelp;
+    return text + logHelp + closingHelp;
+}
+
+const CommandHelp* commandHelp(const std::string& name) {
+    for (const CommandHelp& command : commandHelps)
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+// The languages --lang takes, in any case: each name a user may reach for.
+struct LanguageName {
+    const char* name;
+    const char* language;
+};
+constexpr LanguageName languageNames[] = {
+    {"js", "js"}, {"javascript", "js"}, {"jscript", "js"}, {"vb", "vb"},     {"vbs", "vb"},
+    {"vbscript", "vb"}, {"py", "py"},   {"python", "py"},  {"pywin32", "py"},
+};
+
+std::string languageOf(const std::string& given) {
+    std::string lower = given;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    for (const LanguageName& entry : languageNames)
+        if (lower == entry.name) return entry.language;
+    return std::string();
+}
 
 struct UsageError {
     std::string message;
@@ -73,6 +138,7 @@ struct UsageError {
 
 struct Arguments {
     std::string command;
+    bool help = false;  // the command's help, nothing else
     std::string log;
     std::string output;
     std::string language;
@@ -84,12 +150,22 @@ Arguments parseArguments(int argc, char** argv) {
     Arguments a;
     if (argc < 2) throw UsageError{"no command given"};
     a.command = argv[1];
-    if (a.command != "list" && a.command != "check" && a.command != "session" && a.command != "script")
-        throw UsageError{"unknown command \"" + a.command + "\""};
+    if (!commandHelp(a.command)) throw UsageError{"unknown command \"" + a.command + "\""};
     const bool selects = a.command == "session" || a.command == "script";
     for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
+        std::string arg = argv[i];
+        if (sysio::isHelpSwitch(arg)) {
+            a.help = true;
+            return a;
+        }
+        // --name=VALUE is --name VALUE.
+        std::optional<std::string> joined;
+        if (const std::size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            joined = arg.substr(equals + 1);
+            arg.resize(equals);
+        }
         auto value = [&]() -> std::string {
+            if (joined) return *std::exchange(joined, std::nullopt);
             if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
             return argv[++i];
         };
@@ -105,9 +181,9 @@ Arguments parseArguments(int argc, char** argv) {
         } else if (selects && arg == "-o") {
             a.output = value();
         } else if (a.command == "script" && arg == "--lang") {
-            a.language = value();
-            if (a.language != "js" && a.language != "vb" && a.language != "py")
-                throw UsageError{"--lang " + a.language + ": the language is js, vb or py"};
+            const std::string given = value();
+            a.language = languageOf(given);
+            if (a.language.empty()) throw UsageError{"--lang " + given + ": the language is js, vb or py"};
         } else if (a.command == "script" && arg == "--params") {
             a.parameters = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -117,8 +193,8 @@ Arguments parseArguments(int argc, char** argv) {
         } else {
             a.log = arg;
         }
+        if (joined) throw UsageError{arg + " takes no value"};
     }
-    if (a.log.empty()) throw UsageError{"no log given"};
     if (a.command == "script" && a.language.empty()) throw UsageError{"script needs --lang js, vb or py"};
     return a;
 }
@@ -444,6 +520,21 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
     return finished(output, a, "script", unreadable != 0);
 }
 
+// The log read when none is given: where the plug-in writes them, found as
+// the plug-in finds it; the JavaScript log, else the VBScript log.
+std::string logWhereThePluginWrites() {
+    const std::optional<std::string> folder = platform::logFolder();
+    if (!folder)
+        throw LogError{"no LOG given, and no desktop folder is known to look for the logs in "
+                       "(neither XDG_DESKTOP_DIR nor HOME is set)"};
+    const std::string js = *folder + logFileName(Language::JavaScript);
+    const std::string vb = *folder + logFileName(Language::VBScript);
+    for (const std::string& path : {js, vb})
+        if (sysio::pathExists(path)) return path;
+    throw LogError{"no LOG given, and there is no log where the plug-in writes them: neither " + js + " nor " + vb +
+                   " exists"};
+}
+
 std::string fileName(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -451,15 +542,11 @@ std::string fileName(const std::string& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-#ifdef _WIN32
+static int run(int argc, char** argv) {
     // The outputs are the same bytes on every system: no CR added before LF.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(usage, stdout);
-        std::fputs("\n", stdout);
-        std::fputs(help, stdout);
+    sysio::standardStreamsAsBytes();
+    if (argc == 2 && sysio::isHelpSwitch(argv[1])) {
+        std::fputs(helpText().c_str(), stdout);
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -470,10 +557,18 @@ int main(int argc, char** argv) {
     try {
         a = parseArguments(argc, argv);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "tracewell-logs: %s\n%s", e.message.c_str(), usage);
+        sysio::writeText(stderr, "tracewell-logs: " + e.message + "\n" + usageText());
         return 2;
     }
+    if (a.help) {
+        std::fputs(commandHelpText(*commandHelp(a.command)).c_str(), stdout);
+        return 0;
+    }
     try {
+        if (a.log.empty()) {
+            a.log = logWhereThePluginWrites();
+            sysio::writeText(stderr, "tracewell-logs: reading " + a.log + "\n");
+        }
         LogReader given(a.log);
         if (a.command == "list") return listLog(given);
         if (a.command == "check") return checkLog(given);
@@ -503,13 +598,19 @@ int main(int argc, char** argv) {
         }
         return writeScript(given, a, fileName(a.log));
     } catch (const LogError& e) {
-        std::fprintf(stderr, "tracewell-logs: %s\n", e.message.c_str());
+        sysio::writeText(stderr, "tracewell-logs: " + e.message + "\n");
         return 2;
     } catch (const OutputError& e) {
-        std::fprintf(stderr, "tracewell-logs: %s\n", e.message.c_str());
+        sysio::writeText(stderr, "tracewell-logs: " + e.message + "\n");
         return 2;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tracewell-logs: %s\n", e.what());
+        sysio::writeText(stderr, std::string("tracewell-logs: ") + e.what() + "\n");
         return 2;
     }
 }
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) { return sysio::runWithUtf8Arguments(argc, argv, "tracewell-logs", 2, run); }
+#else
+int main(int argc, char** argv) { return run(argc, argv); }
+#endif

@@ -1,16 +1,23 @@
 #include "tools/logs/output_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <random>
+
+#include "sysio/files.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include "sysio/utf16.h"
 #else
 #include <climits>
 #include <cstdlib>
@@ -49,15 +56,33 @@ std::string temporaryName(const std::string& folder) {
 }
 
 // The file being written, for the interrupt handler: a run stopped by Ctrl-C
-// leaves no part-written file behind either. One output at a time.
-char pendingPath[4096];
+// leaves no part-written file behind either. One output at a time. Held in
+// the form the system removes it by, so the handler converts nothing.
+#ifdef _WIN32
+using PathUnit = wchar_t;
+#else
+using PathUnit = char;
+#endif
+PathUnit pendingPath[32768];
 std::atomic<bool> pending{false};
 
 void setPending(const std::string& path) {
-    if (path.size() >= sizeof pendingPath) return;
-    std::memcpy(pendingPath, path.c_str(), path.size() + 1);
+#ifdef _WIN32
+    const std::optional<std::wstring> native = sysio::wideOf(path);
+#else
+    const std::optional<std::string> native = path;
+#endif
+    if (!native || native->size() >= std::size(pendingPath)) return;
+    std::copy(native->begin(), native->end(), pendingPath);
+    pendingPath[native->size()] = 0;
     pending = true;
 }
+
+#ifdef _WIN32
+// The UTF-16 path Windows opens `path` by; a path that is not UTF-8 (none
+// that came from Windows is) opens nothing.
+std::wstring wide(const std::string& path) { return sysio::wideOf(path).value_or(std::wstring()); }
+#endif
 
 #ifdef _WIN32
 
@@ -71,7 +96,7 @@ std::string systemMessage(DWORD code) {
 
 BOOL WINAPI onInterrupt(DWORD) {
     // The handle is shared for deletion: the file goes when the process ends.
-    if (pending) DeleteFileA(pendingPath);
+    if (pending) DeleteFileW(pendingPath);
     return FALSE;
 }
 
@@ -109,7 +134,7 @@ FileLookup lookUpFile(const std::string& path) {
 #ifdef _WIN32
     // No access asked for: the identity of a file another program holds open
     // (the editor appending to its log) can still be read.
-    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE handle = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
@@ -169,11 +194,11 @@ OutputFile::OutputFile(const std::string& path) : target_(path) {
     }
     auto cannot = [&](const std::string& why) { return OutputError{path + ": cannot write the file: " + why}; };
 #ifdef _WIN32
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         throw cannot("it is a folder");
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) throw cannot("it is read-only");
-    HANDLE existing = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE existing = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, 0, nullptr);
     if (existing != INVALID_HANDLE_VALUE) {
         const bool device = GetFileType(existing) != FILE_TYPE_DISK;
@@ -187,7 +212,7 @@ OutputFile::OutputFile(const std::string& path) : target_(path) {
     HANDLE handle = INVALID_HANDLE_VALUE;
     for (int attempt = 0; handle == INVALID_HANDLE_VALUE; ++attempt) {
         temporary_ = temporaryName(folder);
-        handle = CreateFileA(temporary_.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+        handle = CreateFileW(wide(temporary_).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) break;
         const DWORD code = GetLastError();
@@ -249,7 +274,7 @@ OutputFile::OutputFile(const std::string& path) : target_(path) {
 // A device or a pipe (/dev/null, NUL, a FIFO) is written to as it is: there
 // is no file there to keep, and one must not be put in its place.
 void OutputFile::openDirect() {
-    file_ = std::fopen(target_.c_str(), "wb");
+    file_ = sysio::openFile(target_, "wb");
     if (!file_) throw OutputError{target_ + ": cannot write the file: " + std::strerror(errno)};
     direct_ = true;
 }
@@ -263,7 +288,7 @@ OutputFile::~OutputFile() {
 void OutputFile::discard() {
     if (temporary_.empty()) return;
     pending = false;
-    std::remove(temporary_.c_str());
+    sysio::removeFile(temporary_);
     temporary_.clear();
 }
 
@@ -297,7 +322,7 @@ bool OutputFile::commit() {
     if (error_.empty()) {
 #ifdef _WIN32
         // std::rename does not replace an existing file here.
-        if (!MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (!MoveFileExW(wide(temporary_).c_str(), wide(target_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             error_ = systemMessage(GetLastError());
 #else
         if (std::rename(temporary_.c_str(), target_.c_str()) != 0) error_ = std::strerror(errno);

@@ -1,5 +1,6 @@
-// Where the plug-in puts its logs, found the way the plug-in finds it, so the
-// tool can say where to look after a replay.
+// Where the plug-in of this process puts its logs, and --desktop: the folder
+// a replay makes it write into instead, without changing any setting of the
+// user's and without giving the plug-in one.
 #pragma once
 
 #include <optional>
@@ -7,19 +8,31 @@
 
 namespace replay {
 
-// Windows: the shell's desktop folder, in UTF-8 whatever the ANSI code page.
-// Elsewhere: $XDG_DESKTOP_DIR, else $HOME/Desktop. None when there is no such
-// folder to name.
-std::optional<std::string> desktopFolder();
+// The desktop folder the plug-in of this process finds (UTF-8, no trailing
+// separator): the one --desktop named, else the platform's lookup, which is
+// the plug-in's own. None when there is no desktop folder.
+std::optional<std::string> pluginDesktop();
 
-// Writes the UTF-8 `text` to standard output. A Windows console is given it as
-// UTF-16, so that a path outside the console's code page still shows as it is;
-// a file or pipe, and everything elsewhere, gets the UTF-8 bytes.
-void printText(const std::string& text);
+// The folder the plug-in of this process writes its logs into, its separator
+// included: the desktop as above, else where the plug-in falls back to.
+// None where it has nowhere to write.
+std::optional<std::string> pluginLogFolder();
 
-// Elsewhere than Windows: makes the plug-in of this process write into `folder`
-// (created when missing) by setting XDG_DESKTOP_DIR. Gives the problem when the
-// folder cannot be made, or when this platform has no such override.
+// Before the library is loaded: makes `folder` (created when missing) the
+// desktop of the plug-in of this process. POSIX: through XDG_DESKTOP_DIR,
+// which the plug-in reads. Windows: the folder is kept for
+// answerDesktopLookup(). Gives the problem when the folder cannot be made
+// or cannot be given.
 std::optional<std::string> overrideDesktopFolder(const std::string& folder);
+
+// After the library is loaded and before it is started, with a folder
+// overridden: makes the library at `module` find that folder when it asks
+// the shell for the desktop. On Windows its import of SHGetFolderPathW is
+// pointed at an answer of this tool's, which gives the folder for the
+// desktop and passes every other question on to the shell; the system, the
+// user's settings and the library's file stay as they are. Gives the
+// problem when the library asks for the desktop in no way this can answer.
+// Nothing to do elsewhere, or with no folder overridden.
+std::optional<std::string> answerDesktopLookup(void* module);
 
 }  // namespace replay

@@ -20,6 +20,7 @@
 #include <unistd.h>
 #endif
 
+#include "sysio/files.h"
 #include "tools/replay/desktop_folder.h"
 
 namespace replay {
@@ -27,15 +28,6 @@ namespace replay {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The folder names arrive as UTF-8 on every system; Windows wants them wide.
-fs::path fromUtf8(const std::string& text) {
-#ifdef _WIN32
-    return fs::path(std::u8string(text.begin(), text.end()));
-#else
-    return fs::path(text);
-#endif
-}
 
 std::string errorText(int error) { return error ? std::strerror(error) : "unknown error"; }
 
@@ -166,21 +158,9 @@ std::string blockHeader(Log log) {
 }
 
 std::optional<std::string> logPath(Log log) {
-#ifdef _WIN32
-    const char separator = '\\';
-#else
-    const char separator = '/';
-#endif
-    if (std::optional<std::string> desktop = desktopFolder()) {
-        std::string path = std::move(*desktop);
-        while (path.size() > 1 && (path.back() == '/' || path.back() == separator)) path.pop_back();
-        return path + separator + logFileName(log);
-    }
-#ifdef _WIN32
-    return std::string("C:\\") + logFileName(log);
-#else
-    return std::nullopt;
-#endif
+    std::optional<std::string> folder = pluginLogFolder();
+    if (folder) *folder += logFileName(log);
+    return folder;
 }
 
 void BlockCounter::feed(std::string_view bytes) {
@@ -214,7 +194,7 @@ void BlockCounter::feed(std::string_view bytes) {
 LogWatch::LogWatch(Log log) : log_(log), path_(logPath(log)) {
     if (!path_) return;
     std::error_code error;
-    const fs::path file = fromUtf8(*path_);
+    const fs::path file = sysio::fsPath(*path_);
     if (fs::is_regular_file(file, error)) {
         const uintmax_t size = fs::file_size(file, error);
         if (!error) sizeBefore_ = size;
@@ -223,7 +203,7 @@ LogWatch::LogWatch(Log log) : log_(log), path_(logPath(log)) {
 
 size_t LogWatch::blocksGained() const {
     if (!path_) return 0;
-    const fs::path file = fromUtf8(*path_);
+    const fs::path file = sysio::fsPath(*path_);
     std::error_code error;
     if (!fs::is_regular_file(file, error)) return 0;
     const uintmax_t size = fs::file_size(file, error);
@@ -248,8 +228,8 @@ std::string LogWatch::whyNotWritten() const {
     if (folderText.size() > 1 && (folderText.back() == '/' || folderText.back() == '\\') &&
         folderText[folderText.size() - 2] != ':')
         folderText.pop_back();
-    const fs::path file = fromUtf8(path);
-    const fs::path folder = fromUtf8(folderText);
+    const fs::path file = sysio::fsPath(path);
+    const fs::path folder = sysio::fsPath(folderText);
 
     std::error_code error;
     const fs::file_status folderStatus = fs::status(folder, error);

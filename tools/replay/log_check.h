@@ -22,9 +22,9 @@ const char* logLanguage(Log log);
 // The header line that opens every block of `log`, its CR LF included.
 std::string blockHeader(Log log);
 
-// Where the plug-in of this process appends `log` (UTF-8): the desktop folder
-// and the file name; on Windows with no desktop folder, the root of drive C:.
-// None where the plug-in has nowhere to write.
+// Where the plug-in of this process appends `log` (UTF-8): the folder of
+// pluginLogFolder() and the file name. None where the plug-in has nowhere to
+// write.
 std::optional<std::string> logPath(Log log);
 
 // The number of blocks in `bytes`: lines that are exactly `header`, fed in

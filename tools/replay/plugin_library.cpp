@@ -1,9 +1,14 @@
 #include "tools/replay/plugin_library.h"
 
 #include <filesystem>
+#include <vector>
+
+#include "sysio/files.h"
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "sysio/utf16.h"
 #else
 #include <dlfcn.h>
 #endif
@@ -31,7 +36,12 @@ std::string lastWindowsError() {
 
 PluginLibrary::PluginLibrary(const std::string& path) {
 #ifdef _WIN32
-    handle_ = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+    const std::optional<std::wstring> wide = sysio::wideOf(path);
+    if (!wide) {
+        error_ = "the path is not UTF-8";
+        return;
+    }
+    handle_ = reinterpret_cast<void*>(LoadLibraryW(wide->c_str()));
     if (!handle_) error_ = lastWindowsError();
 #else
     // A bare file name would send dlopen through the system's library path;
@@ -78,9 +88,10 @@ PluginMainFunction PluginLibrary::pluginMain() {
 std::string defaultPluginPath() {
     std::filesystem::path self;
 #ifdef _WIN32
-    char buffer[MAX_PATH * 4];
-    const DWORD length = GetModuleFileNameA(nullptr, buffer, DWORD(sizeof buffer));
-    if (length > 0 && length < sizeof buffer) self = std::string(buffer, length);
+    // Room for the longest path Windows has; a name that fills it was cut.
+    std::vector<wchar_t> buffer(32768);
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+    if (length > 0 && length < buffer.size()) self = std::wstring(buffer.data(), length);
     const char* name = "Tracewell.8li";
 #else
     std::error_code ignored;
@@ -88,7 +99,7 @@ std::string defaultPluginPath() {
     const char* name = "Tracewell.so";
 #endif
     if (self.empty()) return name;
-    return (self.parent_path() / name).string();
+    return sysio::utf8Path(self.parent_path() / name).value_or(name);
 }
 
 }  // namespace replay

@@ -10,7 +10,7 @@ namespace replay {
 
 class PluginLibrary {
 public:
-    // Loads the library at `path`. On failure the library is not loaded and
+    // Loads the library at `path` (UTF-8). On failure the library is not loaded and
     // error() says why.
     explicit PluginLibrary(const std::string& path);
     ~PluginLibrary();
@@ -18,6 +18,8 @@ public:
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
     bool loaded() const { return handle_ != nullptr; }
+    // The loaded library as the system names it (HMODULE, or dlopen's handle).
+    void* handle() const { return handle_; }
     // The export "PluginMain", or null (and error() says why).
     PluginMainFunction pluginMain();
     const std::string& error() const { return error_; }

@@ -23,6 +23,8 @@
 #include "hostapi/host_names.h"
 #include "simhost/session_file.h"
 #include "simhost/sim_host.h"
+#include "sysio/command_line.h"
+#include "sysio/text_out.h"
 #include "tools/replay/desktop_folder.h"
 #include "tools/replay/log_check.h"
 #include "tools/replay/plugin_library.h"
@@ -43,19 +45,15 @@ constexpr int exitBlocksMissing = 3;
 // What names standard input where a file name would stand.
 const char* const standardInputName = "<stdin>";
 
-#ifdef _WIN32
-constexpr char pathSeparator = '\\';
-#else
-constexpr char pathSeparator = '/';
-#endif
-
 const char* const usage =
     "usage: tracewell-replay [--desktop DIR] [--plugin FILE] SESSION.json\n"
-    "       tracewell-replay --version\n"
+    "       tracewell-replay --help | --version\n"
     "  SESSION.json   the session to replay; - reads it from standard input\n"
-    "  --desktop DIR  the folder the plug-in writes its logs into, created when missing\n"
-    "                 (not on Windows, where the plug-in writes to the user's desktop)\n"
+    "  --desktop DIR  the folder the plug-in writes its logs into, created when missing;\n"
+    "                 the plug-in is given it as the desktop it asks for, and no\n"
+    "                 setting of the user's changes (default: the user's desktop)\n"
     "  --plugin FILE  the plug-in library (default: the one beside this program)\n"
+    "  " SYSIO_HELP_SWITCHES "prints this and exits\n"
     "  --version      prints the version and exits\n"
     "exit status:\n"
     "  0  every block was written: one per event in each log ('Ntfy' events leave none)\n"
@@ -69,9 +67,7 @@ const char* const usage =
     "     reference with no element or a form outside the seven); or a log grew by\n"
     "     more blocks than this replay wrote, as another writer appended meanwhile\n";
 
-void complain(const std::string& message) {
-    std::fprintf(stderr, "tracewell-replay: %s\n", message.c_str());
-}
+void complain(const std::string& message) { sysio::writeText(stderr, "tracewell-replay: " + message + "\n"); }
 
 struct CommandLine {
     std::optional<std::string> desktop;
@@ -107,9 +103,13 @@ CommandLine parseCommandLine(int argc, char** argv) {
             else into = std::move(value);
             return true;
         };
+        if (!optionsEnded && sysio::isHelpSwitch(arg)) {
+            line.help = true;
+            continue;
+        }
         if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             if (arg == "--") optionsEnded = true;
-            else if (arg == "--help" || arg == "-h") line.help = true;
+            else if (sysio::isHelpSwitch(arg)) line.help = true;
             else if (arg == "--version") line.version = true;
             else if (!option("--desktop", line.desktop) && !option("--plugin", line.plugin))
                 line.error = "unknown option " + std::string(arg);
@@ -124,7 +124,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
+    sysio::standardStreamsAsBytes();
     const CommandLine line = parseCommandLine(argc, argv);
     if (line.help && line.error.empty()) {
         std::fputs(usage, stdout);
@@ -180,6 +181,10 @@ int main(int argc, char** argv) {
         complain("cannot use the plug-in " + pluginPath + ": " + library.error());
         return exitPluginFailed;
     }
+    if (auto problem = replay::answerDesktopLookup(library.handle())) {
+        complain("cannot use the plug-in " + pluginPath + ": " + *problem);
+        return exitPluginFailed;
+    }
 
     // Each log's length before the first event, so that only the blocks this
     // replay adds are counted, whatever the logs held already.
@@ -213,20 +218,21 @@ int main(int argc, char** argv) {
         cutPaths = host.cutPaths();
     }
 
-    std::printf("Replayed %zu event%s from %s.\n", session->eventCount(),
-                session->eventCount() == 1 ? "" : "s", sessionName.c_str());
-    if (auto desktop = replay::desktopFolder()) {
-        replay::printText("JavaScript log: " + *desktop + pathSeparator + "TracewellJS.log\n");
-        replay::printText("VBScript log:   " + *desktop + pathSeparator + "TracewellVB.log\n");
-    } else {
+    sysio::writeText(stdout, "Replayed " + std::to_string(session->eventCount()) + " event" +
+                                 (session->eventCount() == 1 ? "" : "s") + " from " + sessionName + ".\n");
+    const std::optional<std::string> jsLog = replay::logPath(replay::Log::JavaScript);
+    const std::optional<std::string> vbLog = replay::logPath(replay::Log::VBScript);
+    if (!replay::pluginDesktop()) {
 #ifdef _WIN32
         std::printf("No desktop folder is known, so the plug-in wrote its logs to the root of drive C:\n");
-        std::printf("JavaScript log: C:\\TracewellJS.log\n");
-        std::printf("VBScript log:   C:\\TracewellVB.log\n");
 #else
         std::printf("No desktop folder is known (neither XDG_DESKTOP_DIR nor HOME is set), "
                     "so the plug-in had nowhere to write its logs.\n");
 #endif
+    }
+    if (jsLog && vbLog) {
+        sysio::writeText(stdout, "JavaScript log: " + *jsLog + "\n");
+        sysio::writeText(stdout, "VBScript log:   " + *vbLog + "\n");
     }
     if (violations)
         complain("warning: the plug-in broke the host's rules " + std::to_string(violations) +
@@ -247,3 +253,11 @@ int main(int argc, char** argv) {
     for (const std::string& shortfall : shortfalls) complain(shortfall);
     return whole ? exitDone : exitBlocksMissing;
 }
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    return sysio::runWithUtf8Arguments(argc, argv, "tracewell-replay", exitBadInput, run);
+}
+#else
+int main(int argc, char** argv) { return run(argc, argv); }
+#endif

@@ -10,10 +10,10 @@
 
 class KeptText {
 public:
-    // Storage kept above this goes back to the system with the read's end,
-    // so that what the process carries between events stays bounded: a text
-    // of a million units fits. Together with the blocks' kept storage
-    // (scriptgen/block_writer.h) this stays below 20 MiB.
+    // Storage above this goes back to the system when the read is over: a
+    // text of a million units is kept, and with the blocks' two kept buffers
+    // (BlockStorage) what the process carries between events stays within
+    // the bound the listener keeps it to.
     static constexpr std::size_t keptBytes = std::size_t(2) << 20;
 
     // Empty, holding the storage kept so far (none at first).

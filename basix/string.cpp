@@ -152,6 +152,13 @@ void String::ensureBytes(std::size_t bytes) {
 void String::widen(std::size_t extra) {
     // The room reserved so far counts units, so it is kept in units.
     const std::size_t needed = (size_ + extra) * 2;
+    // An empty string has nothing to convert: storage kept from an earlier
+    // text serves as it is.
+    if (size_ == 0 && needed <= capacityBytes_) {
+        wide_ = true;
+        ascii_ = false;
+        return;
+    }
     const std::size_t bytes = std::max({needed, capacityBytes_ * 2, (size_ + size_ / 2) * 2});
     auto* storage = static_cast<unsigned char*>(::operator new(bytes));
     auto* write = reinterpret_cast<char16_t*>(storage);

@@ -115,6 +115,8 @@ public:
     void encodeTo(std::string& out) const;
 
     std::size_t length() const { return size_; }
+    // Bytes of storage the string holds outside the object itself.
+    std::size_t heapBytes() const { return isLocal() ? 0 : capacityBytes_; }
     bool empty() const { return size_ == 0; }
     char16_t operator[](std::size_t index) const {
         return wide_ ? wideData()[index] : char16_t(data_[index]);

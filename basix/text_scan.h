@@ -61,6 +61,25 @@ inline unsigned firstClear(int mask) {
 }
 #endif
 
+// The length of the stretch at the start of `units` that holds no zero unit
+// (`count` when there is none): where a text that arrives ended by a zero
+// unit ends. Sixteen units at a time.
+inline std::size_t zeroFreeRun(const char16_t* units, std::size_t count) {
+    std::size_t i = 0;
+#ifdef BASIX_SCAN_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
+        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)), zero);
+        const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8)), zero);
+        // One bit per unit, set where the unit is not zero.
+        const int nonZero = _mm_movemask_epi8(_mm_packs_epi16(a, b)) ^ 0xFFFF;
+        if (nonZero != 0xFFFF) return i + firstClear(nonZero);
+    }
+#endif
+    while (i < count && units[i] != 0) ++i;
+    return i;
+}
+
 #ifdef BASIX_SCAN_SSE2
 #if defined(__GNUC__)
 #define BASIX_SCAN_INLINE inline __attribute__((always_inline))

@@ -127,39 +127,18 @@ private:
         }
     }
 
-    // Storage of many megabytes is written once and freed at the event's
-    // end, so what it costs is mostly the system handing out fresh pages:
-    // it is aligned to the system's large pages and the system is asked to
-    // back it with them (a few faults instead of one per 4 KiB).
-    static constexpr std::size_t largeStorage = std::size_t(4) << 20;
-    static constexpr std::align_val_t largePageAlignment{std::size_t(2) << 20};
-
+    // The storage is raw memory from ::operator new, never cleared, not an
+    // array of constructed chars.
     struct Free {
-        Free() noexcept : large(false) {}
-        explicit Free(bool isLarge) noexcept : large(isLarge) {}
-        bool large;
-        void operator()(char* p) const noexcept {
-            if (large) ::operator delete(p, largePageAlignment);
-            else ::operator delete(p);
-        }
+        void operator()(char* p) const noexcept { ::operator delete(p); }
     };
-
-    static std::unique_ptr<char[], Free> allocate(std::size_t capacity) {
-        if (capacity < largeStorage) return {static_cast<char*>(::operator new(capacity)), Free{false}};
-        std::unique_ptr<char[], Free> storage(static_cast<char*>(::operator new(capacity, largePageAlignment)),
-                                              Free{true});
-        adviseLargePages(storage.get(), capacity);
-        return storage;
-    }
-    // Only a hint: where the system has no such pages, nothing changes.
-    static void adviseLargePages(char* storage, std::size_t size) noexcept;
 
     void grow(std::size_t needed) {
         // No size this large can be held; doubling towards it would wrap.
         if (needed > std::size_t(-1) / 4) throw std::bad_alloc();
         std::size_t capacity = capacity_ < 256 ? 256 : capacity_;
         while (capacity < needed) capacity *= 2;
-        std::unique_ptr<char[], Free> grown = allocate(capacity);
+        std::unique_ptr<char[], Free> grown(static_cast<char*>(::operator new(capacity)));
         if (size_ != 0) std::memcpy(grown.get(), bytes_.get(), size_);
         bytes_ = std::move(grown);
         capacity_ = capacity;

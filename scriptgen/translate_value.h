@@ -8,6 +8,7 @@
 #include "basix/file_spec.h"
 #include "hostapi/type_codes.h"
 #include "hostdata/descriptor_access.h"
+#include "hostdata/kept_text.h"
 #include "hostdata/list_access.h"
 #include "scriptgen/declare_type_id.h"
 #include "scriptgen/put_lines.h"
@@ -53,7 +54,8 @@ void translateValue(const Slot& slot, TypeId type, const PutTarget& target, Even
         PutLines(out, target, "putBoolean", "PutBoolean").boolean(readBoolean(slot.holder, slot.where)).finish();
         return;
     case typecode::text: {
-        Basix::String text;
+        KeptText kept;
+        Basix::String& text = kept.text();
         readText(slot.holder, slot.where, text);
         const BuiltValue built = buildText(text, out);
         PutLines(out, target, "putString", "PutString").text(text, built).finish();

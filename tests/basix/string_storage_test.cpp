@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basix/string.h"
+#include "basix/text_scan.h"
 
 namespace {
 
@@ -145,6 +146,34 @@ TEST(StringStorage, ClearedWideStringStartsAsciiAgain) {
     text.appendAscii("\xE9", 1);
     expectText(text, u"abc\u00E9");
     EXPECT_EQ(text, String(u"abc\u00E9", -1));
+}
+
+// A cleared string takes text of either width into the storage it has, so
+// storage kept from one long text serves the next.
+TEST(StringStorage, ClearedStringTakesWideUnitsInItsOwnStorage) {
+    const std::u16string wide(300, u'\u4E2D');
+    String text(std::string(700, 'n').c_str());
+    const std::size_t storage = text.heapBytes();
+    text.clear();
+    text.appendUnits(wide.size(), [&](char16_t* at) {
+        std::copy(wide.begin(), wide.end(), at);
+        return wide.size();
+    });
+    expectText(text, wide);
+    EXPECT_EQ(text.heapBytes(), storage);
+}
+
+// Every place of the first zero unit, in the sixteen-unit steps and in the
+// units after the last whole step.
+TEST(TextScan, ZeroFreeRunEndsAtTheFirstZeroUnit) {
+    for (std::size_t count : {0u, 1u, 15u, 16u, 17u, 40u}) {
+        for (std::size_t zero = 0; zero <= count; ++zero) {
+            std::vector<char16_t> units(count + 1, u'\uFF00');
+            units[zero] = u'\0';
+            if (zero + 1 < count) units[zero + 1] = u'\0';
+            EXPECT_EQ(Basix::scan::zeroFreeRun(units.data(), count), zero) << count << " units";
+        }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "basix/error.h"
 #include "hostapi/type_codes.h"
 #include "hostdata/descriptor_access.h"
+#include "hostdata/kept_text.h"
 #include "hostdata/list_access.h"
 #include "hostdata/localized_error.h"
 #include "hostdata/reference_access.h"
@@ -122,6 +123,96 @@ TEST_F(ConversionsTest, CopyWithoutZeroUnitStaysWithinTheBuffer) {
     EXPECT_EQ(modeGiven, 1);
     EXPECT_LE(text.length(), 6u);
     EXPECT_EQ(text.units().find_first_not_of(u'x'), std::u16string::npos);
+}
+
+// Hosts that report a successful copy but keep only part of the promise.
+// Each writes into whatever room it is given, however often it is asked.
+int32_t copyShortWithZero(HostString, char16_t* buffer, uint32_t, int32_t) {
+    std::copy_n(u"abc", 4, buffer);
+    return 0;
+}
+int32_t copyShortWithoutZero(HostString, char16_t* buffer, uint32_t, int32_t) {
+    std::copy_n(u"abc", 3, buffer);
+    return 0;
+}
+int32_t copyNothing(HostString, char16_t*, uint32_t, int32_t) { return 0; }
+int32_t copyEndingEarly(HostString, char16_t* buffer, uint32_t capacity, int32_t) {
+    std::fill_n(buffer, capacity, u'y');
+    buffer[2] = u'\0';
+    buffer[capacity - 1] = u'\0';
+    return 0;
+}
+
+// The text is read into storage that still holds an earlier text, and is
+// not cleared first: whatever the host leaves unwritten must not show.
+TEST_F(ConversionsTest, UnitsTheHostDidNotWriteNeverReachTheText) {
+    struct Case {
+        const char* what;
+        int32_t (*copy)(HostString, char16_t*, uint32_t, int32_t);
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {"ends its text early with a zero unit", &copyShortWithZero, u"abc"},
+        {"ends its text early without a zero unit", &copyShortWithoutZero, u"abc"},
+        {"writes nothing", &copyNothing, u""},
+        {"puts a zero unit inside the text", &copyEndingEarly, u"yy"},
+    };
+    const std::u16string earlier(40, u'\u2014');
+    const std::u16string said(30, u'h');  // the length the host reports
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            KeptText kept;
+            readText(holding(host, Value::makeText(earlier)), key, kept.text());
+            ASSERT_EQ(kept.text().length(), earlier.size());
+        }
+        KeptText kept;
+        DescriptorHolder d = holding(host, Value::makeText(said));
+        SlotOverride faulty(SuiteId::hostString, 18, asSlot(c.copy));
+        readText(d, key, kept.text());
+        EXPECT_EQ(kept.text().units(), c.expected);
+    }
+}
+
+TEST_F(ConversionsTest, TextIsCopiedOnceAndEndsAtItsFirstZeroUnit) {
+    DescriptorHolder d = holding(host, Value::makeText(std::u16string(u"ab\0cd", 5)));
+    Basix::String text;
+    readText(d, key, text);
+    EXPECT_EQ(text.units(), u"ab");
+    EXPECT_EQ(callsTo(SuiteId::hostString, 18), 1u);
+}
+
+// A text's storage serves the next text up to a cap, and goes back to the
+// system above it.
+TEST_F(ConversionsTest, TextStorageIsKeptBetweenReadsUpToACap) {
+    const auto storageOf = [](const Basix::String& text) {
+        return text.visit([](const auto* units, std::size_t) { return static_cast<const void*>(units); });
+    };
+    const std::u16string longText(100000, u'\u00e9');
+    const void* first = nullptr;
+    {
+        KeptText kept;
+        readText(holding(host, Value::makeText(longText)), key, kept.text());
+        first = storageOf(kept.text());
+    }
+    // Whatever the system would hand out next for storage of that size is
+    // taken, so only kept storage can come back.
+    const std::vector<char16_t> taken(longText.size() + 1);
+    {
+        KeptText kept;
+        EXPECT_TRUE(kept.text().empty());
+        readText(holding(host, Value::makeText(longText)), key, kept.text());
+        EXPECT_EQ(storageOf(kept.text()), first);
+        EXPECT_EQ(kept.text().units(), longText);
+    }
+    {
+        KeptText kept;
+        readText(holding(host, Value::makeText(std::u16string(KeptText::keptBytes / 2, u'\u2014'))), key,
+                 kept.text());
+        EXPECT_GT(kept.text().heapBytes(), KeptText::keptBytes);
+    }
+    KeptText kept;
+    EXPECT_LE(kept.text().heapBytes(), KeptText::keptBytes);
 }
 
 // --- paths -----------------------------------------------------------------

@@ -4,8 +4,9 @@
 #   (a) Tracewell.8li exports PluginMain alone and imports only system DLLs;
 #   (b) its resources, read back out of the library, are byte for byte the
 #       layout spelled out below;
-#   (c) replaying every golden and example session under Wine writes the same
-#       two logs, byte for byte, as the native Linux build;
+#   (c) replaying every golden and example session, and generated sessions
+#       of long texts and of many texts, under Wine writes the same two logs,
+#       byte for byte, as the native Linux build;
 #   (d) start-up and shut-down driven through PluginMain by a broker of our own;
 #   (e) the nesting limit on a small stack;
 #   (f) with the desktop moved to folders whose names the ANSI code page cannot
@@ -215,8 +216,17 @@ done
 if [ ${#sessions[@]} -eq 0 ]; then
   fail "session files to replay in tests/golden and examples"
 fi
+# Long texts one after another, and many texts of every kind in one process:
+# each is read into the storage the text before it left behind.
+if command -v node >/dev/null; then
+  mkdir -p "$work/generated"
+  node "$repo/tests/engines/generate.js" large >"$work/generated/large.json"
+  node "$repo/tests/engines/generate.js" 19 300 >"$work/generated/random-19.json"
+  sessions+=("$work/generated/large.json" "$work/generated/random-19.json")
+fi
 for session in "${sessions[@]}"; do
   name=${session#"$repo"/}
+  name=${name#"$work"/}
   native_desktop=$work/native/${name//\//_}
   rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
   if ! replayed "$native_bin/tracewell-replay" --desktop "$native_desktop" "$session" >/dev/null 2>"$work/native.err"; then

@@ -397,9 +397,9 @@ int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader)
     };
     const NumberGaps gaps = a.selection.any() ? NumberGaps{} : numberGaps(reader.path(), vbReader ? vbReader->path() : std::string());
     for (const std::string& message : gaps.refused) std::fprintf(stderr, "tracewell-logs: %s\n", message.c_str());
-    const std::map<uint64_t, Counters>& keepers = gaps.keepers;
-    simhost::Session keeperSession;
-    auto keeper = keepers.begin();
+    // Laid out as writeSession lays out its items.
+    auto recordText = [](const simhost::NumbersTaken& taken) { return "    " + simhost::writeNumbersTaken(taken); };
+    auto record = gaps.records.begin();
     const uint64_t unreadable = readSelected(
         reader, a.selection,
         [&](Selected& s, Worker& worker) {
@@ -412,11 +412,13 @@ int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader)
             if (!a.selection.collapse) s.parsed.event = simhost::Event{};
         },
         [&](Selected& s) {
-            // Also the keepers of blocks left out as unreadable, in their place.
-            for (; keeper != keepers.end() && keeper->first <= s.block.index; ++keeper)
-                write(eventText(keeperSession, numberKeeper(keeper->second)));
+            // Also the records of blocks left out as unreadable, in their place.
+            for (; record != gaps.records.end() && record->first <= s.block.index; ++record)
+                write(recordText(record->second));
             write(s.text);
         });
+    // Those after the last block read.
+    for (; record != gaps.records.end(); ++record) write(recordText(record->second));
     output.write(any ? eventsEnd : "{\"events\": []}\n");
     return finished(output, a, "session", unreadable != 0 || !gaps.refused.empty());
 }

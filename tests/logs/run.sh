@@ -308,46 +308,77 @@ tool_checks() {
       fail "$name: session, replayed, writes other logs: $(cmp "$work/$name/TracewellJS.log" "$work/$name.again/TracewellJS.log" 2>&1 | head -1)"
     fi
   done
-  # Numbers missing between blocks: a dropped event that took `gap` desc
-  # numbers. At the bound the session's keeper takes them again, and the
-  # replay writes both logs again byte for byte; past it the gap is refused
+  # Numbers missing between blocks. A dropped event that took 240001 desc
+  # and 3 list numbers, more than one keeper event of a replay holds; a
+  # numbersTaken record of the most a record takes; that and one more
+  # (another dropped event). Up to the bound the session holds one record
+  # there, not events, and its replay takes the numbers and writes both logs
+  # again byte for byte, owing no block for it; past it the gap is refused
   # with its block, line, kind and size, and the session still loads.
-  local bound gap
-  bound=$(sed -n 's/.*maxNumberGap = \([0-9]*\);/\1/p' "$repo/tools/logs/number_gaps.h")
-  for gap in "$bound" $((bound + 1)); do
-    awk -v n="$gap" 'BEGIN {
-      object = "\"type\": \"Objc\", \"class\": \"Lyr \", \"value\": []"
-      printf "{ \"events\": [\n  { \"event\": \"MkOb\", \"descriptor\": [ { \"key\": \"Nm  \", %s } ] },\n", object
-      printf "  { \"event\": \"Drpd\", \"descriptor\": [\n"
-      for (i = 1; i < n; i++) printf "{ \"key\": %d, %s },\n", 1090519040 + i, object
-      printf "{ \"key\": \"Drop\", \"type\": \"alis\", \"value\": null } ] },\n"
-      printf "  { \"event\": \"SetV\", \"descriptor\": [ { \"key\": \"Nm  \", %s } ] }\n] }\n", object
-    }' > "$work/gap.json"
+  local bound gap made
+  bound=$(sed -n 's/.*maxNumbersTaken = \([0-9]*\);/\1/p' "$repo/simhost/session_file.h")
+  local object='"type": "Objc", "class": "Lyr ", "value": []'
+  local first="{ \"event\": \"MkOb\", \"descriptor\": [ { \"key\": \"Nm  \", $object } ] }"
+  local after="{ \"event\": \"SetV\", \"descriptor\": [ { \"key\": \"Nm  \", $object }, { \"key\": \"Ls  \", \"type\": \"VlLs\", \"value\": [] } ] }"
+  local dropped="{ \"event\": \"Drpd\", \"descriptor\": [ { \"key\": \"Drop\", \"type\": \"alis\", \"value\": null } ] }"
+  for made in dropped record past; do
+    case $made in
+      dropped)
+        gap=240001
+        awk -v n="$gap" -v first="$first" -v after="$after" -v object="$object" 'BEGIN {
+          printf "{ \"events\": [\n  %s,\n  { \"event\": \"Drpd\", \"descriptor\": [\n", first
+          for (i = 1; i < n; i++) printf "{ \"key\": %d, %s },\n", 1090519040 + i, object
+          for (i = 0; i < 3; i++) printf "{ \"key\": %d, \"type\": \"VlLs\", \"value\": [] },\n", 1107296256 + i
+          printf "{ \"key\": \"Drop\", \"type\": \"alis\", \"value\": null } ] },\n  %s\n] }\n", after
+        }' > "$work/gap.json" ;;
+      record)
+        gap=$bound
+        printf '{ "events": [ %s, { "numbersTaken": { "desc": %d } }, %s ] }\n' "$first" "$gap" "$after" > "$work/gap.json" ;;
+      past)
+        gap=$((bound + 1))
+        printf '{ "events": [ %s, { "numbersTaken": { "desc": %d } }, %s, %s ] }\n' "$first" "$bound" "$dropped" "$after" > "$work/gap.json" ;;
+    esac
     rm -rf "$work/gap" "$work/gap.again"
     "$replay" --desktop "$work/gap" "$work/gap.json" > /dev/null 2>&1
     "$logs" session "$work/gap/TracewellVB.log" > "$work/gap.back.json" 2> "$work/gap.err"
     status=$?
-    "$replay" --desktop "$work/gap.again" "$work/gap.back.json" > /dev/null 2>&1
+    "$replay" --desktop "$work/gap.again" "$work/gap.back.json" > "$work/gap.replay" 2>&1
     local replayed=$?
     if [ "$gap" -le "$bound" ]; then
-      [ "$status" -eq 0 ] && [ "$replayed" -eq 3 ] && cmp -s "$work/gap/TracewellJS.log" "$work/gap.again/TracewellJS.log" &&
+      local taken="\"desc\": $gap" report="$gap desc"
+      [ "$made" = dropped ] && taken+=", \"list\": 3" report+=", 3 list"
+      [ "$status" -eq 0 ] && [ "$replayed" -eq 0 ] && [ ! -s "$work/gap.err" ] &&
+        [ "$(grep -c '"event"' "$work/gap.back.json")" -eq 2 ] && grep -qF "{\"numbersTaken\": {$taken}}" "$work/gap.back.json" &&
+        [ "$(wc -c < "$work/gap.back.json")" -lt 1000 ] &&
+        grep -q "^Numbers taken: $report before event 2 (a numbersTaken record" "$work/gap.replay" &&
+        grep -q "^Blocks written: 2 of 2 to the JavaScript log, 2 of 2 to the VBScript log.$" "$work/gap.replay" &&
+        cmp -s "$work/gap/TracewellJS.log" "$work/gap.again/TracewellJS.log" &&
         cmp -s "$work/gap/TracewellVB.log" "$work/gap.again/TracewellVB.log" \
-        && pass "a gap of $gap desc numbers: the session replays into the same numbers" \
-        || fail "a gap of $gap desc numbers: session exit $status, replay exit $replayed: $(head -c 300 "$work/gap.err")"
+        && pass "a gap of $gap desc numbers ($made): one record in the session, which replays into the same numbers" \
+        || fail "a gap of $gap desc numbers ($made): session exit $status, replay exit $replayed: $(head -c 300 "$work/gap.err") $(head -c 600 "$work/gap.replay")"
     else
-      [ "$status" -eq 1 ] && [ "$replayed" -eq 0 ] &&
-        grep -q "TracewellJS.log:10: block 2: $gap desc numbers are missing before it" "$work/gap.err" \
+      [ "$status" -eq 1 ] && [ "$replayed" -eq 0 ] && ! grep -q numbersTaken "$work/gap.back.json" &&
+        grep -q "TracewellJS.log:10: block 2: $gap desc numbers are missing before it (desc3 to desc$((gap + 2))), more than the $bound a session's record takes" "$work/gap.err" \
         && pass "a gap of $gap desc numbers: refused with its block, line and size; the session loads" \
         || fail "a gap of $gap desc numbers: session exit $status, replay exit $replayed: $(head -c 300 "$work/gap.err")"
     fi
   done
+  # Numbers of another kind missing where no desc numbers are (a list
+  # number edited by hand): no record can take them, so they are refused.
+  mkdir -p "$work/list-gap"
+  sed 's/\blist1\b/list5/g' "$work/sample-session/TracewellJS.log" > "$work/list-gap/TracewellJS.log"
+  "$logs" session "$work/list-gap/TracewellJS.log" > "$work/list-gap.json" 2> "$work/list-gap.err"
+  status=$?
+  [ "$status" -eq 1 ] && grep -q ': block [0-9]*: 4 list numbers are missing before it (list1 to list4), where no desc numbers are missing' "$work/list-gap.err" \
+    && pass "a gap of list numbers alone: refused, exit 1" \
+    || fail "a gap of list numbers alone: exit $status: $(head -c 300 "$work/list-gap.err")"
   # A number edited to the largest a block can hold: refused at once.
   mkdir -p "$work/huge-gap"
   sed 's/desc2\b/desc2147483647/g' "$work/collapse-session/TracewellJS.log" > "$work/huge-gap/TracewellJS.log"
   "$logs" check "$work/huge-gap/TracewellJS.log" > /dev/null &&
     timeout 20 "$logs" session "$work/huge-gap/TracewellJS.log" > "$work/huge-gap.json" 2> "$work/huge-gap.err"
   status=$?
-  [ "$status" -eq 1 ] && grep -q ':14: block 2: 2147483645 desc numbers are missing before it' "$work/huge-gap.err" &&
+  [ "$status" -eq 1 ] && grep -q ':14: block 2: 2147483645 desc numbers are missing before it (desc2 to desc2147483646), more than the' "$work/huge-gap.err" &&
     "$replay" --desktop "$work/huge-gap.again" "$work/huge-gap.json" > /dev/null 2>&1 \
     && pass "a gap of 2147483645 desc numbers: refused at once, the session loads" \
     || fail "a gap of 2147483645 desc numbers: exit $status: $(head -c 300 "$work/huge-gap.err")"

@@ -97,6 +97,11 @@ tool_checks() {
     "--last 0|session --last 0 $log"
     "--last without its value|session $log --last"
     "--skip of an empty id|session --skip Mk,,SetV $log"
+    "--only of an empty id|script --lang js --only SetV, $log"
+    "--events past the last block|session --events 9 $log"
+    "--events of a range past the last block|script --lang js --events 7-9 $log"
+    "--skip of an id no block has|session --skip Slct $log"
+    "--only of an id no block has|script --lang py --only SetV,Rdrx $log"
     "an option of another command|list --params $log"
     "the VBScript log without its JavaScript log|session $work/alone/TracewellVB.log"
   )
@@ -124,6 +129,7 @@ tool_checks() {
     "--events 1,,3|item 2 is empty"
     "--skip SetV,,Rdrw|item 2 is empty"
     "--skip SetV,|item 2 is empty"
+    "--only ,SetV|item 1 is empty"
   )
   for entry in "${empties[@]}"; do
     # shellcheck disable=SC2086
@@ -133,6 +139,35 @@ tool_checks() {
       && pass "${entry%%|*}: the message names the empty item" \
       || fail "${entry%%|*}: exit $status, the message names the empty item: $(head -1 "$work/stderr.txt")"
   done
+
+  # A selection of what the log does not have says what it has.
+  local absent=(
+    "--events 9|--events 9: the log has 8 blocks, 1 to 8"
+    "--events 2,5-12|--events 5-12: the log has 8 blocks, 1 to 8"
+    "--skip setv|--skip setv: no block of the log is an event setv; the nearest ids it has: SetV, Rdrw"
+    "--only Rdrw,Rdrx|--only Rdrx: no block of the log is an event Rdrx; the nearest ids it has: Rdrw, SetV"
+  )
+  for entry in "${absent[@]}"; do
+    # shellcheck disable=SC2086
+    "$logs" script --lang vb ${entry%%|*} "$log" > "$work/stdout.txt" 2> "$work/stderr.txt"
+    status=$?
+    [ "$status" -eq 2 ] && [ ! -s "$work/stdout.txt" ] && [ "$(cat "$work/stderr.txt")" = "tracewell-logs: $log: ${entry#*|}" ] \
+      && pass "${entry%%|*}: exit 2, with what the log has" \
+      || fail "${entry%%|*}: exit $status, stdout $(wc -c < "$work/stdout.txt") bytes: $(head -c 300 "$work/stderr.txt")"
+  done
+  # A log read once (a pipe) is checked as it is read: -o is left alone.
+  rm -f "$work/out.txt"
+  "$logs" session --only Rdrx -o "$work/out.txt" <(cat "$log") > /dev/null 2> "$work/stderr.txt"
+  status=$?
+  [ "$status" -eq 2 ] && [ ! -e "$work/out.txt" ] && grep -q -- '--only Rdrx: no block of the log is an event Rdrx' "$work/stderr.txt" \
+    && pass "a selection of what a piped log does not have: exit 2, -o not written" \
+    || fail "a selection of what a piped log does not have: exit $status, -o $([ -e "$work/out.txt" ] && echo written || echo absent)"
+  # --only keeps the events of those ids alone, in the log's order.
+  [ "$("$logs" script --lang js --only Rdrw,SetV --events 5-8 "$log" | grep -o '^function step[0-9]*_[A-Za-z]*' | paste -sd' ')" = \
+    "function step5_SetV function step6_Rdrw function step7_Rdrw function step8_SetV" ] &&
+    [ "$("$logs" session --only Rdrw "$log" | grep -c '"event"')" -eq 2 ] \
+    && pass "--only keeps the events of its ids" \
+    || fail "--only: $("$logs" script --lang js --only Rdrw,SetV --events 5-8 "$log" | grep '^function' | paste -sd' ')"
 
   output_checks
 

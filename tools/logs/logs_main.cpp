@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <array>
+#include <filesystem>
 #include <map>
+#include <optional>
+#include <unordered_set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,20 +55,27 @@ const char* const help =
     "\n"
     "SELECT (session and script; applied in this order):\n"
     "  --events LIST   blocks by index, as list shows them: 3-7,12\n"
+    "  --only IDS      only events with these id texts: GsnB,SvDc\n"
     "  --skip IDS      leave out events with these id texts: Slct,Hstn\n"
     "  --collapse      of consecutive events that are the same edit (the same id\n"
     "                  and the same keys, types, classes and references at every\n"
     "                  depth; only values differ), keep only the last\n"
     "  --last N        only the last N events\n"
+    "  An index past the log's last block, or an id no block has, is an error\n"
+    "  (exit 2) that says how many blocks the log has, or the nearest ids it has.\n"
     "\n"
     "  -o FILE         (session and script) write to FILE, not to standard output;\n"
     "                  FILE is never a log the command reads (that is refused), and an\n"
     "                  existing FILE is replaced only once the whole output is written\n"
     "\n"
-    "A block that cannot be read is reported and left out (exit 1); so is a gap\n"
-    "in the variable numbers too large for a session to keep. A missing,\n"
-    "unreadable or empty log, one that is not Tracewell's, or a wrong command line\n"
-    "is reported with exit 2, and nothing is written.\n";
+    "Exit status: 0 when every selected step is in the output (check: every block\n"
+    "is as the plug-in writes it); 1 when the output was written but left something\n"
+    "out, each reported: a block that cannot be read, an event the plug-in writes\n"
+    "no block for, a gap in the variable numbers no session record can take (check:\n"
+    "some blocks are not as the plug-in writes them); 2 when nothing was written: a\n"
+    "missing, unreadable or empty log, one that is not Tracewell's, a selection of\n"
+    "what the log does not have, an output that cannot be written, or a wrong\n"
+    "command line.\n";
 
 struct UsageError {
     std::string message;
@@ -98,6 +108,8 @@ Arguments parseArguments(int argc, char** argv) {
             if (!parseRanges(value(), a.selection, error)) throw UsageError{error};
         } else if (selects && arg == "--skip") {
             if (!parseSkip(value(), a.selection, error)) throw UsageError{error};
+        } else if (selects && arg == "--only") {
+            if (!parseOnly(value(), a.selection, error)) throw UsageError{error};
         } else if (selects && arg == "--last") {
             if (!parseLast(value(), a.selection, error)) throw UsageError{error};
         } else if (selects && arg == "--collapse") {
@@ -329,14 +341,21 @@ struct Selected {
 // --collapse and --last keep. Returns the number of blocks that could not be
 // read (reported, and left out).
 template <class Make, class Emit>
-uint64_t readSelected(LogReader& reader, const Selection& selection, Make make, Emit emit) {
+uint64_t readSelected(LogReader& reader, const Selection& selection, LogContents* contents, Make make, Emit emit) {
     std::vector<Worker> workers(workerCount());
     SelectionQueue<Selected> queue(selection, [&](Selected& s) { emit(s); });
     uint64_t unreadable = 0;
+    std::unordered_set<std::u16string> seen;
+    // A block whose id cannot be read is taken, and reported as unreadable.
     auto wanted = [&](const Block& block) {
-        if (!selection.wanted(block.index)) return false;
         std::u16string id;
-        return selection.skipIds.empty() || !eventIdText(block.bytes, reader.language(), id) || !selection.skipped(id);
+        const bool hasId = (contents || selection.selectsIds()) && eventIdText(block.bytes, reader.language(), id);
+        if (contents) {
+            contents->blocks = block.index;
+            if (hasId && seen.insert(id).second) contents->ids.push_back(id);
+        }
+        if (!selection.wanted(block.index)) return false;
+        return !selection.selectsIds() || !hasId || selection.keptId(id);
     };
     auto work = [&](Selected& s, Worker& worker) {
         s.parsed = parseBlock(s.block.bytes, reader.language(), worker.runtimeIds);
@@ -365,6 +384,31 @@ uint64_t readSelected(LogReader& reader, const Selection& selection, Make make, 
     return unreadable;
 }
 
+// A selection that names a block or an event id the log does not have.
+struct SelectionError {
+    std::string message;
+};
+
+// Reads the log through once before anything is written, where the selection
+// names blocks or ids: a fault in it then leaves no output at all. A log
+// that is not a regular file (a pipe) can be read only once; its contents
+// are gathered as it is read, and true says so.
+bool checkSelectionAfter(const LogReader& reader, const Selection& selection) {
+    if (selection.ranges.empty() && !selection.selectsIds()) return false;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(reader.path(), error)) return true;
+    const std::string fault = selectionFault(selection, readLogContents(reader.path()));
+    if (!fault.empty()) throw SelectionError{reader.path() + ": " + fault};
+    return false;
+}
+
+// The end of the check of a log read once: before the output is committed.
+void finishSelectionCheck(const LogReader& reader, const Selection& selection, const LogContents* contents) {
+    if (!contents) return;
+    const std::string fault = selectionFault(selection, *contents);
+    if (!fault.empty()) throw SelectionError{reader.path() + ": " + fault};
+}
+
 const std::string eventsStart = "{\n  \"events\": [\n";
 const std::string eventsEnd = "\n  ]\n}\n";
 
@@ -381,6 +425,8 @@ int finished(OutputFile& output, const Arguments& a, const char* what, bool left
 }
 
 int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader) {
+    std::optional<LogContents> contents;
+    if (checkSelectionAfter(reader, a.selection)) contents.emplace();
     OutputFile output(a.output);
     bool any = false;
     auto write = [&](std::string_view text) {
@@ -401,7 +447,7 @@ int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader)
     auto recordText = [](const simhost::NumbersTaken& taken) { return "    " + simhost::writeNumbersTaken(taken); };
     auto record = gaps.records.begin();
     const uint64_t unreadable = readSelected(
-        reader, a.selection,
+        reader, a.selection, contents ? &*contents : nullptr,
         [&](Selected& s, Worker& worker) {
             simhost::Session one;
             std::swap(one.runtimeIds, worker.runtimeIds);
@@ -420,15 +466,18 @@ int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader)
     // Those after the last block read.
     for (; record != gaps.records.end(); ++record) write(recordText(record->second));
     output.write(any ? eventsEnd : "{\"events\": []}\n");
+    finishSelectionCheck(reader, a.selection, contents ? &*contents : nullptr);
     return finished(output, a, "session", unreadable != 0 || !gaps.refused.empty());
 }
 
 int writeScript(LogReader& reader, const Arguments& a, const std::string& shownLog) {
     const ScriptKind kind = a.language == "js" ? ScriptKind::JavaScript : a.language == "vb" ? ScriptKind::VBScript : ScriptKind::Python;
+    std::optional<LogContents> contents;
+    if (checkSelectionAfter(reader, a.selection)) contents.emplace();
     OutputFile output(a.output);
     CombinedScript script(kind, a.parameters, shownLog, [&](std::string_view text) { output.write(text); });
     const uint64_t unreadable = readSelected(
-        reader, a.selection,
+        reader, a.selection, contents ? &*contents : nullptr,
         [&](Selected& s, Worker& worker) {
             try {
                 CombinedScript::Step step = CombinedScript::render(kind, a.parameters, s.block.index, s.parsed, worker.runtimeIds, reader.language());
@@ -443,6 +492,7 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
         },
         [&](Selected& s) { script.add(CombinedScript::Step{std::move(s.text), std::move(s.call)}); });
     script.finish();
+    finishSelectionCheck(reader, a.selection, contents ? &*contents : nullptr);
     return finished(output, a, "script", unreadable != 0);
 }
 
@@ -508,6 +558,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tracewell-logs: %s\n", e.message.c_str());
         return 2;
     } catch (const OutputError& e) {
+        std::fprintf(stderr, "tracewell-logs: %s\n", e.message.c_str());
+        return 2;
+    } catch (const SelectionError& e) {
         std::fprintf(stderr, "tracewell-logs: %s\n", e.message.c_str());
         return 2;
     } catch (const std::exception& e) {

@@ -169,6 +169,16 @@ tool_checks() {
     && pass "--only keeps the events of its ids" \
     || fail "--only: $("$logs" script --lang js --only Rdrw,SetV --events 5-8 "$log" | grep '^function' | paste -sd' ')"
 
+  # The first line of a script names the log read and the selection, in each
+  # language's comment.
+  local header="Events of TracewellJS.log (--events 2-3,5 --only SetV --last 2), combined by tracewell-logs $version"
+  for entry in "js|// " "vb|REM " "py|# "; do
+    [ "$("$logs" script --lang "${entry%%|*}" --events 2-3,5 --only SetV --last 2 "$work/collapse-session/TracewellVB.log" | head -1)" = "${entry#*|}$header"$'\r' ] &&
+      [ "$("$logs" script --lang "${entry%%|*}" "$log" | head -1)" = "${entry#*|}Events of TracewellJS.log (every block), combined by tracewell-logs $version"$'\r' ] \
+      && pass "script --lang ${entry%%|*}: the header names the log and the selection" \
+      || fail "script --lang ${entry%%|*}: the header: $("$logs" script --lang "${entry%%|*}" --events 2-3,5 --only SetV --last 2 "$log" | head -1)"
+  done
+
   output_checks
 
   # ---------------------------------------------------------------- list
@@ -434,7 +444,9 @@ tool_checks() {
   local argv
   for argv in "session" "script --lang js" "script --lang vb --params" "script --lang py"; do
     # shellcheck disable=SC2086
-    if cmp -s <("$logs" $argv --collapse "$log") <("$logs" $argv --events 1,2,4,5,6,7,8,10,12,13 "$log"); then
+    # A script's first line names the selection: the rest is compared.
+    if cmp -s <("$logs" $argv --collapse "$log" | sed '1s/^\(\/\/\|REM\|#\) Events of .*//') \
+              <("$logs" $argv --events 1,2,4,5,6,7,8,10,12,13 "$log" | sed '1s/^\(\/\/\|REM\|#\) Events of .*//'); then
       pass "$argv --collapse keeps the last of each run of the same edit"
     else
       # shellcheck disable=SC2086
@@ -600,6 +612,20 @@ script_checks() {
   node "$here/scripts_check.js" --tool "$logs" --work "$work/scripts" "${folders[@]}" > "$work/scripts.out" 2>&1
   wineserver -k > /dev/null 2>&1
   grep '^FAIL' -A6 "$work/scripts.out"
+  # A Python script imported runs nothing; a step called after objApp is set
+  # runs that step alone.
+  local steps=$work/import
+  mkdir -p "$steps"
+  "$logs" script --lang py "$work/sample-session/TracewellJS.log" > "$steps/steps.py"
+  local imported called
+  imported=$(cd "$steps" && PYTHONPATH="$here/pymock:$steps" python3 -c 'import steps' 2>&1)
+  called=$(cd "$steps" && PYTHONPATH="$here/pymock:$steps" python3 -c '
+import steps, win32com.client
+steps.objApp = win32com.client.Dispatch("Lumavex.Application")
+steps.step5_GsnB()' 2>&1 | grep -c .)
+  [ -z "$imported" ] && [ "$called" -eq 1 ] \
+    && pass "a Python script imported runs nothing; a step it defines runs alone" \
+    || fail "a Python script imported: output \"$(echo "$imported" | head -c 300)\", a step called printed $called lines"
   local line
   line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$work/scripts.out" | tail -1)
   if [ -z "$line" ]; then

@@ -475,7 +475,8 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
     std::optional<LogContents> contents;
     if (checkSelectionAfter(reader, a.selection)) contents.emplace();
     OutputFile output(a.output);
-    CombinedScript script(kind, a.parameters, shownLog, [&](std::string_view text) { output.write(text); });
+    CombinedScript script(kind, a.parameters, shownLog, selectionText(a.selection),
+                          [&](std::string_view text) { output.write(text); });
     const uint64_t unreadable = readSelected(
         reader, a.selection, contents ? &*contents : nullptr,
         [&](Selected& s, Worker& worker) {

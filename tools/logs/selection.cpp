@@ -134,6 +134,34 @@ bool parseOnly(const std::string& text, Selection& selection, std::string& error
     return parseIds("--only", text, selection.onlyIds, error);
 }
 
+std::string selectionText(const Selection& selection) {
+    std::string out;
+    auto option = [&](const char* name) {
+        if (!out.empty()) out += ' ';
+        out += name;
+    };
+    if (!selection.ranges.empty()) {
+        option("--events ");
+        for (std::size_t i = 0; i < selection.ranges.size(); ++i) {
+            const auto& [from, to] = selection.ranges[i];
+            if (i) out += ',';
+            out += std::to_string(from);
+            if (to != from) out += "-" + std::to_string(to);
+        }
+    }
+    for (const auto& [name, ids] : {std::pair{"--only ", &selection.onlyIds}, std::pair{"--skip ", &selection.skipIds}}) {
+        if (ids->empty()) continue;
+        option(name);
+        for (std::size_t i = 0; i < ids->size(); ++i) out += (i ? "," : "") + shownId((*ids)[i]);
+    }
+    if (selection.collapse) option("--collapse");
+    if (selection.last != 0) {
+        option("--last ");
+        out += std::to_string(selection.last);
+    }
+    return out.empty() ? "every block" : out;
+}
+
 std::vector<std::u16string> nearestIds(const std::u16string& given, const std::vector<std::u16string>& ids) {
     const std::u16string key = trimmed(given);
     std::vector<std::pair<std::size_t, std::size_t>> ranked;  // distance, place

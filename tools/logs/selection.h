@@ -31,6 +31,10 @@ struct Selection {
 
 bool sameIdText(const std::u16string& given, const std::u16string& idText);
 
+// The selection as options, in the order they apply ("--events 3-7,12 --skip
+// Slct --last 2"), or "every block" for none: what a script's header says.
+std::string selectionText(const Selection& selection);
+
 // "3-7,12": false, with `error` set, when it is not a list of indexes and ranges from 1.
 bool parseRanges(const std::string& text, Selection& selection, std::string& error);
 bool parseSkip(const std::string& text, Selection& selection, std::string& error);

@@ -146,13 +146,19 @@ std::string selectionText(const Selection& selection) {
             const auto& [from, to] = selection.ranges[i];
             if (i) out += ',';
             out += std::to_string(from);
-            if (to != from) out += "-" + std::to_string(to);
+            if (to != from) {
+                out += '-';
+                out += std::to_string(to);
+            }
         }
     }
     for (const auto& [name, ids] : {std::pair{"--only ", &selection.onlyIds}, std::pair{"--skip ", &selection.skipIds}}) {
         if (ids->empty()) continue;
         option(name);
-        for (std::size_t i = 0; i < ids->size(); ++i) out += (i ? "," : "") + shownId((*ids)[i]);
+        for (std::size_t i = 0; i < ids->size(); ++i) {
+            if (i) out += ',';
+            out += shownId((*ids)[i]);
+        }
     }
     if (selection.collapse) option("--collapse");
     if (selection.last != 0) {
@@ -204,7 +210,10 @@ std::string selectionFault(const Selection& selection, const LogContents& log) {
             const std::vector<std::u16string> nearest = nearestIds(given, log.ids);
             if (nearest.empty()) return message + " (it has no event ids)";
             message += "; the nearest ids it has: ";
-            for (std::size_t i = 0; i < nearest.size(); ++i) message += (i ? ", " : "") + shownId(nearest[i]);
+            for (std::size_t i = 0; i < nearest.size(); ++i) {
+                if (i) message += ", ";
+                message += shownId(nearest[i]);
+            }
             return message;
         }
     }

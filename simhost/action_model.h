@@ -8,6 +8,8 @@
 // never changed, so sharing it between copies is safe.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -174,9 +176,31 @@ struct Event {
     std::optional<Descriptor> descriptor;
 };
 
+// Not an event but a record of a session: variable numbers a recorded run of
+// the plug-in took at this place with no block to show for them (events it
+// dropped there took them). A replay has the plug-in take as many of each
+// kind again before the next event, so that the blocks after it are numbered
+// as recorded. The kinds, in the order the session format lists them:
+enum class NumberKind : std::size_t { desc, list, ref, data, text };
+inline constexpr std::size_t numberKindCount = 5;
+// "desc", "list", ...: the member names of the record, the prefixes of the variables.
+inline constexpr const char* numberKindNames[numberKindCount] = {"desc", "list", "ref", "data", "text"};
+
+struct NumbersTaken {
+    std::array<uint32_t, numberKindCount> counts{};
+
+    uint32_t& operator[](NumberKind kind) { return counts[std::size_t(kind)]; }
+    uint32_t operator[](NumberKind kind) const { return counts[std::size_t(kind)]; }
+    bool none() const { return counts == std::array<uint32_t, numberKindCount>{}; }
+    friend bool operator==(const NumbersTaken&, const NumbersTaken&) = default;
+};
+
 // A recorded sequence of events and the runtime identifiers they use.
 struct Session {
     std::vector<Event> events;
+    // Each record with the index of the event it stands before (events.size():
+    // after the last), in file order.
+    std::vector<std::pair<std::size_t, NumbersTaken>> numbersTaken;
     RuntimeIdRegistry runtimeIds;
 };
 

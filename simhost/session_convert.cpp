@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "simhost/session_file.h"
 #include "simhost/session_text.h"
 
 namespace simhost::sessiontree {
@@ -56,9 +57,20 @@ class EventConverter {
 public:
     EventConverter(const Arena& arena, RuntimeIdNumbering& ids) : arena_(arena), ids_(ids) {}
 
-    Event event(const Node& node, size_t index) {
+    SessionItem item(const Node& node, size_t index) {
         path_.clear();
         eventIndex_ = index;
+        Fields f = fields(node, "an event");
+        if (const Node* taken = f.find("numbersTaken")) {
+            f.allowOnly({"numbersTaken"}, "beside \"numbersTaken\", which is a record of its own, not an event");
+            Step s(*this, "numbersTaken");
+            return numbersTaken(*taken);
+        }
+        return event(node);
+    }
+
+private:
+    Event event(const Node& node) {
         Fields f = fields(node, "an event");
         f.allowOnly({"event", "descriptor"});
         Event event;
@@ -77,7 +89,27 @@ public:
         return event;
     }
 
-private:
+    NumbersTaken numbersTaken(const Node& n) {
+        Fields f = fields(n, "\"numbersTaken\"");
+        f.allowOnly({numberKindNames[0], numberKindNames[1], numberKindNames[2], numberKindNames[3], numberKindNames[4]},
+                    "in a numbersTaken record");
+        NumbersTaken taken;
+        for (size_t k = 0; k < numberKindCount; ++k) {
+            if (const Node* count = f.find(numberKindNames[k])) {
+                Step s(*this, numberKindNames[k]);
+                taken.counts[k] = bounded(*count, maxNumbersTaken, "number of numbers taken");
+            }
+        }
+        uint64_t all = 0;
+        for (uint32_t count : taken.counts) all += count;
+        if (all > uint64_t(taken[NumberKind::desc]) * numbersPerDesc)
+            fail(n, "a record takes at most " + std::to_string(numbersPerDesc) +
+                        " numbers in all for each desc number it takes (each event that takes numbers takes a "
+                        "desc number for its descriptor); this one takes " + std::to_string(all) + " for " +
+                        std::to_string(taken[NumberKind::desc]) + " desc");
+        return taken;
+    }
+
     // One step of the JSON path: a member name, or an index when key is null.
     struct PathStep {
         const char* key;
@@ -576,8 +608,8 @@ private:
 
 }  // namespace
 
-Event convertEvent(const Arena& arena, RuntimeIdNumbering& ids, const Node& node, size_t index) {
-    return EventConverter(arena, ids).event(node, index);
+SessionItem convertItem(const Arena& arena, RuntimeIdNumbering& ids, const Node& node, size_t index) {
+    return EventConverter(arena, ids).item(node, index);
 }
 
 }  // namespace simhost::sessiontree

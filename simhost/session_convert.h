@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <variant>
 
 #include "simhost/action_model.h"
 #include "simhost/session_tree.h"
@@ -31,8 +32,11 @@ private:
     TypeId next_ = 0x1000;
 };
 
-// The event whose tree is `node`, the `index`th of the session. Throws Fault
-// at the first rule the event breaks.
-Event convertEvent(const Arena& arena, RuntimeIdNumbering& ids, const Node& node, size_t index);
+// One element of the events array: an event or a numbersTaken record.
+using SessionItem = std::variant<Event, NumbersTaken>;
+
+// The item whose tree is `node`, at `index` in the events array. Throws
+// Fault at the first rule it breaks.
+SessionItem convertItem(const Arena& arena, RuntimeIdNumbering& ids, const Node& node, size_t index);
 
 }  // namespace simhost::sessiontree

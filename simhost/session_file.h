@@ -53,6 +53,19 @@ private:
 // that never does.
 constexpr uint64_t maxSessionBytes = uint64_t(4) << 30;
 
+// The bounds of a numbersTaken record. A replay can have the plug-in take
+// numbers only through events it sees: one value per number, in events it
+// drops, each of which takes a desc number for its own descriptor first.
+// Time grows with the numbers (some three seconds for ten million desc
+// numbers, ten times that for data or text numbers, whose values are
+// large), so a record takes at most maxNumbersTaken of each kind; a day's
+// dropped events take a few thousand. Memory grows with the values of one
+// such event, so a record takes at most numbersPerDesc numbers in all for
+// each desc number it takes, and a replay delivers them in events of at most
+// that many values.
+constexpr uint32_t maxNumbersTaken = 10000000;
+constexpr uint32_t numbersPerDesc = 4096;
+
 // A session file read and checked whole, kept only as its bytes and what
 // its events name. Its events are built again one at a time as they are
 // asked for, so a long session costs its text and one event's model, never
@@ -64,6 +77,8 @@ public:
     ~CheckedSession();
 
     size_t eventCount() const { return eventCount_; }
+    // The numbersTaken records among the events.
+    size_t recordCount() const { return recordCount_; }
     // Every runtime identifier the session names, with the numbers its
     // events carry.
     const RuntimeIdRegistry& runtimeIds() const { return runtimeIds_; }
@@ -71,6 +86,10 @@ public:
     // Builds the events in file order and hands each to `use`; an event is
     // gone once `use` returns. What `use` throws comes out of this.
     void forEachEvent(const std::function<void(const Event&)>& use);
+    // The same, with each numbersTaken record handed to `taken` in its place
+    // among the events.
+    void forEachItem(const std::function<void(const Event&)>& use,
+                     const std::function<void(const NumbersTaken&)>& taken);
 
 private:
     friend CheckedSession checkSessionFile(const std::string&, uint64_t);
@@ -81,6 +100,7 @@ private:
     std::unique_ptr<sessiontree::SessionBytes> bytes_;
     std::string fileName_;
     size_t eventCount_ = 0;
+    size_t recordCount_ = 0;
     RuntimeIdRegistry runtimeIds_;
 };
 
@@ -114,6 +134,11 @@ Session parseSession(std::string_view json, const std::string& fileName);
 // equal events give the same text, and parseSession reads it back to equal
 // events.
 std::string writeSession(const Session& session);
+
+// The canonical text of one numbersTaken record, as writeSession writes it
+// among the events: {"numbersTaken": {"desc": 2, "list": 1}}, the kinds in
+// their order, those of none left out.
+std::string writeNumbersTaken(const NumbersTaken& taken);
 
 // Writes writeSession's text to `path`. Throws std::runtime_error when the
 // file cannot be written.

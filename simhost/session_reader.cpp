@@ -15,6 +15,7 @@
 #include <memory>
 #include <unordered_set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -92,8 +93,11 @@ private:
     ByteCursor* cursor_;  // null for the end iterator
 };
 
-// Where a whole event goes once it is read and checked.
-using EventSink = std::function<void(Event&&)>;
+// Where a whole event or record goes once it is read and checked.
+struct ItemSink {
+    std::function<void(Event&&)> event;
+    std::function<void(const NumbersTaken&)> numbersTaken;  // may be empty
+};
 
 // JSON nesting within one event, well past any real session; it keeps the
 // recursive conversion (and the plug-in's own walk) far from the stack's end.
@@ -103,10 +107,11 @@ class SessionReader {
 public:
     using json = nlohmann::json;
 
-    SessionReader(RuntimeIdRegistry& registry, const SessionBytes& bytes, ByteCursor& cursor, EventSink sink)
+    SessionReader(RuntimeIdRegistry& registry, const SessionBytes& bytes, ByteCursor& cursor, ItemSink sink)
         : ids_(registry), bytes_(bytes), cursor_(cursor), sink_(std::move(sink)) {}
 
-    size_t eventCount() const { return eventIndex_; }
+    size_t eventCount() const { return eventCount_; }
+    size_t recordCount() const { return eventIndex_ - eventCount_; }
 
     bool null() { return scalar(Node()); }
     bool boolean(bool v) {
@@ -317,8 +322,14 @@ private:
     }
 
     void attach(const Node& n) {
-        if (frames_.empty()) {  // a whole event
-            sink_(convertEvent(arena_, ids_, n, eventIndex_));
+        if (frames_.empty()) {  // a whole event or record
+            SessionItem item = convertItem(arena_, ids_, n, eventIndex_);
+            if (Event* event = std::get_if<Event>(&item)) {
+                ++eventCount_;
+                sink_.event(std::move(*event));
+            } else if (sink_.numbersTaken) {
+                sink_.numbersTaken(std::get<NumbersTaken>(item));
+            }
             ++eventIndex_;
             arena_.clear();
             return;
@@ -353,19 +364,25 @@ private:
     RuntimeIdNumbering ids_;
     const SessionBytes& bytes_;
     ByteCursor& cursor_;
-    EventSink sink_;
+    ItemSink sink_;
     Arena arena_;
     std::vector<Frame> frames_;
     Stage stage_ = Stage::BeforeRoot;
     bool sawEvents_ = false;
-    size_t eventIndex_ = 0;
+    size_t eventIndex_ = 0;  // the place in the events array, records included
+    size_t eventCount_ = 0;
     uint64_t rootEnd_ = 0;  // just past the top-level object's closing brace
 };
 
+struct ItemCounts {
+    size_t events = 0;
+    size_t records = 0;
+};
+
 // Reads `bytes` through, `reading` them from their file as the parser asks,
-// and hands each event to `sink`; gives the number of events.
-size_t readEvents(SessionBytes& bytes, bool reading, RuntimeIdRegistry& registry, const std::string& fileName,
-                  EventSink sink) {
+// and hands each event and record to `sink`.
+ItemCounts readEvents(SessionBytes& bytes, bool reading, RuntimeIdRegistry& registry, const std::string& fileName,
+                      ItemSink sink) {
     ByteCursor cursor(bytes, reading);
     SessionReader reader(registry, bytes, cursor, std::move(sink));
     try {
@@ -376,13 +393,14 @@ size_t readEvents(SessionBytes& bytes, bool reading, RuntimeIdRegistry& registry
         throw SessionFileError(fileName, fault.jsonPath, line, column, fault.offset, fault.problem);
     }
     bytes.stopReading();
-    return reader.eventCount();
+    return ItemCounts{reader.eventCount(), reader.recordCount()};
 }
 
 Session readWholeSession(SessionBytes& bytes, const std::string& fileName) {
     Session session;
     readEvents(bytes, true, session.runtimeIds, fileName,
-               [&](Event&& event) { session.events.push_back(std::move(event)); });
+               {[&](Event&& event) { session.events.push_back(std::move(event)); },
+                [&](const NumbersTaken& taken) { session.numbersTaken.emplace_back(session.events.size(), taken); }});
     return session;
 }
 
@@ -415,20 +433,25 @@ OpenFile openSessionFile(const std::string& path, uint64_t maxBytes) {
 
 CheckedSession::CheckedSession(std::unique_ptr<SessionBytes> bytes, std::string fileName)
     : bytes_(std::move(bytes)), fileName_(std::move(fileName)) {
-    eventCount_ = readEvents(*bytes_, true, runtimeIds_, fileName_, [](Event&&) {});
+    const ItemCounts counts = readEvents(*bytes_, true, runtimeIds_, fileName_, {[](Event&&) {}, {}});
+    eventCount_ = counts.events;
+    recordCount_ = counts.records;
 }
 
 CheckedSession::CheckedSession(CheckedSession&&) noexcept = default;
 CheckedSession& CheckedSession::operator=(CheckedSession&&) noexcept = default;
 CheckedSession::~CheckedSession() = default;
 
-void CheckedSession::forEachEvent(const std::function<void(const Event&)>& use) {
+void CheckedSession::forEachEvent(const std::function<void(const Event&)>& use) { forEachItem(use, {}); }
+
+void CheckedSession::forEachItem(const std::function<void(const Event&)>& use,
+                                 const std::function<void(const NumbersTaken&)>& taken) {
     // The first reading registered every name the session holds, so this one
     // finds each name's number and registers nothing. No raw number clashes
     // with a name's, wherever in the file either stands: a name never takes
     // a number used raw before it, and a raw number after it that is a
     // name's was refused.
-    readEvents(*bytes_, false, runtimeIds_, fileName_, [&](Event&& event) { use(event); });
+    readEvents(*bytes_, false, runtimeIds_, fileName_, {[&](Event&& event) { use(event); }, taken});
 }
 
 CheckedSession checkSessionFile(const std::string& path, uint64_t maxBytes) {

@@ -20,14 +20,24 @@ public:
     explicit SessionWriter(const RuntimeIdRegistry& ids) : ids_(ids) {}
 
     std::string take(const Session& session) {
-        if (session.events.empty()) return "{\"events\": []}\n";
+        if (session.events.empty() && session.numbersTaken.empty()) return "{\"events\": []}\n";
         out_ = "{\n  \"events\": [\n";
-        for (size_t i = 0; i < session.events.size(); ++i) {
-            out_ += "    ";
+        bool first = true;
+        auto startItem = [&] {
+            out_ += first ? "    " : ",\n    ";
+            first = false;
+        };
+        auto record = session.numbersTaken.begin();
+        for (size_t i = 0; i <= session.events.size(); ++i) {
+            for (; record != session.numbersTaken.end() && record->first <= i; ++record) {
+                startItem();
+                out_ += writeNumbersTaken(record->second);
+            }
+            if (i == session.events.size()) break;
+            startItem();
             event(session.events[i]);
-            out_ += i + 1 < session.events.size() ? ",\n" : "\n";
         }
-        out_ += "  ]\n}\n";
+        out_ += "\n  ]\n}\n";
         return std::move(out_);
     }
 
@@ -262,6 +272,21 @@ private:
 };
 
 }  // namespace
+
+std::string writeNumbersTaken(const NumbersTaken& taken) {
+    std::string out = "{\"numbersTaken\": {";
+    const char* separator = "";
+    for (size_t k = 0; k < numberKindCount; ++k) {
+        if (taken.counts[k] == 0) continue;
+        out += separator;
+        out += '"';
+        out += numberKindNames[k];
+        out += "\": ";
+        out += std::to_string(taken.counts[k]);
+        separator = ", ";
+    }
+    return out + "}}";
+}
 
 std::string writeSession(const Session& session) {
     return SessionWriter(session.runtimeIds).take(session);

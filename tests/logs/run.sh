@@ -165,6 +165,11 @@ tool_checks() {
     "--last without its value|session $log --last"
     "a value given to a switch|session --collapse=yes $log"
     "--skip of an empty id|session --skip Mk,,SetV $log"
+    "--only of an empty id|script --lang js --only SetV, $log"
+    "--events past the last block|session --events 9 $log"
+    "--events of a range past the last block|script --lang js --events 7-9 $log"
+    "--skip of an id no block has|session --skip Slct $log"
+    "--only of an id no block has|script --lang py --only SetV,Rdrx $log"
     "an option of another command|list --params $log"
     "the VBScript log without its JavaScript log|session $work/alone/TracewellVB.log"
   )
@@ -192,6 +197,7 @@ tool_checks() {
     "--events 1,,3|item 2 is empty"
     "--skip SetV,,Rdrw|item 2 is empty"
     "--skip SetV,|item 2 is empty"
+    "--only ,SetV|item 1 is empty"
   )
   for entry in "${empties[@]}"; do
     # shellcheck disable=SC2086
@@ -200,6 +206,45 @@ tool_checks() {
     grep -qF -- "${entry%%|*}: ${entry#*|}" "$work/stderr.txt" && [ "$status" -eq 2 ] \
       && pass "${entry%%|*}: the message names the empty item" \
       || fail "${entry%%|*}: exit $status, the message names the empty item: $(head -1 "$work/stderr.txt")"
+  done
+
+  # A selection of what the log does not have says what it has.
+  local absent=(
+    "--events 9|--events 9: the log has 8 blocks, 1 to 8"
+    "--events 2,5-12|--events 5-12: the log has 8 blocks, 1 to 8"
+    "--skip setv|--skip setv: no block of the log is an event setv; the nearest ids it has: SetV, Rdrw"
+    "--only Rdrw,Rdrx|--only Rdrx: no block of the log is an event Rdrx; the nearest ids it has: Rdrw, SetV"
+  )
+  for entry in "${absent[@]}"; do
+    # shellcheck disable=SC2086
+    "$logs" script --lang vb ${entry%%|*} "$log" > "$work/stdout.txt" 2> "$work/stderr.txt"
+    status=$?
+    [ "$status" -eq 2 ] && [ ! -s "$work/stdout.txt" ] && [ "$(cat "$work/stderr.txt")" = "tracewell-logs: $log: ${entry#*|}" ] \
+      && pass "${entry%%|*}: exit 2, with what the log has" \
+      || fail "${entry%%|*}: exit $status, stdout $(wc -c < "$work/stdout.txt") bytes: $(head -c 300 "$work/stderr.txt")"
+  done
+  # A log read once (a pipe) is checked as it is read: -o is left alone.
+  rm -f "$work/out.txt"
+  "$logs" session --only Rdrx -o "$work/out.txt" <(cat "$log") > /dev/null 2> "$work/stderr.txt"
+  status=$?
+  [ "$status" -eq 2 ] && [ ! -e "$work/out.txt" ] && grep -q -- '--only Rdrx: no block of the log is an event Rdrx' "$work/stderr.txt" \
+    && pass "a selection of what a piped log does not have: exit 2, -o not written" \
+    || fail "a selection of what a piped log does not have: exit $status, -o $([ -e "$work/out.txt" ] && echo written || echo absent)"
+  # --only keeps the events of those ids alone, in the log's order.
+  [ "$("$logs" script --lang js --only Rdrw,SetV --events 5-8 "$log" | grep -o '^function step[0-9]*_[A-Za-z]*' | paste -sd' ')" = \
+    "function step5_SetV function step6_Rdrw function step7_Rdrw function step8_SetV" ] &&
+    [ "$("$logs" session --only Rdrw "$log" | grep -c '"event"')" -eq 2 ] \
+    && pass "--only keeps the events of its ids" \
+    || fail "--only: $("$logs" script --lang js --only Rdrw,SetV --events 5-8 "$log" | grep '^function' | paste -sd' ')"
+
+  # The first line of a script names the log read and the selection, in each
+  # language's comment.
+  local header="Events of TracewellJS.log (--events 2-3,5 --only SetV --last 2), combined by tracewell-logs $version"
+  for entry in "js|// " "vb|REM " "py|# "; do
+    [ "$("$logs" script --lang "${entry%%|*}" --events 2-3,5 --only SetV --last 2 "$work/collapse-session/TracewellVB.log" | head -1)" = "${entry#*|}$header"$'\r' ] &&
+      [ "$("$logs" script --lang "${entry%%|*}" "$log" | head -1)" = "${entry#*|}Events of TracewellJS.log (every block), combined by tracewell-logs $version"$'\r' ] \
+      && pass "script --lang ${entry%%|*}: the header names the log and the selection" \
+      || fail "script --lang ${entry%%|*}: the header: $("$logs" script --lang "${entry%%|*}" --events 2-3,5 --only SetV --last 2 "$log" | head -1)"
   done
 
   output_checks
@@ -376,46 +421,77 @@ tool_checks() {
       fail "$name: session, replayed, writes other logs: $(cmp "$work/$name/TracewellJS.log" "$work/$name.again/TracewellJS.log" 2>&1 | head -1)"
     fi
   done
-  # Numbers missing between blocks: a dropped event that took `gap` desc
-  # numbers. At the bound the session's keeper takes them again, and the
-  # replay writes both logs again byte for byte; past it the gap is refused
+  # Numbers missing between blocks. A dropped event that took 240001 desc
+  # and 3 list numbers, more than one keeper event of a replay holds; a
+  # numbersTaken record of the most a record takes; that and one more
+  # (another dropped event). Up to the bound the session holds one record
+  # there, not events, and its replay takes the numbers and writes both logs
+  # again byte for byte, owing no block for it; past it the gap is refused
   # with its block, line, kind and size, and the session still loads.
-  local bound gap
-  bound=$(sed -n 's/.*maxNumberGap = \([0-9]*\);/\1/p' "$repo/tools/logs/number_gaps.h")
-  for gap in "$bound" $((bound + 1)); do
-    awk -v n="$gap" 'BEGIN {
-      object = "\"type\": \"Objc\", \"class\": \"Lyr \", \"value\": []"
-      printf "{ \"events\": [\n  { \"event\": \"MkOb\", \"descriptor\": [ { \"key\": \"Nm  \", %s } ] },\n", object
-      printf "  { \"event\": \"Drpd\", \"descriptor\": [\n"
-      for (i = 1; i < n; i++) printf "{ \"key\": %d, %s },\n", 1090519040 + i, object
-      printf "{ \"key\": \"Drop\", \"type\": \"alis\", \"value\": null } ] },\n"
-      printf "  { \"event\": \"SetV\", \"descriptor\": [ { \"key\": \"Nm  \", %s } ] }\n] }\n", object
-    }' > "$work/gap.json"
+  local bound gap made
+  bound=$(sed -n 's/.*maxNumbersTaken = \([0-9]*\);/\1/p' "$repo/simhost/session_file.h")
+  local object='"type": "Objc", "class": "Lyr ", "value": []'
+  local first="{ \"event\": \"MkOb\", \"descriptor\": [ { \"key\": \"Nm  \", $object } ] }"
+  local after="{ \"event\": \"SetV\", \"descriptor\": [ { \"key\": \"Nm  \", $object }, { \"key\": \"Ls  \", \"type\": \"VlLs\", \"value\": [] } ] }"
+  local dropped="{ \"event\": \"Drpd\", \"descriptor\": [ { \"key\": \"Drop\", \"type\": \"alis\", \"value\": null } ] }"
+  for made in dropped record past; do
+    case $made in
+      dropped)
+        gap=240001
+        awk -v n="$gap" -v first="$first" -v after="$after" -v object="$object" 'BEGIN {
+          printf "{ \"events\": [\n  %s,\n  { \"event\": \"Drpd\", \"descriptor\": [\n", first
+          for (i = 1; i < n; i++) printf "{ \"key\": %d, %s },\n", 1090519040 + i, object
+          for (i = 0; i < 3; i++) printf "{ \"key\": %d, \"type\": \"VlLs\", \"value\": [] },\n", 1107296256 + i
+          printf "{ \"key\": \"Drop\", \"type\": \"alis\", \"value\": null } ] },\n  %s\n] }\n", after
+        }' > "$work/gap.json" ;;
+      record)
+        gap=$bound
+        printf '{ "events": [ %s, { "numbersTaken": { "desc": %d } }, %s ] }\n' "$first" "$gap" "$after" > "$work/gap.json" ;;
+      past)
+        gap=$((bound + 1))
+        printf '{ "events": [ %s, { "numbersTaken": { "desc": %d } }, %s, %s ] }\n' "$first" "$bound" "$dropped" "$after" > "$work/gap.json" ;;
+    esac
     rm -rf "$work/gap" "$work/gap.again"
     "$replay" --desktop "$work/gap" "$work/gap.json" > /dev/null 2>&1
     "$logs" session "$work/gap/TracewellVB.log" > "$work/gap.back.json" 2> "$work/gap.err"
     status=$?
-    "$replay" --desktop "$work/gap.again" "$work/gap.back.json" > /dev/null 2>&1
+    "$replay" --desktop "$work/gap.again" "$work/gap.back.json" > "$work/gap.replay" 2>&1
     local replayed=$?
     if [ "$gap" -le "$bound" ]; then
-      [ "$status" -eq 0 ] && [ "$replayed" -eq 3 ] && cmp -s "$work/gap/TracewellJS.log" "$work/gap.again/TracewellJS.log" &&
+      local taken="\"desc\": $gap" report="$gap desc"
+      [ "$made" = dropped ] && taken+=", \"list\": 3" report+=", 3 list"
+      [ "$status" -eq 0 ] && [ "$replayed" -eq 0 ] && [ ! -s "$work/gap.err" ] &&
+        [ "$(grep -c '"event"' "$work/gap.back.json")" -eq 2 ] && grep -qF "{\"numbersTaken\": {$taken}}" "$work/gap.back.json" &&
+        [ "$(wc -c < "$work/gap.back.json")" -lt 1000 ] &&
+        grep -q "^Numbers taken: $report before event 2 (a numbersTaken record" "$work/gap.replay" &&
+        grep -q "^Blocks written: 2 of 2 to the JavaScript log, 2 of 2 to the VBScript log.$" "$work/gap.replay" &&
+        cmp -s "$work/gap/TracewellJS.log" "$work/gap.again/TracewellJS.log" &&
         cmp -s "$work/gap/TracewellVB.log" "$work/gap.again/TracewellVB.log" \
-        && pass "a gap of $gap desc numbers: the session replays into the same numbers" \
-        || fail "a gap of $gap desc numbers: session exit $status, replay exit $replayed: $(head -c 300 "$work/gap.err")"
+        && pass "a gap of $gap desc numbers ($made): one record in the session, which replays into the same numbers" \
+        || fail "a gap of $gap desc numbers ($made): session exit $status, replay exit $replayed: $(head -c 300 "$work/gap.err") $(head -c 600 "$work/gap.replay")"
     else
-      [ "$status" -eq 1 ] && [ "$replayed" -eq 0 ] &&
-        grep -q "TracewellJS.log:10: block 2: $gap desc numbers are missing before it" "$work/gap.err" \
+      [ "$status" -eq 1 ] && [ "$replayed" -eq 0 ] && ! grep -q numbersTaken "$work/gap.back.json" &&
+        grep -q "TracewellJS.log:10: block 2: $gap desc numbers are missing before it (desc3 to desc$((gap + 2))), more than the $bound a session's record takes" "$work/gap.err" \
         && pass "a gap of $gap desc numbers: refused with its block, line and size; the session loads" \
         || fail "a gap of $gap desc numbers: session exit $status, replay exit $replayed: $(head -c 300 "$work/gap.err")"
     fi
   done
+  # Numbers of another kind missing where no desc numbers are (a list
+  # number edited by hand): no record can take them, so they are refused.
+  mkdir -p "$work/list-gap"
+  sed 's/\blist1\b/list5/g' "$work/sample-session/TracewellJS.log" > "$work/list-gap/TracewellJS.log"
+  "$logs" session "$work/list-gap/TracewellJS.log" > "$work/list-gap.json" 2> "$work/list-gap.err"
+  status=$?
+  [ "$status" -eq 1 ] && grep -q ': block [0-9]*: 4 list numbers are missing before it (list1 to list4), where no desc numbers are missing' "$work/list-gap.err" \
+    && pass "a gap of list numbers alone: refused, exit 1" \
+    || fail "a gap of list numbers alone: exit $status: $(head -c 300 "$work/list-gap.err")"
   # A number edited to the largest a block can hold: refused at once.
   mkdir -p "$work/huge-gap"
   sed 's/desc2\b/desc2147483647/g' "$work/collapse-session/TracewellJS.log" > "$work/huge-gap/TracewellJS.log"
   "$logs" check "$work/huge-gap/TracewellJS.log" > /dev/null &&
     timeout 20 "$logs" session "$work/huge-gap/TracewellJS.log" > "$work/huge-gap.json" 2> "$work/huge-gap.err"
   status=$?
-  [ "$status" -eq 1 ] && grep -q ':14: block 2: 2147483645 desc numbers are missing before it' "$work/huge-gap.err" &&
+  [ "$status" -eq 1 ] && grep -q ':14: block 2: 2147483645 desc numbers are missing before it (desc2 to desc2147483646), more than the' "$work/huge-gap.err" &&
     "$replay" --desktop "$work/huge-gap.again" "$work/huge-gap.json" > /dev/null 2>&1 \
     && pass "a gap of 2147483645 desc numbers: refused at once, the session loads" \
     || fail "a gap of 2147483645 desc numbers: exit $status: $(head -c 300 "$work/huge-gap.err")"
@@ -436,7 +512,9 @@ tool_checks() {
   local argv
   for argv in "session" "script --lang js" "script --lang vb --params" "script --lang py"; do
     # shellcheck disable=SC2086
-    if cmp -s <("$logs" $argv --collapse "$log") <("$logs" $argv --events 1,2,4,5,6,7,8,10,12,13 "$log"); then
+    # A script's first line names the selection: the rest is compared.
+    if cmp -s <("$logs" $argv --collapse "$log" | sed '1s/^\(\/\/\|REM\|#\) Events of .*//') \
+              <("$logs" $argv --events 1,2,4,5,6,7,8,10,12,13 "$log" | sed '1s/^\(\/\/\|REM\|#\) Events of .*//'); then
       pass "$argv --collapse keeps the last of each run of the same edit"
     else
       # shellcheck disable=SC2086
@@ -602,6 +680,20 @@ script_checks() {
   node "$here/scripts_check.js" --tool "$logs" --work "$work/scripts" "${folders[@]}" > "$work/scripts.out" 2>&1
   wineserver -k > /dev/null 2>&1
   grep '^FAIL' -A6 "$work/scripts.out"
+  # A Python script imported runs nothing; a step called after objApp is set
+  # runs that step alone.
+  local steps=$work/import
+  mkdir -p "$steps"
+  "$logs" script --lang py "$work/sample-session/TracewellJS.log" > "$steps/steps.py"
+  local imported called
+  imported=$(cd "$steps" && PYTHONPATH="$here/pymock:$steps" python3 -c 'import steps' 2>&1)
+  called=$(cd "$steps" && PYTHONPATH="$here/pymock:$steps" python3 -c '
+import steps, win32com.client
+steps.objApp = win32com.client.Dispatch("Lumavex.Application")
+steps.step5_GsnB()' 2>&1 | grep -c .)
+  [ -z "$imported" ] && [ "$called" -eq 1 ] \
+    && pass "a Python script imported runs nothing; a step it defines runs alone" \
+    || fail "a Python script imported: output \"$(echo "$imported" | head -c 300)\", a step called printed $called lines"
   local line
   line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$work/scripts.out" | tail -1)
   if [ -z "$line" ]; then

@@ -302,7 +302,10 @@ for (const folder of folders) {
     { argv: ['--skip', frequent], skip: [frequent] },
     { argv: ['--collapse'], collapse: true },
     { argv: ['--collapse', '--params', '--skip', frequent], collapse: true, skip: [frequent] },
-    { argv: ['--events', `2-${Math.max(2, n - 1)},1`, '--last', '3', '--params'], events: [[2, Math.max(2, n - 1)], [1, 1]], last: 3 },
+    // Only blocks the log has: naming one past its last is an error.
+    n >= 2
+      ? { argv: ['--events', `2-${Math.max(2, n - 1)},1`, '--last', '3', '--params'], events: [[2, Math.max(2, n - 1)], [1, 1]], last: 3 }
+      : { argv: ['--events', '1', '--last', '3', '--params'], events: [[1, 1]], last: 3 },
   ];
   if (folder === folders[0]) breakoutChecks(folder, alone);
   for (const selection of selections) {

@@ -593,6 +593,80 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"UnknownValueType", {R"({"event": "Odd ", "descriptor": [{"key": "What", "type": "Zzzz"}]})"}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct RecordCase {
+    const char* name;
+    const char* record;   // the numbersTaken member's JSON
+    simhost::NumbersTaken taken;
+    const char* report;   // what the tool prints of it
+};
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplayToolRecords : public ReplayTool, public ::testing::WithParamInterface<RecordCase> {};
+
+// A numbersTaken record has the plug-in take exactly its numbers of each
+// kind: the event after it takes the next ones, in both logs. The events the
+// tool delivers for it leave no block and owe none.
+TEST_P(ReplayToolRecords, TakeExactlyTheirNumbers) {
+    const RecordCase& c = GetParam();
+    // One value of each kind; data of more than 1,000 bytes and a text of
+    // more than 1,000 terms (a line feed is two) are built in variables.
+    std::string lineFeeds;
+    for (int i = 0; i < 501; ++i) lineFeeds += "\\n";
+    const std::string last =
+        R"({"event": "Last", "descriptor": [{"key": "Objc", "type": "Objc", "class": "Clss", "value": []},
+           {"key": "List", "type": "VlLs", "value": []},
+           {"key": "Ref ", "type": "obj ", "value": [{"form": "Clss", "class": "Lyr "}]},
+           {"key": "Data", "type": "tdta", "base64": ")" + std::string(1336, 'A') + R"("},
+           {"key": "Text", "type": "TEXT", "value": ")" + lineFeeds + R"("}]})";
+    const fs::path session =
+        write("s.json", sessionOf({R"({"event": "Frst"})", std::string("{\"numbersTaken\": ") + c.record + "}", last}));
+    const ToolRun r = run({"--desktop", desktop().string(), "--plugin", REAL_PLUGIN, session.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Blocks written: 2 of 2 to the JavaScript log, 2 of 2 to the VBScript log.\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string("\nNumbers taken: ") + c.report + " before event 2 (a numbersTaken record, not an event"),
+              std::string::npos) << r.out;
+    using simhost::NumberKind;
+    const std::string vb = readFile(desktop() / "TracewellVB.log");
+    const std::string js = readFile(desktop() / "TracewellJS.log");
+    // 'Frst' has no descriptor: it takes no number.
+    for (const auto& [kind, number] : std::vector<std::pair<NumberKind, uint64_t>>{
+             {NumberKind::desc, c.taken[NumberKind::desc] + 2}, {NumberKind::list, c.taken[NumberKind::list] + 1},
+             {NumberKind::ref, c.taken[NumberKind::ref] + 1}, {NumberKind::data, c.taken[NumberKind::data] + 1},
+             {NumberKind::text, c.taken[NumberKind::text] + 1}}) {
+        const std::string prefix = simhost::numberKindNames[size_t(kind)];
+        const std::string name = prefix + std::to_string(number);
+        // The last number 'Last' takes of its kind: the next one is not there.
+        EXPECT_NE(vb.find("DIM " + name + "\r\n"), std::string::npos) << name << "\n" << vb.substr(0, 2000);
+        EXPECT_EQ(vb.find("DIM " + prefix + std::to_string(number + 1) + "\r\n"), std::string::npos) << name;
+        // The JavaScript block builds neither the text nor data this short in a variable.
+        if (kind != NumberKind::data && kind != NumberKind::text) {
+            EXPECT_NE(js.find("var " + name + " = "), std::string::npos) << name;
+        }
+    }
+}
+
+simhost::NumbersTaken numbers(uint32_t desc, uint32_t list, uint32_t ref, uint32_t data, uint32_t text) {
+    simhost::NumbersTaken taken;
+    taken.counts = {desc, list, ref, data, text};
+    return taken;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ReplayToolRecords,
+    ::testing::Values(
+        RecordCase{"OneDesc", R"({"desc": 1})", numbers(1, 0, 0, 0, 0), "1 desc"},
+        RecordCase{"EveryKind", R"({"desc": 3, "list": 2, "ref": 1, "data": 1, "text": 4})", numbers(3, 2, 1, 1, 4),
+                   "3 desc, 2 list, 1 ref, 1 data, 4 text"},
+        // Past one keeper's values: several events, the last of what is left.
+        RecordCase{"ManyKeepers", R"({"desc": 9000, "list": 5000})", numbers(9000, 5000, 0, 0, 0), "9000 desc, 5000 list"},
+        // As many as one desc number carries.
+        RecordCase{"AllOnOneDesc", R"({"desc": 1, "list": 4000, "ref": 95})", numbers(1, 4000, 95, 0, 0),
+                   "1 desc, 4000 list, 95 ref"},
+        RecordCase{"Nothing", "{}", numbers(0, 0, 0, 0, 0), "none"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Paths of every length around the two buffers the plug-in asks with (600
 // units, then 32,767): each log holds the exact path, read back by
 // tracewell-logs; a path longer than the plug-in asks for is held as its

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <set>
 #include <string>
+
+#include <unistd.h>
 
 namespace simhost {
 namespace {
@@ -233,6 +237,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "events[0].descriptor[0].value[0].value[0].value", "expected an integer", 1},
         BadCase{"ItemWithKey", oneEvent(R"({"key": "Kkey", "type": "VlLs", "value": [{"key": "Kkey", "type": "long", "value": 1}]})"),
                 "events[0].descriptor[0].value[0]", "unknown member \"key\"", 1},
+        // numbersTaken records: bounded, of the five kinds, never part of an event.
+        BadCase{"RecordBesideAnEvent", R"({"events": [{"numbersTaken": {"desc": 1}, "event": "Abcd"}]})", "events[0]",
+                "unknown member \"event\" beside \"numbersTaken\"", 1},
+        BadCase{"RecordOfAnUnknownKind", R"({"events": [{"numbersTaken": {"desc": 1, "item": 2}}]})",
+                "events[0].numbersTaken", "unknown member \"item\" in a numbersTaken record", 1},
+        BadCase{"RecordNotAnObject", R"({"events": [{"numbersTaken": 2}]})", "events[0].numbersTaken",
+                "must be an object, found an integer", 1},
+        BadCase{"RecordPastTheBound", R"({"events": [{"numbersTaken": {"desc": 10000001}}]})",
+                "events[0].numbersTaken.desc", "out of range (0..10000000)", 1},
+        BadCase{"RecordNegative", R"({"events": [{"numbersTaken": {"desc": -1}}]})", "events[0].numbersTaken.desc",
+                "out of range (0..10000000)", 1},
+        BadCase{"RecordWithoutDesc", R"({"events": [{"numbersTaken": {"list": 1}}]})", "events[0].numbersTaken",
+                "at most 4096 numbers in all for each desc number it takes", 1},
+        BadCase{"RecordPastItsDescNumbers", R"({"events": [{"numbersTaken": {"desc": 2, "list": 4000, "text": 4193}}]})",
+                "events[0].numbersTaken", "this one takes 8195 for 2 desc", 1},
         BadCase{"DataForClassForm",
                 oneEvent(R"({"key": "Kkey", "type": "obj ", "value": [{"form": "Clss", "class": "Clas", "value": 1}]})"),
                 "events[0].descriptor[0].value[0]", "unknown member \"value\"", 1}),
@@ -333,6 +352,61 @@ TEST(SessionWrite, EdgeValuesRoundTrip) {
     EXPECT_EQ(back.events[0].id, s.events[0].id);
     EXPECT_EQ(back.events[0].descriptor, s.events[0].descriptor) << text;
     EXPECT_EQ(writeSession(back), text);
+}
+
+// Records keep their places among the events, at the start, between and
+// after them, and read back from the canonical text as they were.
+TEST(SessionRecords, KeepTheirPlacesThroughTheWriter) {
+    const std::string text =
+        "{\n  \"events\": [\n"
+        "    {\"numbersTaken\": {\"desc\": 10000000}},\n"
+        "    {\"event\": \"Frst\"},\n"
+        "    {\"numbersTaken\": {\"desc\": 1, \"list\": 2, \"ref\": 3, \"data\": 4, \"text\": 4086}},\n"
+        "    {\"numbersTaken\": {\"desc\": 2, \"text\": 1}},\n"
+        "    {\"event\": \"Last\"},\n"
+        "    {\"numbersTaken\": {}}\n"
+        "  ]\n}\n";
+    const Session s = parse(text);
+    ASSERT_EQ(s.events.size(), 2u);
+    NumbersTaken all, some, last;
+    all.counts = {1, 2, 3, 4, 4086};
+    some[NumberKind::desc] = 2;
+    some[NumberKind::text] = 1;
+    NumbersTaken first;
+    first[NumberKind::desc] = maxNumbersTaken;
+    const std::vector<std::pair<size_t, NumbersTaken>> places = {{0, first}, {1, all}, {1, some}, {2, last}};
+    EXPECT_EQ(s.numbersTaken, places);
+    // A zero is left out; a record of nothing stays a record.
+    EXPECT_EQ(writeSession(s), text);
+    EXPECT_EQ(writeNumbersTaken(NumbersTaken{}), "{\"numbersTaken\": {}}");
+
+    Session records;
+    records.numbersTaken.emplace_back(0, some);
+    EXPECT_EQ(writeSession(records), "{\n  \"events\": [\n    {\"numbersTaken\": {\"desc\": 2, \"text\": 1}}\n  ]\n}\n");
+}
+
+// A checked session counts events apart from records and hands both over in
+// file order.
+TEST(SessionRecords, ComeInOrderFromACheckedSession) {
+    const std::string text = R"({"events": [{"event": "Frst"}, {"numbersTaken": {"desc": 5}}, {"event": "Last"}]})";
+    const auto path = std::filesystem::temp_directory_path() / ("records-" + std::to_string(::getpid()) + ".json");
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    CheckedSession checked = checkSessionFile(path.string());
+    std::filesystem::remove(path);
+    EXPECT_EQ(checked.eventCount(), 2u);
+    EXPECT_EQ(checked.recordCount(), 1u);
+    std::string order;
+    checked.forEachItem([&](const Event& e) { order += e.id == fourCharCode("Frst") ? "F" : "L"; },
+                        [&](const NumbersTaken& t) { order += std::to_string(t[NumberKind::desc]); });
+    EXPECT_EQ(order, "F5L");
+    order.clear();
+    checked.forEachEvent([&](const Event&) { order += "e"; });
+    EXPECT_EQ(order, "ee");
 }
 
 TEST(SessionWrite, EmptySession) {

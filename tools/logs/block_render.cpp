@@ -111,6 +111,7 @@ private:
 
     void literal(std::string& out, std::u16string_view text) {
         if (vb()) appendVbTextLiteral(out, text);
+        else if (py()) appendPyLiteral(out, text);
         else appendJsLiteral(out, text);
     }
 
@@ -171,7 +172,7 @@ std::string Renderer::declare(TypeId id, int level) {
     } else {
         out += name;
         out += code ? " = objApp.CharIDToTypeID( " : " = objApp.StringIDToTypeID( ";
-        appendJsLiteral(out, entry.text);
+        appendPyLiteral(out, entry.text);
         out += " )";
     }
     end();
@@ -642,6 +643,7 @@ void appendValueLiteral(std::string& out, const Value& v, ScriptKind kind) {
     case codes::path: {
         const std::u16string& text = v.type == codes::text ? v.text : *v.path;
         if (kind == ScriptKind::VBScript) appendVbTextLiteral(out, text);
+        else if (kind == ScriptKind::Python) appendPyLiteral(out, text);
         else appendJsLiteral(out, text);
         break;
     }

@@ -93,10 +93,12 @@ std::vector<std::string> parameterNames(const simhost::Descriptor& descriptor,
     return names;
 }
 
-CombinedScript::CombinedScript(ScriptKind kind, bool parameters, const std::string& source, TextSink sink)
+CombinedScript::CombinedScript(ScriptKind kind, bool parameters, const std::string& source,
+                               const std::string& selection, TextSink sink)
     : kind_(kind), parameters_(parameters), sink_(std::move(sink)) {
     std::string out;
-    const std::string from = "Events of " + commentText(source) + ", combined by tracewell-logs " TRACEWELL_VERSION;
+    const std::string from = "Events of " + commentText(source) + " (" + commentText(selection) +
+                             "), combined by tracewell-logs " TRACEWELL_VERSION;
     if (kind_ == ScriptKind::JavaScript) {
         out += "// " + from + "\r\n\r\n";
     } else if (kind_ == ScriptKind::VBScript) {
@@ -105,9 +107,12 @@ CombinedScript::CombinedScript(ScriptKind kind, bool parameters, const std::stri
         out += "REM Use dialog mode 3 for show no dialogs\r\nDIM dialogMode\r\ndialogMode = 3\r\n\r\n";
     } else {
         out += "# " + from + "\r\n";
-        out += "# Python 3 with pywin32, through the editor's automation server.\r\n";
+        out += "# Python 3 with pywin32, through the editor's automation server. Run, it\r\n";
+        out += "# connects and runs the steps in order; imported, it runs nothing, and the\r\n";
+        out += "# importer sets objApp before it calls a step:\r\n";
+        out += "#     steps.objApp = win32com.client.Dispatch(\"Lumavex.Application\")\r\n";
         out += "import pythoncom\r\nimport win32com.client\r\n\r\n";
-        out += "objApp = win32com.client.Dispatch(\"Lumavex.Application\")\r\n";
+        out += "objApp = None\r\n";
         out += "# Use dialog mode 3 for show no dialogs\r\ndialogMode = 3\r\n\r\n";
     }
     sink_(out);
@@ -160,9 +165,15 @@ void CombinedScript::add(Step step) {
 
 void CombinedScript::finish() {
     std::string out;
-    out += kind_ == ScriptKind::JavaScript ? "// The events in order.\r\n"
-         : kind_ == ScriptKind::VBScript   ? "REM The events in order.\r\n"
-                                           : "# The events in order.\r\n";
+    if (kind_ == ScriptKind::Python) {
+        // Only when run as a script, never on import.
+        out += "# The events in order.\r\nif __name__ == \"__main__\":\r\n";
+        out += "    objApp = win32com.client.Dispatch(\"Lumavex.Application\")\r\n";
+        for (const std::string& call : calls_) out += "    " + call + "\r\n";
+        sink_(out);
+        return;
+    }
+    out += kind_ == ScriptKind::JavaScript ? "// The events in order.\r\n" : "REM The events in order.\r\n";
     for (const std::string& call : calls_) out += call + "\r\n";
     sink_(out);
 }

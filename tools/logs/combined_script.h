@@ -14,9 +14,10 @@ namespace logs {
 
 class CombinedScript {
 public:
-    // `source` names the log in the script's first comment, escaped there
-    // as comment_text.h says.
-    CombinedScript(ScriptKind kind, bool parameters, const std::string& source, TextSink sink);
+    // `source` names the log read and `selection` the blocks taken, in the
+    // script's first comment, escaped there as comment_text.h says.
+    CombinedScript(ScriptKind kind, bool parameters, const std::string& source, const std::string& selection,
+                   TextSink sink);
 
     // One event's function and its call in the main part; rendering one does
     // not touch the script, so steps can be rendered side by side.

@@ -35,9 +35,21 @@ int hexValue(char c) {
 
 }  // namespace
 
-void appendJsLiteral(std::string& out, std::u16string_view text) {
+namespace {
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+void appendHex(std::string& out, uint32_t value, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += hexDigits[(value >> shift) & 0xF];
+}
+
+// The literal of both languages; `pairs` writes a surrogate pair as the
+// code point it stands for.
+void appendEscapedLiteral(std::string& out, std::u16string_view text, bool pairs) {
     out += '"';
-    for (char16_t unit : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
         if (isPlain(unit)) {
             if (unit == u'\\') out += "\\\\";
             else if (unit == u'"') out += "\\\"";
@@ -48,15 +60,23 @@ void appendJsLiteral(std::string& out, std::u16string_view text) {
             out += "\\n";
         } else if (isControl(unit)) {
             out += "\\x";
-            out += hexDigits[unit >> 4];
-            out += hexDigits[unit & 0xF];
+            appendHex(out, unit, 2);
+        } else if (pairs && isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            out += "\\U";
+            appendHex(out, 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (uint32_t(text[++i]) - 0xDC00), 8);
         } else {
             out += "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4) out += hexDigits[(unit >> shift) & 0xF];
+            appendHex(out, unit, 4);
         }
     }
     out += '"';
 }
+
+}  // namespace
+
+void appendJsLiteral(std::string& out, std::u16string_view text) { appendEscapedLiteral(out, text, false); }
+
+void appendPyLiteral(std::string& out, std::u16string_view text) { appendEscapedLiteral(out, text, true); }
 
 void appendVbTextLiteral(std::string& out, std::u16string_view text) {
     out += '"';

@@ -11,8 +11,12 @@
 namespace logs {
 
 // JavaScript: "..." with \\ \" \r \n, \xHH for the other controls and \uHHHH
-// for every unit above 0x7F. Python reads the same literal to the same units.
+// for every unit above 0x7F.
 void appendJsLiteral(std::string& out, std::u16string_view text);
+// Python: the same, but a surrogate pair is its character, one \UHHHHHHHH
+// (Python takes two \u escapes of a pair for two lone surrogates); a lone
+// surrogate stays one \uHHHH, a str that pywin32 passes on as that one unit.
+void appendPyLiteral(std::string& out, std::u16string_view text);
 
 // VBScript text literal of units [start, start + count): quoted pieces, with
 // vbCr, vbLf, Chr(n) and ChrW(n) joined in; a closing CR ends on the constant.

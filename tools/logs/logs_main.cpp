@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <array>
+#include <filesystem>
 #include <map>
+#include <optional>
+#include <unordered_set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,11 +67,14 @@ const CommandHelp commandHelps[] = {
 const char* const selectHelp =
     "SELECT (session and script; applied in this order):\n"
     "  --events LIST   blocks by index, as list shows them: 3-7,12\n"
+    "  --only IDS      only events with these id texts: GsnB,SvDc\n"
     "  --skip IDS      leave out events with these id texts: Slct,Hstn\n"
     "  --collapse      of consecutive events that are the same edit (the same id\n"
     "                  and the same keys, types, classes and references at every\n"
     "                  depth; only values differ), keep only the last\n"
     "  --last N        only the last N events\n"
+    "  An index past the log's last block, or an id no block has, is an error\n"
+    "  (exit 2) that says how many blocks the log has, or the nearest ids it has.\n"
     "\n"
     "  -o FILE         (session and script) write to FILE, not to standard output;\n"
     "                  FILE is never a log the command reads (that is refused), and an\n"
@@ -83,10 +89,14 @@ const char* const logHelp =
     "\n";
 
 const char* const closingHelp =
-    "A block that cannot be read is reported and left out (exit 1); so is a gap\n"
-    "in the variable numbers too large for a session to keep. A missing,\n"
-    "unreadable or empty log, one that is not Tracewell's, or a wrong command line\n"
-    "is reported with exit 2, and nothing is written.\n";
+    "Exit status: 0 when every selected step is in the output (check: every block\n"
+    "is as the plug-in writes it); 1 when the output was written but left something\n"
+    "out, each reported: a block that cannot be read, an event the plug-in writes\n"
+    "no block for, a gap in the variable numbers no session record can take (check:\n"
+    "some blocks are not as the plug-in writes them); 2 when nothing was written: a\n"
+    "missing, unreadable or empty log, one that is not Tracewell's, a selection of\n"
+    "what the log does not have, an output that cannot be written, or a wrong\n"
+    "command line.\n";
 
 std::string usageText() {
     std::string text;
@@ -174,6 +184,8 @@ Arguments parseArguments(int argc, char** argv) {
             if (!parseRanges(value(), a.selection, error)) throw UsageError{error};
         } else if (selects && arg == "--skip") {
             if (!parseSkip(value(), a.selection, error)) throw UsageError{error};
+        } else if (selects && arg == "--only") {
+            if (!parseOnly(value(), a.selection, error)) throw UsageError{error};
         } else if (selects && arg == "--last") {
             if (!parseLast(value(), a.selection, error)) throw UsageError{error};
         } else if (selects && arg == "--collapse") {
@@ -405,14 +417,21 @@ struct Selected {
 // --collapse and --last keep. Returns the number of blocks that could not be
 // read (reported, and left out).
 template <class Make, class Emit>
-uint64_t readSelected(LogReader& reader, const Selection& selection, Make make, Emit emit) {
+uint64_t readSelected(LogReader& reader, const Selection& selection, LogContents* contents, Make make, Emit emit) {
     std::vector<Worker> workers(workerCount());
     SelectionQueue<Selected> queue(selection, [&](Selected& s) { emit(s); });
     uint64_t unreadable = 0;
+    std::unordered_set<std::u16string> seen;
+    // A block whose id cannot be read is taken, and reported as unreadable.
     auto wanted = [&](const Block& block) {
-        if (!selection.wanted(block.index)) return false;
         std::u16string id;
-        return selection.skipIds.empty() || !eventIdText(block.bytes, reader.language(), id) || !selection.skipped(id);
+        const bool hasId = (contents || selection.selectsIds()) && eventIdText(block.bytes, reader.language(), id);
+        if (contents) {
+            contents->blocks = block.index;
+            if (hasId && seen.insert(id).second) contents->ids.push_back(id);
+        }
+        if (!selection.wanted(block.index)) return false;
+        return !selection.selectsIds() || !hasId || selection.keptId(id);
     };
     auto work = [&](Selected& s, Worker& worker) {
         s.parsed = parseBlock(s.block.bytes, reader.language(), worker.runtimeIds);
@@ -441,6 +460,31 @@ uint64_t readSelected(LogReader& reader, const Selection& selection, Make make, 
     return unreadable;
 }
 
+// A selection that names a block or an event id the log does not have.
+struct SelectionError {
+    std::string message;
+};
+
+// Reads the log through once before anything is written, where the selection
+// names blocks or ids: a fault in it then leaves no output at all. A log
+// that is not a regular file (a pipe) can be read only once; its contents
+// are gathered as it is read, and true says so.
+bool checkSelectionAfter(const LogReader& reader, const Selection& selection) {
+    if (selection.ranges.empty() && !selection.selectsIds()) return false;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(reader.path(), error)) return true;
+    const std::string fault = selectionFault(selection, readLogContents(reader.path()));
+    if (!fault.empty()) throw SelectionError{reader.path() + ": " + fault};
+    return false;
+}
+
+// The end of the check of a log read once: before the output is committed.
+void finishSelectionCheck(const LogReader& reader, const Selection& selection, const LogContents* contents) {
+    if (!contents) return;
+    const std::string fault = selectionFault(selection, *contents);
+    if (!fault.empty()) throw SelectionError{reader.path() + ": " + fault};
+}
+
 const std::string eventsStart = "{\n  \"events\": [\n";
 const std::string eventsEnd = "\n  ]\n}\n";
 
@@ -457,6 +501,8 @@ int finished(OutputFile& output, const Arguments& a, const char* what, bool left
 }
 
 int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader) {
+    std::optional<LogContents> contents;
+    if (checkSelectionAfter(reader, a.selection)) contents.emplace();
     OutputFile output(a.output);
     bool any = false;
     auto write = [&](std::string_view text) {
@@ -473,11 +519,11 @@ int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader)
     };
     const NumberGaps gaps = a.selection.any() ? NumberGaps{} : numberGaps(reader.path(), vbReader ? vbReader->path() : std::string());
     for (const std::string& message : gaps.refused) std::fprintf(stderr, "tracewell-logs: %s\n", message.c_str());
-    const std::map<uint64_t, Counters>& keepers = gaps.keepers;
-    simhost::Session keeperSession;
-    auto keeper = keepers.begin();
+    // Laid out as writeSession lays out its items.
+    auto recordText = [](const simhost::NumbersTaken& taken) { return "    " + simhost::writeNumbersTaken(taken); };
+    auto record = gaps.records.begin();
     const uint64_t unreadable = readSelected(
-        reader, a.selection,
+        reader, a.selection, contents ? &*contents : nullptr,
         [&](Selected& s, Worker& worker) {
             simhost::Session one;
             std::swap(one.runtimeIds, worker.runtimeIds);
@@ -488,21 +534,27 @@ int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader)
             if (!a.selection.collapse) s.parsed.event = simhost::Event{};
         },
         [&](Selected& s) {
-            // Also the keepers of blocks left out as unreadable, in their place.
-            for (; keeper != keepers.end() && keeper->first <= s.block.index; ++keeper)
-                write(eventText(keeperSession, numberKeeper(keeper->second)));
+            // Also the records of blocks left out as unreadable, in their place.
+            for (; record != gaps.records.end() && record->first <= s.block.index; ++record)
+                write(recordText(record->second));
             write(s.text);
         });
+    // Those after the last block read.
+    for (; record != gaps.records.end(); ++record) write(recordText(record->second));
     output.write(any ? eventsEnd : "{\"events\": []}\n");
+    finishSelectionCheck(reader, a.selection, contents ? &*contents : nullptr);
     return finished(output, a, "session", unreadable != 0 || !gaps.refused.empty());
 }
 
 int writeScript(LogReader& reader, const Arguments& a, const std::string& shownLog) {
     const ScriptKind kind = a.language == "js" ? ScriptKind::JavaScript : a.language == "vb" ? ScriptKind::VBScript : ScriptKind::Python;
+    std::optional<LogContents> contents;
+    if (checkSelectionAfter(reader, a.selection)) contents.emplace();
     OutputFile output(a.output);
-    CombinedScript script(kind, a.parameters, shownLog, [&](std::string_view text) { output.write(text); });
+    CombinedScript script(kind, a.parameters, shownLog, selectionText(a.selection),
+                          [&](std::string_view text) { output.write(text); });
     const uint64_t unreadable = readSelected(
-        reader, a.selection,
+        reader, a.selection, contents ? &*contents : nullptr,
         [&](Selected& s, Worker& worker) {
             try {
                 CombinedScript::Step step = CombinedScript::render(kind, a.parameters, s.block.index, s.parsed, worker.runtimeIds, reader.language());
@@ -517,6 +569,7 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
         },
         [&](Selected& s) { script.add(CombinedScript::Step{std::move(s.text), std::move(s.call)}); });
     script.finish();
+    finishSelectionCheck(reader, a.selection, contents ? &*contents : nullptr);
     return finished(output, a, "script", unreadable != 0);
 }
 
@@ -601,6 +654,9 @@ static int run(int argc, char** argv) {
         sysio::writeText(stderr, "tracewell-logs: " + e.message + "\n");
         return 2;
     } catch (const OutputError& e) {
+        sysio::writeText(stderr, "tracewell-logs: " + e.message + "\n");
+        return 2;
+    } catch (const SelectionError& e) {
         sysio::writeText(stderr, "tracewell-logs: " + e.message + "\n");
         return 2;
     } catch (const std::exception& e) {

@@ -3,64 +3,36 @@
 #include <array>
 #include <memory>
 
-#include "tools/logs/literal_text.h"
+#include "simhost/session_file.h"
+#include "tools/logs/block_parse.h"
 #include "tools/logs/log_reader.h"
 
 namespace logs {
 
 namespace {
 
-constexpr char fillerAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-constexpr int32_t fillerDigits = 3;
-constexpr int32_t fillerKeys = 62 * 62 * 62;
-// A key occurs once in a descriptor: every filler of a keeper needs a key of its own.
-static_assert(maxNumberGap <= fillerKeys, "the filler keys of one kind run out before the largest gap");
+using simhost::numberKindNames;
 
-// A code for the index-th filler key of a kind: the prefix and three characters.
-TypeId fillerKey(char prefix, int32_t index) {
-    TypeId code = TypeId(uint8_t(prefix));
-    for (int32_t k = 0; k < fillerDigits; ++k) {
-        code = (code << 8) | TypeId(uint8_t(fillerAlphabet[index % 62]));
-        index /= 62;
-    }
-    return code;
+static_assert(std::size_t(Counter::desc) == std::size_t(simhost::NumberKind::desc) &&
+                  std::size_t(Counter::text) == std::size_t(simhost::NumberKind::text) &&
+                  std::tuple_size_v<Counters> == simhost::numberKindCount,
+              "a log's counters are the kinds of a numbersTaken record");
+
+constexpr std::size_t desc = std::size_t(Counter::desc);
+
+uint64_t total(const simhost::NumbersTaken& taken) {
+    uint64_t sum = 0;
+    for (uint32_t count : taken.counts) sum += count;
+    return sum;
 }
-
-constexpr const char* kindNames[] = {"desc", "list", "ref", "data", "text"};
 
 }  // namespace
 
-simhost::Event numberKeeper(const Counters& taken) {
-    using simhost::Value;
-    simhost::Descriptor d;
-    // The keeper's own descriptor is the first desc number.
-    for (int32_t i = 1; i < taken[std::size_t(Counter::desc)]; ++i)
-        d.add(fillerKey('d', i), Value::makeObject(fourCharCode("Gap "), simhost::Descriptor{}));
-    for (int32_t i = 0; i < taken[std::size_t(Counter::list)]; ++i) d.add(fillerKey('l', i), Value::makeList(simhost::List{}));
-    for (int32_t i = 0; i < taken[std::size_t(Counter::ref)]; ++i) {
-        simhost::Reference reference;
-        reference.add(simhost::ReferenceElement::makeClass(fourCharCode("Gap ")));
-        d.add(fillerKey('r', i), Value::makeReference(reference));
-    }
-    // Past 1,000 bytes or terms a value takes a data or text number.
-    for (int32_t i = 0; i < taken[std::size_t(Counter::data)]; ++i)
-        d.add(fillerKey('b', i), Value::makeData(std::vector<uint8_t>(vbInlineTerms + 1, 0)));
-    // Each line feed is two terms.
-    for (int32_t i = 0; i < taken[std::size_t(Counter::text)]; ++i)
-        d.add(fillerKey('t', i), Value::makeText(std::u16string(vbInlineTerms / 2 + 1, u'\n')));
-    // A path with no file behind it drops the event here.
-    d.add(fourCharCode("Drop"), Value::makePath(std::nullopt));
-    simhost::Event event;
-    event.id = fourCharCode("TWnm");
-    event.descriptor = std::move(d);
-    return event;
-}
-
-// Each gap in the descriptor numbers is one place for a keeper; a gap of
-// another kind goes to the last such place after the block that used that
-// kind before. Data and text numbers are counted from the VBScript log alone
-// (the JavaScript log hides most of them); without it they are left as they
-// come.
+// Each gap in the desc numbers is a place for a record; a gap of another
+// kind goes to the last such place after the block that used that kind
+// before (a block that takes numbers of any kind takes desc numbers too).
+// Data and text numbers are counted from the VBScript log alone (the
+// JavaScript log hides most of them); without it they are left as they come.
 NumberGaps numberGaps(const std::string& jsPath, const std::string& vbPath) {
     NumberGaps gaps;
     LogReader js(jsPath);
@@ -92,26 +64,37 @@ NumberGaps numberGaps(const std::string& jsPath, const std::string& vbPath) {
             if (declared[k] == 0) continue;
             if (first[k] > next[k]) {
                 const int64_t gap = first[k] - next[k];
-                int32_t* place = nullptr;
-                if (k == std::size_t(Counter::desc)) {
-                    place = &gaps.keepers[block.index][k];
+                simhost::NumbersTaken* place = nullptr;
+                if (k == desc) {
+                    if (gap <= simhost::maxNumbersTaken) place = &gaps.records[block.index];
                 } else {
-                    auto found = gaps.keepers.upper_bound(block.index);
-                    if (found != gaps.keepers.begin() && (--found)->first > lastUse[k]) place = &found->second[k];
+                    auto found = gaps.records.upper_bound(block.index);
+                    if (found != gaps.records.begin() && (--found)->first > lastUse[k]) place = &found->second;
                 }
-                if (place && *place + gap <= maxNumberGap) {
-                    *place += int32_t(gap);
-                } else if (place) {
+                const bool fits = place && place->counts[k] + gap <= simhost::maxNumbersTaken &&
+                                  total(*place) + uint64_t(gap) <= uint64_t(place->counts[desc] + (k == desc ? gap : 0)) *
+                                                                       simhost::numbersPerDesc;
+                if (fits) {
+                    place->counts[k] += uint32_t(gap);
+                } else {
+                    std::string why;
+                    if (k == desc || (place && place->counts[k] + gap > simhost::maxNumbersTaken))
+                        why = "more than the " + std::to_string(simhost::maxNumbersTaken) +
+                              " a session's record takes (a replay takes each number in turn)";
+                    else if (place)
+                        why = "more than a session's record takes with the " + std::to_string(place->counts[desc]) +
+                              " desc numbers missing there (" + std::to_string(simhost::numbersPerDesc) +
+                              " numbers in all for each)";
+                    else
+                        why = "where no desc numbers are missing: every event that takes numbers takes desc numbers "
+                              "too, so a number was edited or a block of the other log is missing";
                     const bool fromVb = k == std::size_t(Counter::data) || k == std::size_t(Counter::text);
                     const Block& at = fromVb ? vbBlock : block;
                     gaps.refused.push_back((fromVb ? vbPath : jsPath) + ":" + std::to_string(at.firstLine) + ": block " +
-                                           std::to_string(at.index) + ": " + std::to_string(gap) + " " + kindNames[k] +
-                                           " numbers are missing before it (" + kindNames[k] + std::to_string(next[k]) +
-                                           " to " + kindNames[k] + std::to_string(first[k] - 1) + "), more than the " +
-                                           std::to_string(maxNumberGap) +
-                                           " a session keeps for one gap: a replay numbers on without them");
-                    if (k == std::size_t(Counter::desc) && gaps.keepers[block.index] == Counters{})
-                        gaps.keepers.erase(block.index);
+                                           std::to_string(at.index) + ": " + std::to_string(gap) + " " + numberKindNames[k] +
+                                           " numbers are missing before it (" + numberKindNames[k] + std::to_string(next[k]) +
+                                           " to " + numberKindNames[k] + std::to_string(first[k] - 1) + "), " + why +
+                                           ": a replay numbers on without them");
                 }
             }
             next[k] = int64_t(first[k]) + declared[k];

@@ -1,8 +1,12 @@
 #include "tools/logs/selection.h"
 
+#include <algorithm>
 #include <charconv>
+#include <unordered_set>
 
+#include "tools/logs/block_parse.h"
 #include "tools/logs/literal_text.h"
+#include "tools/logs/log_reader.h"
 
 namespace logs {
 
@@ -28,10 +32,15 @@ bool Selection::wanted(uint64_t index) const {
     return false;
 }
 
-bool Selection::skipped(const std::u16string& idText) const {
-    for (const std::u16string& id : skipIds)
-        if (id == idText || trimmed(id) == trimmed(idText)) return true;
-    return false;
+bool sameIdText(const std::u16string& given, const std::u16string& idText) {
+    return given == idText || trimmed(given) == trimmed(idText);
+}
+
+bool Selection::keptId(const std::u16string& idText) const {
+    auto among = [&](const std::vector<std::u16string>& ids) {
+        return std::any_of(ids.begin(), ids.end(), [&](const std::u16string& id) { return sameIdText(id, idText); });
+    };
+    return (onlyIds.empty() || among(onlyIds)) && !among(skipIds);
 }
 
 namespace {
@@ -77,11 +86,138 @@ bool parseRanges(const std::string& text, Selection& selection, std::string& err
     return true;
 }
 
-bool parseSkip(const std::string& text, Selection& selection, std::string& error) {
+namespace {
+
+bool parseIds(const char* option, const std::string& text, std::vector<std::u16string>& into, std::string& error) {
     std::vector<std::string_view> items;
-    if (!splitItems("--skip", text, "event ids", items, error)) return false;
-    for (const std::string_view id : items) selection.skipIds.push_back(fromUtf8(id));
+    if (!splitItems(option, text, "event ids", items, error)) return false;
+    for (const std::string_view id : items) into.push_back(fromUtf8(id));
     return true;
+}
+
+std::string shownId(const std::u16string& id) {
+    std::string out;
+    if (toUtf8(id, out)) return out;
+    out.clear();
+    for (char16_t unit : id) out += unit < 0x80 ? char(unit) : '?';
+    return out;
+}
+
+char16_t folded(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
+
+// Levenshtein distance, one row at a time.
+std::size_t editDistance(const std::u16string& a, const std::u16string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (folded(a[i - 1]) == folded(b[j - 1]) ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// How many of the nearest ids a message names.
+constexpr std::size_t nearestShown = 3;
+
+}  // namespace
+
+bool parseSkip(const std::string& text, Selection& selection, std::string& error) {
+    return parseIds("--skip", text, selection.skipIds, error);
+}
+
+bool parseOnly(const std::string& text, Selection& selection, std::string& error) {
+    return parseIds("--only", text, selection.onlyIds, error);
+}
+
+std::string selectionText(const Selection& selection) {
+    std::string out;
+    auto option = [&](const char* name) {
+        if (!out.empty()) out += ' ';
+        out += name;
+    };
+    if (!selection.ranges.empty()) {
+        option("--events ");
+        for (std::size_t i = 0; i < selection.ranges.size(); ++i) {
+            const auto& [from, to] = selection.ranges[i];
+            if (i) out += ',';
+            out += std::to_string(from);
+            if (to != from) {
+                out += '-';
+                out += std::to_string(to);
+            }
+        }
+    }
+    for (const auto& [name, ids] : {std::pair{"--only ", &selection.onlyIds}, std::pair{"--skip ", &selection.skipIds}}) {
+        if (ids->empty()) continue;
+        option(name);
+        for (std::size_t i = 0; i < ids->size(); ++i) {
+            if (i) out += ',';
+            out += shownId((*ids)[i]);
+        }
+    }
+    if (selection.collapse) option("--collapse");
+    if (selection.last != 0) {
+        option("--last ");
+        out += std::to_string(selection.last);
+    }
+    return out.empty() ? "every block" : out;
+}
+
+std::vector<std::u16string> nearestIds(const std::u16string& given, const std::vector<std::u16string>& ids) {
+    const std::u16string key = trimmed(given);
+    std::vector<std::pair<std::size_t, std::size_t>> ranked;  // distance, place
+    for (std::size_t i = 0; i < ids.size(); ++i) ranked.emplace_back(editDistance(key, trimmed(ids[i])), i);
+    const std::size_t shown = std::min(nearestShown, ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(shown), ranked.end());
+    std::vector<std::u16string> out;
+    for (std::size_t i = 0; i < shown; ++i) out.push_back(ids[ranked[i].second]);
+    return out;
+}
+
+LogContents readLogContents(const std::string& path) {
+    LogContents contents;
+    LogReader reader(path);
+    std::unordered_set<std::u16string> seen;
+    Block block;
+    while (reader.next(block)) {
+        ++contents.blocks;
+        std::u16string id;
+        if (eventIdText(block.bytes, reader.language(), id) && seen.insert(id).second) contents.ids.push_back(std::move(id));
+    }
+    return contents;
+}
+
+std::string selectionFault(const Selection& selection, const LogContents& log) {
+    for (const auto& [from, to] : selection.ranges) {
+        if (to <= log.blocks) continue;
+        const std::string range = from == to ? std::to_string(from) : std::to_string(from) + "-" + std::to_string(to);
+        const std::string has = log.blocks == 0   ? "no blocks"
+                                : log.blocks == 1 ? "1 block"
+                                                  : std::to_string(log.blocks) + " blocks, 1 to " + std::to_string(log.blocks);
+        return "--events " + range + ": the log has " + has;
+    }
+    for (const auto& [option, ids] : {std::pair{"--only", &selection.onlyIds}, std::pair{"--skip", &selection.skipIds}}) {
+        for (const std::u16string& given : *ids) {
+            if (std::any_of(log.ids.begin(), log.ids.end(), [&](const std::u16string& id) { return sameIdText(given, id); }))
+                continue;
+            std::string message = std::string(option) + " " + shownId(given) + ": no block of the log is an event " +
+                                  shownId(given);
+            const std::vector<std::u16string> nearest = nearestIds(given, log.ids);
+            if (nearest.empty()) return message + " (it has no event ids)";
+            message += "; the nearest ids it has: ";
+            for (std::size_t i = 0; i < nearest.size(); ++i) {
+                if (i) message += ", ";
+                message += shownId(nearest[i]);
+            }
+            return message;
+        }
+    }
+    return {};
 }
 
 bool parseLast(const std::string& text, Selection& selection, std::string& error) {

@@ -1,4 +1,4 @@
-// Which blocks a command takes: --events, --skip, --last, --collapse.
+// Which blocks a command takes: --events, --only, --skip, --last, --collapse.
 #pragma once
 
 #include <cstdint>
@@ -15,20 +15,49 @@ namespace logs {
 
 struct Selection {
     std::vector<std::pair<uint64_t, uint64_t>> ranges;  // inclusive; none: every block
+    std::vector<std::u16string> onlyIds;  // none: every id
     std::vector<std::u16string> skipIds;
     uint64_t last = 0;  // 0: no limit
     bool collapse = false;
 
-    bool any() const { return !ranges.empty() || !skipIds.empty() || last != 0 || collapse; }
+    bool any() const { return !ranges.empty() || !onlyIds.empty() || !skipIds.empty() || last != 0 || collapse; }
     bool wanted(uint64_t index) const;
-    // An id text given to --skip matches the event's id text, also with the
-    // trailing blanks of a four-character code left off.
-    bool skipped(const std::u16string& idText) const;
+    // Whether an event of this id text is kept by --only and --skip. An id
+    // text given to them matches the event's id text, also with the trailing
+    // blanks of a four-character code left off.
+    bool keptId(const std::u16string& idText) const;
+    bool selectsIds() const { return !onlyIds.empty() || !skipIds.empty(); }
 };
+
+bool sameIdText(const std::u16string& given, const std::u16string& idText);
+
+// The selection as options, in the order they apply ("--events 3-7,12 --skip
+// Slct --last 2"), or "every block" for none: what a script's header says.
+std::string selectionText(const Selection& selection);
 
 // "3-7,12": false, with `error` set, when it is not a list of indexes and ranges from 1.
 bool parseRanges(const std::string& text, Selection& selection, std::string& error);
 bool parseSkip(const std::string& text, Selection& selection, std::string& error);
+bool parseOnly(const std::string& text, Selection& selection, std::string& error);
+
+// What of a log a selection can name: how many blocks it has, and the
+// distinct event ids of its blocks in the order they first appear.
+struct LogContents {
+    uint64_t blocks = 0;
+    std::vector<std::u16string> ids;
+};
+// Reads the log at `path` through for that (as list does). Throws LogError.
+LogContents readLogContents(const std::string& path);
+
+// The first thing `selection` names that the log does not have, as a
+// message ("--events 40: the log has 19 blocks, 1 to 19"; "--skip Slcd: no
+// block is an event Slcd; the nearest ids the log has: Slct, SetV"), or
+// empty when it names only what the log has.
+std::string selectionFault(const Selection& selection, const LogContents& log);
+
+// Of `ids`, the few nearest `given` by edit distance, ignoring ASCII case;
+// ties in the order of `ids`.
+std::vector<std::u16string> nearestIds(const std::u16string& given, const std::vector<std::u16string>& ids);
 bool parseLast(const std::string& text, Selection& selection, std::string& error);
 
 // Whether `b` is the same edit as `a` again, so that under --collapse it

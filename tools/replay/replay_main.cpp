@@ -27,6 +27,7 @@
 #include "sysio/text_out.h"
 #include "tools/replay/desktop_folder.h"
 #include "tools/replay/log_check.h"
+#include "tools/replay/number_keeper.h"
 #include "tools/replay/plugin_library.h"
 #include "tools/replay/rule_drops.h"
 
@@ -122,6 +123,24 @@ CommandLine parseCommandLine(int argc, char** argv) {
     return line;
 }
 
+// What a replay did with a numbersTaken record standing before the event
+// at `place` (from 0) of `events`.
+std::string numbersTakenText(const simhost::NumbersTaken& taken, size_t place, size_t events) {
+    std::string text = "Numbers taken";
+    const char* separator = ": ";
+    for (size_t k = 0; k < simhost::numberKindCount; ++k) {
+        if (taken.counts[k] == 0) continue;
+        text += separator + std::to_string(taken.counts[k]) + " " + simhost::numberKindNames[k];
+        separator = ", ";
+    }
+    if (taken.none()) text += ": none";
+    text += place < events ? " before event " + std::to_string(place + 1) : " after the last event";
+    const uint64_t keepers = replay::keeperCount(taken);
+    return text + " (a numbersTaken record, not an event: the numbers a recorded run took there without a block; "
+                  "the plug-in took them in " + std::to_string(keepers) + " event" + (keepers == 1 ? "" : "s") +
+           " of the replay's own that it drops, and no log owes a block for them)";
+}
+
 }  // namespace
 
 static int run(int argc, char** argv) {
@@ -193,6 +212,7 @@ static int run(int argc, char** argv) {
     size_t expectedBlocks = 0;
     std::vector<replay::RuleDrop> drops;
 
+    std::vector<std::string> numbersTaken;
     size_t violations = 0;
     std::string firstViolation;
     simhost::CutPaths cutPaths;
@@ -206,12 +226,17 @@ static int run(int argc, char** argv) {
             return exitPluginFailed;
         }
         size_t place = 0;
-        session->forEachEvent([&](const simhost::Event& event) {
-            if (event.id != replay::notifyEvent) ++expectedBlocks;
-            if (const auto rule = replay::ruleDrop(event)) drops.push_back({place, event.id, *rule});
-            ++place;
-            host.deliver(event);
-        });
+        session->forEachItem(
+            [&](const simhost::Event& event) {
+                if (event.id != replay::notifyEvent) ++expectedBlocks;
+                if (const auto rule = replay::ruleDrop(event)) drops.push_back({place, event.id, *rule});
+                ++place;
+                host.deliver(event);
+            },
+            [&](const simhost::NumbersTaken& taken) {
+                replay::forEachKeeper(taken, [&](const simhost::Event& keeper) { host.deliver(keeper); });
+                numbersTaken.push_back(numbersTakenText(taken, place, session->eventCount()));
+            });
         host.callPluginMain(pluginMain, hostnames::interfaceCaller, hostnames::shutdownSelector);
         violations = host.violations().size();
         if (violations) firstViolation = host.violations().front();
@@ -220,6 +245,7 @@ static int run(int argc, char** argv) {
 
     sysio::writeText(stdout, "Replayed " + std::to_string(session->eventCount()) + " event" +
                                  (session->eventCount() == 1 ? "" : "s") + " from " + sessionName + ".\n");
+    for (const std::string& line : numbersTaken) sysio::writeText(stdout, line + "\n");
     const std::optional<std::string> jsLog = replay::logPath(replay::Log::JavaScript);
     const std::optional<std::string> vbLog = replay::logPath(replay::Log::VBScript);
     if (!replay::pluginDesktop()) {

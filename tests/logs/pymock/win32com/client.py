@@ -21,12 +21,19 @@ def _fail(message):
     raise RuntimeError(message)
 
 
+# As pywin32 passes a str on: a character outside the BMP as its surrogate
+# pair, every other code point (a lone surrogate too) as one unit. A pair of
+# surrogate code points in a str is two lone surrogates to Python, not the
+# character, so a script that writes a character that way is refused.
 def _units(text, what):
     if not isinstance(text, str):
         _fail("%s is not a str but %s" % (what, type(text).__name__))
     units = []
     for c in text:
         code = ord(c)
+        if 0xDC00 <= code <= 0xDFFF and units and 0xD800 <= units[-1] <= 0xDBFF:
+            _fail("%s holds a surrogate pair as two code points, not the character U+%X" % (
+                what, 0x10000 + ((units[-1] - 0xD800) << 10) + (code - 0xDC00)))
         if code > 0xFFFF:
             code -= 0x10000
             units.append(0xD800 + (code >> 10))

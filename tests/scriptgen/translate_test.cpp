@@ -30,8 +30,7 @@ protected:
         EventScripts out;
         const EventScripts::Nested nested(out);
         LentDescriptor lent(host.lendDescriptor(d));
-        Basix::String name;
-        translateDescriptor(lent.holder, name, out);
+        translateDescriptor(lent.holder, out);
         host.endLoan(lent.holder.handle);
         return {renumbered(out.js), renumbered(out.vb)};
     }
@@ -40,8 +39,7 @@ protected:
         const EventScripts::Nested nested(out);
         ListHolder holder;
         holder.handle = host.giveList(l);
-        Basix::String name;
-        translateList(holder, name, out);
+        translateList(holder, out);
         return {renumbered(out.js), renumbered(out.vb)};
     }
 };
@@ -277,9 +275,7 @@ TEST_F(Translate, LongIdNamesAreCutToVBScriptsBound) {
         EventScripts out;
         std::vector<std::string> names;
         for (const std::string& id : c.ids) {
-            Basix::String name;
-            declareTypeId(host.runtimeIds().registerName(id), name, out);
-            names.push_back(utf8(name));
+            names.emplace_back(declareTypeId(host.runtimeIds().registerName(id), out).view());
         }
         EXPECT_EQ(names, c.names);
         const std::vector<std::string> js = renumbered(out.js), vb = renumbered(out.vb);

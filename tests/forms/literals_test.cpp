@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "scriptgen/literals.h"
+#include "forms/literals.h"
+#include "tests/support/render_piece.h"
 
 namespace {
 
-std::string utf8(const ByteBuffer& bytes) { return std::string(bytes.view()); }
+using namespace forms;
 
 // The terms a VBScript expression joins: one more than its "&" outside literals.
 std::size_t termsOf(const std::string& expression) {
@@ -49,17 +50,28 @@ TEST(Literals, EveryTextIsOneLiteralOfItsLanguage) {
     };
     for (const Case& c : cases) {
         const Basix::String text(c.text.data(), std::ptrdiff_t(c.text.size()));
-        ByteBuffer js, vb;
-        appendJsLiteral(js, text);
-        appendVbTextLiteral(vb, text);
-        EXPECT_EQ(utf8(js), c.js);
-        EXPECT_EQ(utf8(vb), c.vb);
-        const std::size_t terms = termsOf(utf8(vb));
-        EXPECT_EQ(vbTextLiteralTerms(text), terms) << utf8(vb);
-        // A count that stops early still tells whether the literal is longer.
-        EXPECT_EQ(vbTextLiteralTerms(text, terms), terms) << utf8(vb);
+        const std::string js = renderPiece(JsLiteral{text});
+        const std::string vb = renderPiece(VbTextLiteral{text});
+        EXPECT_EQ(js, c.js);
+        EXPECT_EQ(vb, c.vb);
+        // One scan measures both literals exactly, and the VBScript parts
+        // measure the JavaScript literal as they are written.
+        const std::size_t terms = termsOf(vb);
+        const LiteralMeasure measure = measureLiterals(text);
+        EXPECT_TRUE(measure.complete);
+        EXPECT_EQ(measure.vbTerms, terms) << vb;
+        EXPECT_EQ(measure.jsLength, js.size()) << js;
+        EXPECT_EQ(measure.vbLength, vb.size()) << vb;
+        EXPECT_EQ(renderPiece(JsLiteral{text, measure.jsLength}), js);
+        EXPECT_EQ(renderPiece(VbTextLiteral{text, 0, std::size_t(-1), measure.vbLength}), vb);
+        std::size_t jsLength = 2;
+        renderPiece(VbTextLiteral{text, 0, 2, 0, &jsLength});
+        renderPiece(VbTextLiteral{text, 2, std::size_t(-1), 0, &jsLength});
+        EXPECT_EQ(jsLength, js.size()) << js;
+        // A scan that stops early still tells whether the literal is longer.
+        EXPECT_TRUE(measureLiterals(text, terms).complete) << vb;
         if (terms > 1) {
-            EXPECT_GT(vbTextLiteralTerms(text, terms - 2), terms - 2) << utf8(vb);
+            EXPECT_FALSE(measureLiterals(text, terms - 2).complete) << vb;
         }
     }
 }
@@ -67,18 +79,14 @@ TEST(Literals, EveryTextIsOneLiteralOfItsLanguage) {
 TEST(Literals, APartOfATextIsALiteralOfItsOwn) {
     const std::u16string raw = u"ab\u00e9\r";
     const Basix::String text(raw.data(), std::ptrdiff_t(raw.size()));
-    ByteBuffer first, last;
-    appendVbTextLiteral(first, text, 0, 3);
-    appendVbTextLiteral(last, text, 3, 100);
-    EXPECT_EQ(utf8(first), "\"ab\" & ChrW(233) & \"\"");
-    EXPECT_EQ(utf8(last), "\"\" & vbCr ");
+    EXPECT_EQ(renderPiece(VbTextLiteral{text, 0, 3}), "\"ab\" & ChrW(233) & \"\"");
+    EXPECT_EQ(renderPiece(VbTextLiteral{text, 3, 100}), "\"\" & vbCr ");
 }
 
 TEST(Literals, IdentifierTextsJoinControlsAsChrAndNonAsciiAsChrW) {
     const std::u16string raw = u"a\"\r\u00c3";
-    ByteBuffer vb;
-    appendVbIdentifierLiteral(vb, Basix::String(raw.data(), std::ptrdiff_t(raw.size())));
-    EXPECT_EQ(utf8(vb), "\"a\"\"\" & Chr(13) & \"\" & ChrW(195) & \"\"");
+    const Basix::String text(raw.data(), std::ptrdiff_t(raw.size()));
+    EXPECT_EQ(renderPiece(VbIdentifierLiteral{text}), "\"a\"\"\" & Chr(13) & \"\" & ChrW(195) & \"\"");
 }
 
 }  // namespace

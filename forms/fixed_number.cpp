@@ -1,9 +1,11 @@
-#include "scriptgen/fixed_number.h"
+#include "forms/fixed_number.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+namespace forms {
 
 namespace {
 
@@ -52,3 +54,5 @@ std::size_t writeFixedNumber(double value, char (&out)[fixedNumberCapacity]) {
     const auto result = std::to_chars(out, out + fixedNumberCapacity, value, std::chars_format::fixed, 6);
     return std::size_t(result.ptr - out);
 }
+
+}  // namespace forms

@@ -1,8 +1,10 @@
-#include "scriptgen/byte_buffer.h"
+#include "forms/byte_buffer.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+
+namespace forms {
 
 void ByteBuffer::adviseLargePages(char* storage, std::size_t size) noexcept {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -14,3 +16,5 @@ void ByteBuffer::adviseLargePages(char* storage, std::size_t size) noexcept {
     (void)size;
 #endif
 }
+
+}  // namespace forms

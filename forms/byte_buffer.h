@@ -3,12 +3,13 @@
 // it used, so a value of many megabytes is written into its memory once.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
+
+namespace forms {
 
 class ByteBuffer {
 public:
@@ -60,46 +61,7 @@ public:
         size_ += count;
     }
 
-    // A run of pieces known to take at most `most` bytes in all, written
-    // through a pointer of the cursor's own; the buffer's size is stored once,
-    // when the cursor ends, and nothing else may be appended meanwhile. A
-    // store through a char pointer may change any memory as far as the
-    // compiler knows, so pieces appended one by one through the buffer reload
-    // its fields after each and wait for the size just stored: a line of ten
-    // pieces becomes a chain of ten such waits.
-    class Cursor {
-    public:
-        Cursor(ByteBuffer& buffer, std::size_t most)
-            : buffer_(buffer), base_(buffer.size_), start_(buffer.room(most)), at_(start_), end_(start_ + most) {}
-        ~Cursor() { buffer_.size_ = base_ + std::size_t(at_ - start_); }
-        Cursor(const Cursor&) = delete;
-        Cursor& operator=(const Cursor&) = delete;
-
-        Cursor& put(const char* text, std::size_t count) {
-            assert(count <= std::size_t(end_ - at_));
-            copyBytes(at_, text, count);
-            at_ += count;
-            return *this;
-        }
-        Cursor& put(std::string_view text) { return put(text.data(), text.size()); }
-        Cursor& spaces(std::size_t count) {
-            assert(count <= std::size_t(end_ - at_));
-            putSpaces(at_, count);
-            at_ += count;
-            return *this;
-        }
-        // Where the next byte goes, counted from the buffer's start.
-        std::size_t offset() const { return base_ + std::size_t(at_ - start_); }
-
-    private:
-        ByteBuffer& buffer_;
-        std::size_t base_;
-        char* start_;
-        char* at_;
-        [[maybe_unused]] char* end_;
-    };
-
-private:
+public:
     static void putSpaces(char* to, std::size_t count) {
         static constexpr char spaces[] = "                                                                ";
         if (count < sizeof spaces) copyBytes(to, spaces, count);
@@ -127,6 +89,7 @@ private:
         }
     }
 
+private:
     // Storage of many megabytes is written once and freed at the event's
     // end, so what it costs is mostly the system handing out fresh pages:
     // it is aligned to the system's large pages and the system is asked to
@@ -169,3 +132,5 @@ private:
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
+
+}  // namespace forms

@@ -1,0 +1,89 @@
+// A script variable's name as a small value: its length and its bytes in a
+// fixed array, so names travel from the translators to the lines with no
+// allocation and no string object. The bytes past the length up to the next
+// eight are zero, so a name can be read a machine word at a time (hashed,
+// compared) without a tail of single bytes.
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "forms/printer.h"
+#include "forms/variable_name.h"
+
+namespace forms {
+
+class Name {
+public:
+    static constexpr std::size_t wordSize = 8;
+    // Room for the longest name and the zero padding after it.
+    static constexpr std::size_t capacity = (maxNameLength + wordSize) / wordSize * wordSize;
+
+    Name() { clearWordAt(0); }
+    // `text` (ASCII, at most maxNameLength bytes: the caller cuts).
+    explicit Name(std::string_view text) { assign(text); }
+
+    void assign(std::string_view text) {
+        const std::size_t n = text.size() <= maxNameLength ? text.size() : maxNameLength;
+        clearWordAt(n);
+        std::memcpy(bytes_, text.data(), n);
+        size_ = uint8_t(n);
+    }
+    // Appends `text`, cut to what the name has room for.
+    void append(std::string_view text) {
+        const std::size_t left = maxNameLength - size_;
+        const std::size_t n = text.size() <= left ? text.size() : left;
+        std::memcpy(bytes_ + size_, text.data(), n);
+        size_ = uint8_t(size_ + n);
+        clearPastEnd();
+    }
+    void appendDecimal(int32_t value) {
+        char digits[12];
+        append(std::string_view(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
+    }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const char* data() const { return bytes_; }
+    std::string_view view() const { return {bytes_, size_}; }
+    // The name's words, zero past its end: (size + 7) / 8 of them.
+    std::size_t words() const { return (std::size_t(size_) + wordSize - 1) / wordSize; }
+    uint64_t word(std::size_t i) const {
+        uint64_t w;
+        std::memcpy(&w, bytes_ + i * wordSize, sizeof w);
+        return w;
+    }
+
+    std::size_t most() const { return size_; }
+    void put(Room& room) const { room.copy(bytes_, size_); }
+
+    friend bool operator==(const Name& a, const Name& b) { return a.view() == b.view(); }
+
+private:
+    // Zeroes the bytes from the end to the end of its word.
+    void clearPastEnd() {
+        const std::size_t start = std::size_t(size_) / wordSize * wordSize;
+        const std::size_t kept = size_ - start;
+        if (kept == 0) return;
+        uint64_t w;
+        std::memcpy(&w, bytes_ + start, sizeof w);
+        // The bytes in memory order are the word's low bytes first on every
+        // target this builds for (x86-64).
+        w &= ~uint64_t(0) >> (64 - 8 * kept);
+        std::memcpy(bytes_ + start, &w, sizeof w);
+    }
+    // Zeroes the word that holds byte `at`, so the bytes from the end of
+    // what is written up to that word's end read as zero.
+    void clearWordAt(std::size_t at) {
+        const uint64_t zero = 0;
+        std::memcpy(bytes_ + at / wordSize * wordSize, &zero, sizeof zero);
+    }
+
+    alignas(8) char bytes_[capacity];
+    uint8_t size_ = 0;
+};
+
+}  // namespace forms

@@ -47,8 +47,9 @@ count() {  # OUT FILE [--toggle-collect=...]
     mkdir -p "$work/desktop"
     valgrind --tool=callgrind --toggle-collect=onHostEvent "$@" --dump-after=onHostEvent \
         --callgrind-out-file="$out" "$bin/tracewell-replay" --desktop "$work/desktop" "$file" > /dev/null 2>&1
-    callgrind_annotate "$(ls "$out".* | sort -t. -k3 -n | tail -1)" 2>/dev/null | awk '/PROGRAM TOTALS/ { print $1 }'
-    rm -f "$out".*
+    last=$(ls "$out".* | awk -F. '{ print $NF, $0 }' | sort -n | tail -1 | cut -d' ' -f2)
+    callgrind_annotate "$last" 2>/dev/null | awk '/PROGRAM TOTALS/ { print $1 }'
+    rm -f "$out" "$out".*
 }
 
 printf '%-22s %16s %16s %16s\n' session "first event" steady "steady own"
@@ -58,10 +59,11 @@ while read -r file; do
     python3 -c 'import json, sys
 d = json.load(open(sys.argv[1])); d["events"] = d["events"] * 3
 json.dump(d, open(sys.argv[2], "w"))' "$file" "$work/$name.3.json"
-    first=$(count "$work/$name.1" "$file")
-    steady=$(count "$work/$name.3" "$work/$name.3.json")
+    mkdir -p "$work/counts"
+    first=$(count "$work/counts/$name.first" "$file")
+    steady=$(count "$work/counts/$name.steady" "$work/$name.3.json")
     set --
     for slot in $host_slots; do set -- "$@" "--toggle-collect=$slot"; done
-    own=$(count "$work/$name.own" "$work/$name.3.json" "$@")
+    own=$(count "$work/counts/$name.own" "$work/$name.3.json" "$@")
     printf '%-22s %16s %16s %16s\n' "$name" "$first" "$steady" "$own"
 done < "$work/files"

@@ -9,6 +9,14 @@
 #include <new>
 #include <string_view>
 
+// Inlined into every line's code whatever the compiler's estimate: a
+// piece's copy of a known length then folds into a move or two.
+#if defined(__GNUC__)
+#define FORMS_INLINE inline __attribute__((always_inline))
+#else
+#define FORMS_INLINE inline
+#endif
+
 namespace forms {
 
 class ByteBuffer {
@@ -62,7 +70,7 @@ public:
     }
 
 public:
-    static void putSpaces(char* to, std::size_t count) {
+    FORMS_INLINE static void putSpaces(char* to, std::size_t count) {
         static constexpr char spaces[] = "                                                                ";
         if (count < sizeof spaces) copyBytes(to, spaces, count);
         else std::memset(to, ' ', count);
@@ -72,7 +80,7 @@ public:
     // numbers), whose length is known only at run time: copied here with a
     // few fixed-size moves (overlapping where the piece is shorter) instead
     // of a call to the general memcpy each.
-    static void copyBytes(char* to, const char* from, std::size_t count) {
+    FORMS_INLINE static void copyBytes(char* to, const char* from, std::size_t count) {
         if (count >= 8 && count <= 16) {
             std::memcpy(to, from, 8);
             std::memcpy(to + count - 8, from + count - 8, 8);

@@ -23,6 +23,8 @@ public:
     static constexpr std::size_t capacity = (maxNameLength + wordSize) / wordSize * wordSize;
 
     Name() { clearWordAt(0); }
+    Name(const Name&) = default;
+    Name& operator=(const Name&) = default;
     // `text` (ASCII, at most maxNameLength bytes: the caller cuts).
     explicit Name(std::string_view text) { assign(text); }
 
@@ -45,6 +47,22 @@ public:
         append(std::string_view(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
     }
 
+    // A name kept as its words, zero-padded as a name's are: copied a word
+    // at a time.
+    static Name fromWords(const char* words, std::size_t size) {
+        Name name;
+        for (std::size_t i = 0; i < size; i += wordSize) std::memcpy(name.bytes_ + i, words + i, wordSize);
+        name.size_ = uint8_t(size);
+        return name;
+    }
+    // Built in place: the bytes are written through `bytes()` (at most
+    // `capacity`), then `resize` says how many make the name.
+    char* bytes() { return bytes_; }
+    void resize(std::size_t size) {
+        size_ = uint8_t(size);
+        clearPastEnd();
+    }
+
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     const char* data() const { return bytes_; }
@@ -58,7 +76,7 @@ public:
     }
 
     std::size_t most() const { return size_; }
-    void put(Room& room) const { room.copy(bytes_, size_); }
+    FORMS_INLINE void put(Room& room) const { room.copy(bytes_, size_); }
 
     friend bool operator==(const Name& a, const Name& b) { return a.view() == b.view(); }
 

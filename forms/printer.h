@@ -36,13 +36,13 @@ class Room {
 public:
     Room(char* at, char* end) : at_(at), end_(end) {}
 
-    void copy(const char* from, std::size_t count) {
+    FORMS_INLINE void copy(const char* from, std::size_t count) {
         ensure(count);
         ByteBuffer::copyBytes(at_, from, count);
         at_ += count;
     }
-    void copy(std::string_view text) { copy(text.data(), text.size()); }
-    void spaces(std::size_t count) {
+    FORMS_INLINE void copy(std::string_view text) { copy(text.data(), text.size()); }
+    FORMS_INLINE void spaces(std::size_t count) {
         ensure(count);
         ByteBuffer::putSpaces(at_, count);
         at_ += count;
@@ -60,7 +60,7 @@ public:
     char* at() const { return at_; }
 
 private:
-    void ensure(std::size_t count) const {
+    FORMS_INLINE void ensure(std::size_t count) const {
         if (count > std::size_t(end_ - at_)) exceeded();
     }
     [[noreturn]] static void exceeded();
@@ -75,7 +75,7 @@ private:
 struct Text {
     std::string_view text;
     std::size_t most() const { return text.size(); }
-    void put(Room& room) const { room.copy(text); }
+    FORMS_INLINE void put(Room& room) const { room.copy(text); }
 };
 
 // "%d", formatted in place.
@@ -131,7 +131,7 @@ public:
 
     // One line of the given pieces, at the current level.
     template <class... Pieces>
-    void line(const Pieces&... pieces) {
+    FORMS_INLINE void line(const Pieces&... pieces) {
         writeLine(piece(pieces)...);
     }
 
@@ -153,8 +153,10 @@ public:
     static constexpr std::string_view lineEnd{"\r\n"};
 
 private:
+    // Inlined where the line is written, so that the lengths of its own
+    // text are constants there and each copy is a move or two.
     template <class... Pieces>
-    void writeLine(const Pieces&... pieces) {
+    FORMS_INLINE void writeLine(const Pieces&... pieces) {
         const std::size_t indentation = std::size_t(level_) * 4;
         const std::size_t most = indentation + (pieces.most() + ... + lineEnd.size());
         char* const start = bytes_.room(most);

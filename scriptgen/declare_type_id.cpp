@@ -64,6 +64,23 @@ forms::Name cleanedName(const Unit* units, std::size_t n) {
     return forms::Name(forms::cutName(std::string_view(text, length)));
 }
 
+// A code's cleaned name, built in place: "id" and at most four digit words
+// of five letters, which VBScript takes whole (a code's name is never cut).
+forms::Name codeName(const unsigned char* bytes, std::size_t length) {
+    static_assert(2 + 4 * sizeof(NamePiece::text) <= forms::Name::capacity);
+    forms::Name name;
+    char* const text = name.bytes();
+    std::memcpy(text, "id", 2);
+    std::size_t size = 2;
+    for (std::size_t i = 0; i < length; ++i) {
+        const NamePiece& piece = namePieces[bytes[i]];
+        std::memcpy(text + size, piece.text, sizeof piece.text);
+        size += piece.length;
+    }
+    name.resize(size);
+    return name;
+}
+
 // A code's text: its bytes up to the first zero byte, into `bytes`; returns
 // how many. A code is four bytes, not text: each byte is one unit, so no
 // byte from 0x80 is decoded together with its neighbours into a character of
@@ -118,12 +135,29 @@ Literals literalsOf(const Basix::String& text) {
 constexpr std::string_view jsCharCall = " = charIDToTypeID( ", jsStringCall = " = stringIDToTypeID( ";
 constexpr std::string_view vbCharCall = " = objApp.CharIDToTypeID( ", vbStringCall = " = objApp.StringIDToTypeID( ";
 
+// A code whose bytes need no escape: its bytes in quotes, into `room`.
+std::string_view plainCodeLiteral(const unsigned char* bytes, std::size_t length, char (&room)[6]) {
+    room[0] = '"';
+    std::memcpy(room + 1, bytes, length);
+    room[length + 1] = '"';
+    return {room, length + 2};
+}
+
 // The id's assignment lines: "var {name} = ...( {literal} );" and
-// "{name} = objApp....( {literal} )", at the current level.
-void declarationLines(bool fourCharacters, const forms::Name& name, std::string_view jsLiteral,
-                      std::string_view vbLiteral, EventScripts& out) {
-    out.js.line("var ", name, fourCharacters ? jsCharCall : jsStringCall, jsLiteral, " );");
-    out.vb.line(name, fourCharacters ? vbCharCall : vbStringCall, vbLiteral, " )");
+// "{name} = objApp....( {literal} )", at the current level, from its entry.
+void declarationLines(const TypeIdNames::Entry& entry, const forms::Name& name, EventScripts& out) {
+    const bool fourCharacters = entry.id >= firstFourCharCode;
+    char room[6];
+    std::string_view js, vb;
+    if (entry.jsLiteralLength == 0) {
+        unsigned char bytes[4];
+        js = vb = plainCodeLiteral(bytes, codeText(entry.id, bytes), room);
+    } else {
+        js = out.names.jsLiteralOf(entry);
+        vb = entry.vbLiteralLength != 0 ? out.names.vbLiteralOf(entry) : js;
+    }
+    out.js.line("var ", name, fourCharacters ? jsCharCall : jsStringCall, js, " );");
+    out.vb.line(name, fourCharacters ? vbCharCall : vbStringCall, vb, " )");
 }
 
 // Names the id, keeps its literals for the next time and writes its lines
@@ -137,14 +171,10 @@ forms::Name declareNew(TypeId typeId, EventScripts& out) {
         bool plain = true;
         for (std::size_t i = 0; i < length; ++i) plain = plain && namePieces[bytes[i]].plain;
         if (plain) {
-            char literal[6] = {'"'};
-            std::memcpy(literal + 1, bytes, length);
-            literal[length + 1] = '"';
-            const std::string_view both(literal, length + 2);
-            entry = &out.names.add(typeId, cleanedName(bytes, length), both, ""sv);
+            entry = &out.names.add(typeId, codeName(bytes, length), ""sv, ""sv);
         } else {
             const Literals literals = literalsOf(typeIdText(typeId));
-            entry = &out.names.add(typeId, cleanedName(bytes, length), literals.js, literals.vb);
+            entry = &out.names.add(typeId, codeName(bytes, length), literals.js, literals.vb);
         }
     } else {
         const Basix::String text = typeIdText(typeId);
@@ -152,10 +182,8 @@ forms::Name declareNew(TypeId typeId, EventScripts& out) {
         entry = &out.names.add(typeId, typeIdVariableName(text), literals.js, literals.same ? ""sv : literals.vb);
     }
     const forms::Name name = out.names.nameOf(*entry);
-    const std::string_view js = out.names.jsLiteralOf(*entry);
-    const std::string_view vb = entry->vbLiteralLength != 0 ? out.names.vbLiteralOf(*entry) : js;
     out.vb.line("DIM ", name);
-    declarationLines(fourCharacters, name, js, vb, out);
+    declarationLines(*entry, name, out);
     return name;
 }
 
@@ -182,8 +210,6 @@ forms::Name declareTypeId(TypeId typeId, EventScripts& out) {
     // Declared before in this event: the same lines again, written from the
     // name and the literals, without the DIM that VBScript allows once.
     const forms::Name name = out.names.nameOf(*known);
-    const std::string_view js = out.names.jsLiteralOf(*known);
-    const std::string_view vb = known->vbLiteralLength != 0 ? out.names.vbLiteralOf(*known) : js;
-    declarationLines(typeId >= firstFourCharCode, name, js, vb, out);
+    declarationLines(*known, name, out);
     return name;
 }

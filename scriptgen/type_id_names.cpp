@@ -104,7 +104,7 @@ void TypeIdNames::prefetch(TypeId typeId) const {
 }
 
 forms::Name TypeIdNames::nameOf(const Entry& entry) const {
-    return forms::Name(std::string_view(text_).substr(entry.nameStart, entry.nameLength));
+    return forms::Name::fromWords(text_.data() + entry.nameStart, entry.nameLength);
 }
 
 bool TypeIdNames::holdsName(const Entry& entry, const forms::Name& name) const {
@@ -207,12 +207,15 @@ const TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, const forms::Name& na
                                             std::string_view vbLiteral) {
     const uint32_t index = uint32_t(entries_.size());
     const std::size_t nameStart = text_.size();
-    // The name's words, zero padding included, so it is compared a word at
-    // a time as it is.
-    text_.append(name.data(), paddedLength(name.size()));
-    const std::size_t literalStart = text_.size();
-    text_.append(jsLiteral);
-    text_.append(vbLiteral);
+    // The name's words, zero padding included, so it is compared and copied
+    // a word at a time as it is.
+    const std::size_t padded = paddedLength(name.size());
+    const std::size_t literalStart = nameStart + padded;
+    text_.resize(literalStart + jsLiteral.size() + vbLiteral.size());
+    char* const at = text_.data() + nameStart;
+    std::memcpy(at, name.data(), padded);
+    if (!jsLiteral.empty()) std::memcpy(at + padded, jsLiteral.data(), jsLiteral.size());
+    if (!vbLiteral.empty()) std::memcpy(at + padded + jsLiteral.size(), vbLiteral.data(), vbLiteral.size());
     entries_.push_back({typeId, uint32_t(nameStart), uint32_t(name.size()), 0, uint32_t(literalStart),
                         uint32_t(jsLiteral.size()), uint32_t(vbLiteral.size())});
     placeId(typeId, index);

@@ -35,7 +35,10 @@ public:
         // suffix to try next. Every lower one is held for good, so many ids
         // of one cleaned name never walk the suffixes from 2 again.
         int32_t nextSuffix;
-        uint32_t literalStart;  // in text_: the JavaScript literal, then the VBScript one
+        // In text_: the JavaScript literal, then the VBScript one (none where
+        // it is the same). A code whose bytes need no escape keeps none: its
+        // literal is its bytes in quotes.
+        uint32_t literalStart;
         uint32_t jsLiteralLength, vbLiteralLength;
     };
 
@@ -51,8 +54,9 @@ public:
     // Valid until the next add.
     const Entry* find(TypeId typeId) const;
     // Names `typeId`, new to the event, after its cleaned name (cut to
-    // forms::maxNameLength already) and keeps its literals; returns its entry
-    // (valid until the next add).
+    // forms::maxNameLength already) and keeps its literals (none for a code
+    // that is its own literal, vbLiteral empty where it is jsLiteral);
+    // returns its entry (valid until the next add).
     const Entry& add(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
                      std::string_view vbLiteral);
     // Room for `more` ids ahead of a descriptor or list of that many items,

@@ -20,7 +20,7 @@ class Name {
 public:
     static constexpr std::size_t wordSize = 8;
     // Room for the longest name and the zero padding after it.
-    static constexpr std::size_t capacity = (maxNameLength + wordSize) / wordSize * wordSize;
+    static constexpr std::size_t capacity = (maxNameLength + 16) / 16 * 16;
 
     Name() { clearWordAt(0); }
     Name(const Name&) = default;
@@ -76,7 +76,15 @@ public:
     }
 
     std::size_t most() const { return size_; }
-    FORMS_INLINE void put(Room& room) const { room.copy(bytes_, size_); }
+    // A name's array can be read whole, so it is copied sixteen bytes at a
+    // time.
+    FORMS_INLINE void put(Room& room) const { room.copyWords(bytes_, size_); }
+    // As a line's own piece: copied as it is, sixteen bytes at a time (the
+    // tail into the room's slack or under the next piece).
+    static constexpr bool exact = true;
+    FORMS_INLINE void putExact(char* at) const {
+        for (std::size_t i = 0; i < size_; i += 16) std::memcpy(at + i, bytes_ + i, 16);
+    }
 
     friend bool operator==(const Name& a, const Name& b) { return a.view() == b.view(); }
 

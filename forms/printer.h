@@ -13,6 +13,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -32,6 +33,8 @@ public:
 
 // The room one line reserved: where its next byte goes and where the room
 // ends. Pieces write through it; each write is one comparison with the end.
+// Its owner keeps Printer::slack bytes past the end, which only the tail of
+// the last sixteen-byte step of spaces or copyWords may reach.
 class Room {
 public:
     Room(char* at, char* end) : at_(at), end_(end) {}
@@ -42,9 +45,20 @@ public:
         at_ += count;
     }
     FORMS_INLINE void copy(std::string_view text) { copy(text.data(), text.size()); }
+    // `count` bytes from `from`, which can be read in whole sixteen-byte
+    // steps past them (a name's array): copied sixteen at a time, the last
+    // step's tail landing in the slack past the room (see Printer::slack) or
+    // under the next piece.
+    FORMS_INLINE void copyWords(const char* from, std::size_t count) {
+        ensure(count);
+        for (std::size_t i = 0; i < count; i += 16) std::memcpy(at_ + i, from + i, 16);
+        at_ += count;
+    }
+    // An indentation: sixteen spaces at a time, into the slack as above.
     FORMS_INLINE void spaces(std::size_t count) {
         ensure(count);
-        ByteBuffer::putSpaces(at_, count);
+        static constexpr char sixteen[] = "                ";
+        for (std::size_t i = 0; i < count; i += 16) std::memcpy(at_ + i, sixteen, 16);
         at_ += count;
     }
     // A formatter that writes at most `most` bytes from the pointer it is
@@ -58,6 +72,29 @@ public:
         at_ = end;
     }
     char* at() const { return at_; }
+
+    // One piece of a line. A piece whose bytes are exactly its most (text
+    // and names, marked `exact`) is copied as it is: the line's room holds
+    // it by construction. Any other piece writes into a room of its own
+    // most, so that whatever it takes beyond its word is caught, and it
+    // cannot eat the room of the pieces after it.
+    template <class Piece>
+    FORMS_INLINE void place(const Piece& piece) {
+        if constexpr (requires { Piece::exact; }) {
+            piece.putExact(at_);
+            at_ += piece.most();
+        } else {
+            const std::size_t most = piece.most();
+            ensure(most);
+            Room own(at_, at_ + most);
+            piece.put(own);
+            at_ = own.at_;
+        }
+    }
+    // The last check of a line: it kept within its room.
+    FORMS_INLINE void checkWithin() const {
+        if (at_ > end_) exceeded();
+    }
 
 private:
     FORMS_INLINE void ensure(std::size_t count) const {
@@ -74,8 +111,10 @@ private:
 // `piece` below, so a line reads as what it holds.
 struct Text {
     std::string_view text;
+    static constexpr bool exact = true;
     std::size_t most() const { return text.size(); }
     FORMS_INLINE void put(Room& room) const { room.copy(text); }
+    FORMS_INLINE void putExact(char* at) const { ByteBuffer::copyBytes(at, text.data(), text.size()); }
 };
 
 // "%d", formatted in place.
@@ -151,6 +190,9 @@ public:
     const ByteBuffer& bytes() const { return bytes_; }
 
     static constexpr std::string_view lineEnd{"\r\n"};
+    // Bytes the buffer holds past every line's room, for the sixteen-byte
+    // steps of Room::spaces and Room::copyWords.
+    static constexpr std::size_t slack = 16;
 
 private:
     // Inlined where the line is written, so that the lengths of its own
@@ -159,11 +201,12 @@ private:
     FORMS_INLINE void writeLine(const Pieces&... pieces) {
         const std::size_t indentation = std::size_t(level_) * 4;
         const std::size_t most = indentation + (pieces.most() + ... + lineEnd.size());
-        char* const start = bytes_.room(most);
+        char* const start = bytes_.room(most + slack);
         Room room(start, start + most);
         room.spaces(indentation);
-        (pieces.put(room), ...);
+        (room.place(pieces), ...);
         room.copy(lineEnd);
+        room.checkWithin();
         bytes_.commit(std::size_t(room.at() - start));
     }
 

@@ -98,8 +98,8 @@ std::size_t codeText(TypeId code, unsigned char (&bytes)[4]) {
 // A piece's text alone, in `into`.
 template <class Piece>
 std::string_view render(const Piece& piece, std::string& into) {
-    into.resize(piece.most());
-    forms::Room room(into.data(), into.data() + into.size());
+    into.resize(piece.most() + forms::Printer::slack);
+    forms::Room room(into.data(), into.data() + piece.most());
     piece.put(room);
     into.resize(std::size_t(room.at() - into.data()));
     return into;
@@ -132,59 +132,53 @@ Literals literalsOf(const Basix::String& text) {
     return literals;
 }
 
-constexpr std::string_view jsCharCall = " = charIDToTypeID( ", jsStringCall = " = stringIDToTypeID( ";
-constexpr std::string_view vbCharCall = " = objApp.CharIDToTypeID( ", vbStringCall = " = objApp.StringIDToTypeID( ";
-
-// A code whose bytes need no escape: its bytes in quotes, into `room`.
-std::string_view plainCodeLiteral(const unsigned char* bytes, std::size_t length, char (&room)[6]) {
-    room[0] = '"';
-    std::memcpy(room + 1, bytes, length);
-    room[length + 1] = '"';
-    return {room, length + 2};
-}
+// The literal of a code that is its own: a word holding its bytes in
+// quotes, copied whole.
+struct CodeLiteral {
+    const TypeIdNames::Entry& entry;
+    std::size_t most() const { return entry.codeLiteralLength; }
+    void put(forms::Room& room) const { room.copyWords(entry.codeLiteral, entry.codeLiteralLength); }
+};
 
 // The id's assignment lines: "var {name} = ...( {literal} );" and
 // "{name} = objApp....( {literal} )", at the current level, from its entry.
-void declarationLines(const TypeIdNames::Entry& entry, const forms::Name& name, EventScripts& out) {
-    const bool fourCharacters = entry.id >= firstFourCharCode;
-    char room[6];
-    std::string_view js, vb;
-    if (entry.jsLiteralLength == 0) {
-        unsigned char bytes[4];
-        js = vb = plainCodeLiteral(bytes, codeText(entry.id, bytes), room);
+// Each form is its own line, so that its text's lengths are constants.
+template <class Js, class Vb>
+void declarationLines(bool fourCharacters, const forms::Name& name, const Js& js, const Vb& vb, EventScripts& out) {
+    if (fourCharacters) {
+        out.js.line("var ", name, " = charIDToTypeID( ", js, " );");
+        out.vb.line(name, " = objApp.CharIDToTypeID( ", vb, " )");
     } else {
-        js = out.names.jsLiteralOf(entry);
-        vb = entry.vbLiteralLength != 0 ? out.names.vbLiteralOf(entry) : js;
+        out.js.line("var ", name, " = stringIDToTypeID( ", js, " );");
+        out.vb.line(name, " = objApp.StringIDToTypeID( ", vb, " )");
     }
-    out.js.line("var ", name, fourCharacters ? jsCharCall : jsStringCall, js, " );");
-    out.vb.line(name, fourCharacters ? vbCharCall : vbStringCall, vb, " )");
 }
 
-// Names the id, keeps its literals for the next time and writes its lines
-// for the first time, DIM included.
-forms::Name declareNew(TypeId typeId, EventScripts& out) {
-    const bool fourCharacters = typeId >= firstFourCharCode;
-    const TypeIdNames::Entry* entry = nullptr;
-    if (fourCharacters) {
+void declarationLines(const TypeIdNames::Entry& entry, const forms::Name& name, EventScripts& out) {
+    if (entry.codeLiteralLength != 0) return declarationLines(true, name, CodeLiteral{entry}, CodeLiteral{entry}, out);
+    const std::string_view js = out.names.jsLiteralOf(entry);
+    const std::string_view vb = entry.vbLiteralLength != 0 ? out.names.vbLiteralOf(entry) : js;
+    declarationLines(entry.id >= firstFourCharCode, name, js, vb, out);
+}
+
+// Names the id and keeps its literals for the next time.
+const TypeIdNames::Entry& addNew(TypeId typeId, EventScripts& out) {
+    if (typeId >= firstFourCharCode) {
         unsigned char bytes[4];
         const std::size_t length = codeText(typeId, bytes);
         bool plain = true;
         for (std::size_t i = 0; i < length; ++i) plain = plain && namePieces[bytes[i]].plain;
         if (plain) {
-            entry = &out.names.add(typeId, codeName(bytes, length), ""sv, ""sv);
-        } else {
-            const Literals literals = literalsOf(typeIdText(typeId));
-            entry = &out.names.add(typeId, codeName(bytes, length), literals.js, literals.vb);
+            char literal[8] = {'"', char(bytes[0]), char(bytes[1]), char(bytes[2]), char(bytes[3])};
+            literal[length + 1] = '"';
+            return out.names.addPlainCode(typeId, codeName(bytes, length), std::string_view(literal, length + 2));
         }
-    } else {
-        const Basix::String text = typeIdText(typeId);
-        const Literals literals = literalsOf(text);
-        entry = &out.names.add(typeId, typeIdVariableName(text), literals.js, literals.same ? ""sv : literals.vb);
+        const Literals literals = literalsOf(typeIdText(typeId));
+        return out.names.add(typeId, codeName(bytes, length), literals.js, literals.vb);
     }
-    const forms::Name name = out.names.nameOf(*entry);
-    out.vb.line("DIM ", name);
-    declarationLines(*entry, name, out);
-    return name;
+    const Basix::String text = typeIdText(typeId);
+    const Literals literals = literalsOf(text);
+    return out.names.add(typeId, typeIdVariableName(text), literals.js, literals.same ? ""sv : literals.vb);
 }
 
 }  // namespace
@@ -205,11 +199,13 @@ forms::Name typeIdVariableName(const Basix::String& text) {
 }
 
 forms::Name declareTypeId(TypeId typeId, EventScripts& out) {
-    const TypeIdNames::Entry* known = out.names.find(typeId);
-    if (!known) return declareNew(typeId, out);
     // Declared before in this event: the same lines again, written from the
     // name and the literals, without the DIM that VBScript allows once.
-    const forms::Name name = out.names.nameOf(*known);
-    declarationLines(*known, name, out);
+    const TypeIdNames::Entry* entry = out.names.find(typeId);
+    const bool isNew = entry == nullptr;
+    if (isNew) entry = &addNew(typeId, out);
+    forms::Name name = out.names.nameOf(*entry);
+    if (isNew) out.vb.line("DIM ", name);
+    declarationLines(*entry, name, out);
     return name;
 }

@@ -137,8 +137,9 @@ auto after(const Argument& argument) {
 
 inline constexpr std::string_view vbRemark = " -- VBScript has no literal for this value";
 
+// Inlined into each value's case, where the methods' names are constants.
 template <class First, class... Rest>
-void write(EventScripts& out, const PutTarget& target, const PutMethod& method, bool vbExpressible,
+FORMS_INLINE void write(EventScripts& out, const PutTarget& target, const PutMethod& method, bool vbExpressible,
            const First& first, const Rest&... rest) {
     using namespace std::string_view_literals;
     out.js.line(target.owner, ".", method.js, "( ", js(first), after(js(rest))..., " );");
@@ -153,7 +154,7 @@ void write(EventScripts& out, const PutTarget& target, const PutMethod& method, 
 // "{owner}.{jsMethod}( [key, ]arguments );" and "Call {owner}.{vbMethod}(
 // [key, ]arguments )", each written as one line.
 template <class... Arguments>
-void putLines(EventScripts& out, const PutTarget& target, const PutMethod& method, bool vbExpressible,
+FORMS_INLINE void putLines(EventScripts& out, const PutTarget& target, const PutMethod& method, bool vbExpressible,
               const Arguments&... arguments) {
     if (target.key) putline::write(out, target, method, vbExpressible, *target.key, arguments...);
     else if constexpr (sizeof...(Arguments) > 0) putline::write(out, target, method, vbExpressible, arguments...);

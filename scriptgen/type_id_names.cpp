@@ -17,14 +17,20 @@ uint64_t folded(uint64_t word) {
     return word | (upper >> 2);
 }
 
-// A hash of the name in lower case, a word at a time (the padding is zero).
+// A hash of the name in lower case, a word at a time (the padding is
+// zero), finished so that every bit of every word reaches the low bits a
+// slot is chosen by: names of one event often differ in a byte or two.
 uint64_t foldedHash(const forms::Name& name) {
     uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
     for (std::size_t i = 0; i < name.words(); ++i) {
-        hash = (hash ^ folded(name.word(i))) * 0xFF51AFD7ED558CCDull;
-        hash ^= hash >> 32;
+        hash = (hash ^ folded(name.word(i))) * 0x9E3779B97F4A7C15ull;
+        hash = (hash << 29) | (hash >> 35);
     }
-    return hash * 0xC4CEB9FE1A85EC53ull;
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 33);
 }
 
 uint64_t idHash(TypeId id) { return (uint64_t(id) * 0x9E3779B97F4A7C15ull) >> 16; }
@@ -38,7 +44,7 @@ std::size_t paddedLength(std::size_t length) { return (length + 7) / 8 * 8; }
 }  // namespace
 
 struct TypeIdNames::Storage {
-    std::string text;
+    forms::ByteBuffer text;
     std::vector<Entry> entries;
     std::vector<IdSlot> byId;
     std::vector<NameSlot> byName;
@@ -53,7 +59,7 @@ TypeIdNames::Storage& TypeIdNames::keptStorage() {
 void TypeIdNames::takeStorage(Storage& from) {
     // A nested event (one the host reports while this one is read) finds
     // the storage taken and starts with fresh tables.
-    text_.swap(from.text);
+    std::swap(text_, from.text);
     entries_.swap(from.entries);
     byId_.swap(from.byId);
     byName_.swap(from.byName);
@@ -74,7 +80,7 @@ void TypeIdNames::startEvent() {
 }
 
 void TypeIdNames::giveStorage(Storage& to) {
-    to.text.swap(text_);
+    std::swap(to.text, text_);
     to.entries.swap(entries_);
     to.byId.swap(byId_);
     to.byName.swap(byName_);
@@ -133,7 +139,11 @@ void TypeIdNames::expect(std::size_t more) {
     constexpr std::size_t largestHint = std::size_t(1) << 16;
     const std::size_t ids = entries_.size() + std::min(more, largestHint);
     if (2 * ids > byId_.size()) growTo(ids);
-    entries_.reserve(ids);
+    // The values' own ids (units, enumerations, classes) come beside the
+    // keys: room for some, so that a table of many keys is not copied once
+    // more for the last few. Names take a few words each.
+    entries_.reserve(ids + ids / 8 + 16);
+    text_.reserve(text_.size() + 32 * (ids - entries_.size()));
 }
 
 void TypeIdNames::growTo(std::size_t ids) {
@@ -166,13 +176,18 @@ void TypeIdNames::placeName(uint64_t nameHash, uint32_t index) {
 
 const TypeIdNames::Entry& TypeIdNames::add(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
                                            std::string_view vbLiteral) {
+    return addName(typeId, cleaned, jsLiteral, vbLiteral);
+}
+
+TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
+                                         std::string_view vbLiteral) {
     if (2 * (entries_.size() + 1) > byId_.size()) growTo(entries_.size() + 1);
 
     const uint64_t baseHash = foldedHash(cleaned);
     const uint32_t clash = holder(cleaned, baseHash);
     if (clash == 0) {
-        const Entry& kept = keep(typeId, cleaned, jsLiteral, vbLiteral);
-        entries_.back().nextSuffix = 2;
+        Entry& kept = keep(typeId, cleaned, jsLiteral, vbLiteral);
+        kept.nextSuffix = 2;
         placeName(baseHash, uint32_t(entries_.size() - 1));
         return kept;
     }
@@ -196,14 +211,22 @@ const TypeIdNames::Entry& TypeIdNames::add(TypeId typeId, const forms::Name& cle
         if (!full) break;
         hash = foldedHash(suffixed);
     } while (holder(suffixed, hash) != 0);
-    const Entry& kept = keep(typeId, suffixed, jsLiteral, vbLiteral);
+    Entry& kept = keep(typeId, suffixed, jsLiteral, vbLiteral);
     // 0: no clash is ever counted from a suffixed name.
-    entries_.back().nextSuffix = full ? -1 : 0;
+    kept.nextSuffix = full ? -1 : 0;
     if (full) placeName(hash, uint32_t(entries_.size() - 1));
     return kept;
 }
 
-const TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, const forms::Name& name, std::string_view jsLiteral,
+const TypeIdNames::Entry& TypeIdNames::addPlainCode(TypeId code, const forms::Name& cleaned,
+                                                    std::string_view literal) {
+    Entry& entry = addName(code, cleaned, {}, {});
+    std::memcpy(entry.codeLiteral, literal.data(), literal.size());
+    entry.codeLiteralLength = uint8_t(literal.size());
+    return entry;
+}
+
+TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, const forms::Name& name, std::string_view jsLiteral,
                                             std::string_view vbLiteral) {
     const uint32_t index = uint32_t(entries_.size());
     const std::size_t nameStart = text_.size();
@@ -211,13 +234,14 @@ const TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, const forms::Name& na
     // a word at a time as it is.
     const std::size_t padded = paddedLength(name.size());
     const std::size_t literalStart = nameStart + padded;
-    text_.resize(literalStart + jsLiteral.size() + vbLiteral.size());
-    char* const at = text_.data() + nameStart;
-    std::memcpy(at, name.data(), padded);
+    const std::size_t length = padded + jsLiteral.size() + vbLiteral.size();
+    char* const at = text_.room(length);
+    for (std::size_t i = 0; i < padded; i += 8) std::memcpy(at + i, name.data() + i, 8);
     if (!jsLiteral.empty()) std::memcpy(at + padded, jsLiteral.data(), jsLiteral.size());
     if (!vbLiteral.empty()) std::memcpy(at + padded + jsLiteral.size(), vbLiteral.data(), vbLiteral.size());
+    text_.commit(length);
     entries_.push_back({typeId, uint32_t(nameStart), uint32_t(name.size()), 0, uint32_t(literalStart),
-                        uint32_t(jsLiteral.size()), uint32_t(vbLiteral.size())});
+                        uint32_t(jsLiteral.size()), uint32_t(vbLiteral.size()), 0, {}});
     placeId(typeId, index);
     return entries_.back();
 }

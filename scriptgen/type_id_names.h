@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "forms/byte_buffer.h"
 #include "forms/name.h"
 #include "hostapi/types.h"
 
@@ -40,6 +40,9 @@ public:
         // literal is its bytes in quotes.
         uint32_t literalStart;
         uint32_t jsLiteralLength, vbLiteralLength;
+        // A code that is its own literal: its bytes in quotes, in a word.
+        uint8_t codeLiteralLength;
+        char codeLiteral[8];
     };
 
     // Starts empty in the storage the last event left, when it was small
@@ -59,6 +62,9 @@ public:
     // returns its entry (valid until the next add).
     const Entry& add(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
                      std::string_view vbLiteral);
+    // A code whose bytes need no escape in either language: its literal is
+    // its bytes in quotes.
+    const Entry& addPlainCode(TypeId code, const forms::Name& cleaned, std::string_view literal);
     // Room for `more` ids ahead of a descriptor or list of that many items,
     // so that the tables grow once instead of doubling their way there.
     void expect(std::size_t more);
@@ -68,10 +74,10 @@ public:
 
     forms::Name nameOf(const Entry& entry) const;
     std::string_view jsLiteralOf(const Entry& entry) const {
-        return std::string_view(text_).substr(entry.literalStart, entry.jsLiteralLength);
+        return {text_.data() + entry.literalStart, entry.jsLiteralLength};
     }
     std::string_view vbLiteralOf(const Entry& entry) const {
-        return std::string_view(text_).substr(entry.literalStart + entry.jsLiteralLength, entry.vbLiteralLength);
+        return {text_.data() + entry.literalStart + entry.jsLiteralLength, entry.vbLiteralLength};
     }
 
 private:
@@ -96,8 +102,9 @@ private:
     void growTo(std::size_t ids);
     void placeId(TypeId typeId, uint32_t index);
     void placeName(uint64_t nameHash, uint32_t index);
-    const Entry& keep(TypeId typeId, const forms::Name& name, std::string_view jsLiteral,
-                      std::string_view vbLiteral);
+    Entry& addName(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
+                   std::string_view vbLiteral);
+    Entry& keep(TypeId typeId, const forms::Name& name, std::string_view jsLiteral, std::string_view vbLiteral);
     void startEvent();
 
     struct Storage;
@@ -105,7 +112,7 @@ private:
     void takeStorage(Storage& from);
     void giveStorage(Storage& to);
 
-    std::string text_;
+    forms::ByteBuffer text_;
     std::vector<Entry> entries_;
     std::vector<IdSlot> byId_;
     std::vector<NameSlot> byName_;

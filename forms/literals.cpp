@@ -1,5 +1,6 @@
 #include "forms/literals.h"
 
+#include <array>
 #include <cstring>
 
 #include "basix/text_scan.h"
@@ -21,24 +22,53 @@ char* put(char* at, const char (&text)[N]) {
     return at + N - 1;
 }
 
-char* putHex(char* at, unsigned value, int digits) {
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) *at++ = hexDigits[(value >> shift) & 0xF];
-    return at;
+// Two hex digits for each byte value, and two decimal digits for each value
+// below a hundred: a text of accented prose is mostly escapes, each written
+// with a few table lookups instead of a loop of divisions.
+constexpr auto hexPairs = [] {
+    std::array<char, 512> pairs{};
+    for (unsigned v = 0; v < 256; ++v) {
+        pairs[2 * v] = hexDigits[v >> 4];
+        pairs[2 * v + 1] = hexDigits[v & 0xF];
+    }
+    return pairs;
+}();
+constexpr auto decimalPairs = [] {
+    std::array<char, 200> pairs{};
+    for (unsigned v = 0; v < 100; ++v) {
+        pairs[2 * v] = char('0' + v / 10);
+        pairs[2 * v + 1] = char('0' + v % 10);
+    }
+    return pairs;
+}();
+
+char* putHexByte(char* at, unsigned value) {
+    std::memcpy(at, &hexPairs[2 * (value & 0xFF)], 2);
+    return at + 2;
 }
+char* putHex4(char* at, char16_t unit) { return putHexByte(putHexByte(at, unsigned(unit) >> 8), unit); }
 
 std::size_t decimalDigits(char16_t unit) {
     return unit < 10 ? 1 : unit < 100 ? 2 : unit < 1000 ? 3 : unit < 10000 ? 4 : 5;
 }
 
 char* putDecimalUnit(char* at, char16_t unit) {
-    char digits[5];
-    int count = 0;
-    do {
-        digits[count++] = char('0' + unit % 10);
-        unit = char16_t(unit / 10);
-    } while (unit != 0);
-    while (count > 0) *at++ = digits[--count];
-    return at;
+    unsigned value = unit;
+    const std::size_t digits = decimalDigits(unit);
+    char* const end = at + digits;
+    char* to = end;
+    while (value >= 100) {
+        to -= 2;
+        std::memcpy(to, &decimalPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    if (value >= 10) {
+        to -= 2;
+        std::memcpy(to, &decimalPairs[2 * value], 2);
+    } else {
+        *--to = char('0' + value);
+    }
+    return end;
 }
 
 char* putVbChr(char* at, char16_t unit) {
@@ -119,8 +149,8 @@ char* jsLiteral(char* at, const Unit* text, std::size_t n) {
         case u'\r': to = put(to, "\\r"); break;
         case u'\n': to = put(to, "\\n"); break;
         default:
-            if (isControl(unit)) to = putHex(put(to, "\\x"), unit, 2);
-            else to = putHex(put(to, "\\u"), unit, 4);
+            if (isControl(unit)) to = putHexByte(put(to, "\\x"), unit);
+            else to = putHex4(put(to, "\\u"), unit);
         }
         return true;
     });

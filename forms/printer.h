@@ -34,7 +34,7 @@ public:
 // The room one line reserved: where its next byte goes and where the room
 // ends. Pieces write through it; each write is one comparison with the end.
 // Its owner keeps Printer::slack bytes past the end, which only the tail of
-// the last sixteen-byte step of spaces or copyWords may reach.
+// the last sixteen-byte step of an indentation or a name may reach.
 class Room {
 public:
     Room(char* at, char* end) : at_(at), end_(end) {}
@@ -52,13 +52,6 @@ public:
     FORMS_INLINE void copyWords(const char* from, std::size_t count) {
         ensure(count);
         for (std::size_t i = 0; i < count; i += 16) std::memcpy(at_ + i, from + i, 16);
-        at_ += count;
-    }
-    // An indentation: sixteen spaces at a time, into the slack as above.
-    FORMS_INLINE void spaces(std::size_t count) {
-        ensure(count);
-        static constexpr char sixteen[] = "                ";
-        for (std::size_t i = 0; i < count; i += 16) std::memcpy(at_ + i, sixteen, 16);
         at_ += count;
     }
     // A formatter that writes at most `most` bytes from the pointer it is
@@ -90,6 +83,18 @@ public:
             piece.put(own);
             at_ = own.at_;
         }
+    }
+    // The printer's own bytes of a line, counted in its room by the printer:
+    // its indentation, sixteen spaces at a time, and its line end.
+    FORMS_INLINE void indentation(std::size_t count) {
+        static constexpr char sixteen[] = "                ";
+        std::memcpy(at_, sixteen, 16);
+        for (std::size_t i = 16; i < count; i += 16) std::memcpy(at_ + i, sixteen, 16);
+        at_ += count;
+    }
+    FORMS_INLINE void lineEnd() {
+        std::memcpy(at_, "\r\n", 2);
+        at_ += 2;
     }
     // The last check of a line: it kept within its room.
     FORMS_INLINE void checkWithin() const {
@@ -191,7 +196,7 @@ public:
 
     static constexpr std::string_view lineEnd{"\r\n"};
     // Bytes the buffer holds past every line's room, for the sixteen-byte
-    // steps of Room::spaces and Room::copyWords.
+    // steps of an indentation and of a name (Room::indentation, Name).
     static constexpr std::size_t slack = 16;
 
 private:
@@ -203,9 +208,9 @@ private:
         const std::size_t most = indentation + (pieces.most() + ... + lineEnd.size());
         char* const start = bytes_.room(most + slack);
         Room room(start, start + most);
-        room.spaces(indentation);
+        room.indentation(indentation);
         (room.place(pieces), ...);
-        room.copy(lineEnd);
+        room.lineEnd();
         room.checkWithin();
         bytes_.commit(std::size_t(room.at() - start));
     }

@@ -221,7 +221,8 @@ TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, const forms::Name& clean
 const TypeIdNames::Entry& TypeIdNames::addPlainCode(TypeId code, const forms::Name& cleaned,
                                                     std::string_view literal) {
     Entry& entry = addName(code, cleaned, {}, {});
-    std::memcpy(entry.codeLiteral, literal.data(), literal.size());
+    // At most the four bytes and the quotes: the word is copied whole.
+    std::memcpy(entry.codeLiteral, literal.data(), sizeof entry.codeLiteral);
     entry.codeLiteralLength = uint8_t(literal.size());
     return entry;
 }

@@ -63,7 +63,7 @@ public:
     const Entry& add(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
                      std::string_view vbLiteral);
     // A code whose bytes need no escape in either language: its literal is
-    // its bytes in quotes.
+    // its bytes in quotes, given as a word (eight readable bytes).
     const Entry& addPlainCode(TypeId code, const forms::Name& cleaned, std::string_view literal);
     // Room for `more` ids ahead of a descriptor or list of that many items,
     // so that the tables grow once instead of doubling their way there.

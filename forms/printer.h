@@ -54,6 +54,13 @@ public:
         for (std::size_t i = 0; i < count; i += 16) std::memcpy(at_ + i, from + i, 16);
         at_ += count;
     }
+    // At most eight bytes from a word of eight readable bytes, copied whole
+    // (the tail into the slack or under the next piece).
+    FORMS_INLINE void copyWord(const char* from, std::size_t count) {
+        ensure(count);
+        std::memcpy(at_, from, 8);
+        at_ += count;
+    }
     // A formatter that writes at most `most` bytes from the pointer it is
     // given (fixed-size stores past its text included) and returns where its
     // text ends.

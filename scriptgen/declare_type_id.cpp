@@ -137,7 +137,7 @@ Literals literalsOf(const Basix::String& text) {
 struct CodeLiteral {
     const TypeIdNames::Entry& entry;
     std::size_t most() const { return entry.codeLiteralLength; }
-    void put(forms::Room& room) const { room.copyWords(entry.codeLiteral, entry.codeLiteralLength); }
+    void put(forms::Room& room) const { room.copyWord(entry.codeLiteral, entry.codeLiteralLength); }
 };
 
 // The id's assignment lines: "var {name} = ...( {literal} );" and

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/data_values.h"
 #include "forms/literals.h"
 #include "tests/support/render_piece.h"
 
@@ -87,6 +88,34 @@ TEST(Literals, IdentifierTextsJoinControlsAsChrAndNonAsciiAsChrW) {
     const std::u16string raw = u"a\"\r\u00c3";
     const Basix::String text(raw.data(), std::ptrdiff_t(raw.size()));
     EXPECT_EQ(renderPiece(VbIdentifierLiteral{text}), "\"a\"\"\" & Chr(13) & \"\" & ChrW(195) & \"\"");
+}
+
+// Raw data values, whole or a part of them, with a line end after every
+// breakEvery-th value in JavaScript; a part past the end is clipped.
+TEST(DataValues, EachByteIsOneValueOfItsLanguage) {
+    const Basix::String bytes = [] {
+        Basix::String b;
+        for (const unsigned char c : {0x00, 0x01, 0x7F, 0x80, 0xFF}) b += char16_t(c);
+        return b;
+    }();
+    struct Case {
+        std::size_t start, count, breakEvery;
+        const char* js;
+        const char* vb;
+    };
+    const Case cases[] = {
+        {0, std::size_t(-1), 0, "0, 1, 127, 128, 255", "Chr(0) & Chr(1) & Chr(127) & ChrW(128) & ChrW(255)"},
+        {0, std::size_t(-1), 2, "0, 1, \r\n127, 128, \r\n255", nullptr},
+        {0, 2, 2, "0, 1\r\n", "Chr(0) & Chr(1)"},
+        {3, 10, 0, "128, 255", "ChrW(128) & ChrW(255)"},
+        {5, 1, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(renderPiece(JsDataValues{bytes, c.start, c.count, c.breakEvery}), c.js);
+        if (c.vb) {
+            EXPECT_EQ(renderPiece(VbDataValues{bytes, c.start, c.count}), c.vb);
+        }
+    }
 }
 
 }  // namespace

@@ -55,6 +55,18 @@ public:
         name.size_ = uint8_t(size);
         return name;
     }
+    // The first `kept` bytes of `base` and `suffix` after them (at most
+    // maxSuffixLength bytes, the caller keeps the whole within the bound).
+    static Name suffixed(const Name& base, std::size_t kept, std::string_view suffix) {
+        Name name;
+        for (std::size_t i = 0; i < kept; i += 16) std::memcpy(name.bytes_ + i, base.bytes_ + i, 16);
+        char room[16] = {};
+        std::memcpy(room, suffix.data(), suffix.size() <= sizeof room ? suffix.size() : sizeof room);
+        if (kept + sizeof room <= capacity) std::memcpy(name.bytes_ + kept, room, sizeof room);
+        else std::memcpy(name.bytes_ + kept, room, suffix.size());
+        name.resize(kept + suffix.size());
+        return name;
+    }
     // Built in place: the bytes are written through `bytes()` (at most
     // `capacity`), then `resize` says how many make the name.
     char* bytes() { return bytes_; }
@@ -83,7 +95,11 @@ public:
     // tail into the room's slack or under the next piece).
     static constexpr bool exact = true;
     FORMS_INLINE void putExact(char* at) const {
-        for (std::size_t i = 0; i < size_; i += 16) std::memcpy(at + i, bytes_ + i, 16);
+        // Most names are a few words: one or two steps without a loop.
+        std::memcpy(at, bytes_, 16);
+        if (size_ <= 16) return;
+        std::memcpy(at + 16, bytes_ + 16, 16);
+        for (std::size_t i = 32; i < size_; i += 16) std::memcpy(at + i, bytes_ + i, 16);
     }
 
     friend bool operator==(const Name& a, const Name& b) { return a.view() == b.view(); }

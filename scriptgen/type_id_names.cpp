@@ -205,8 +205,7 @@ TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, const forms::Name& clean
         const int32_t n = entries_[clash - 1].nextSuffix++;
         char room[forms::maxSuffixLength + 1];
         const std::string_view suffix = forms::suffixText(n, room);
-        suffixed.assign(cleaned.view().substr(0, forms::keptBeforeSuffix(cleaned.size(), suffix.size())));
-        suffixed.append(suffix);
+        suffixed = forms::Name::suffixed(cleaned, forms::keptBeforeSuffix(cleaned.size(), suffix.size()), suffix);
         full = suffixed.size() == forms::maxNameLength;
         if (!full) break;
         hash = foldedHash(suffixed);

@@ -24,11 +24,33 @@ struct ListSlot {
     uint32_t where;  // the item's index
 };
 
+// Nested values recurse through translateValue, so the frames on that path
+// are kept to what the recursion needs: every put line, and every value
+// that nests nothing, is written by a function of its own, out of line.
+#if defined(__GNUC__)
+#define TRANSLATE_OUT_OF_LINE __attribute__((noinline))
+#else
+#define TRANSLATE_OUT_OF_LINE
+#endif
+
+// "{owner}.put...( [key, ]name )": the line that puts a nested value.
+TRANSLATE_OUT_OF_LINE inline void putNested(EventScripts& out, const PutTarget& target, const PutMethod& method,
+                                            const forms::Name& name) {
+    putLines(out, target, method, true, name);
+}
+
+TRANSLATE_OUT_OF_LINE inline void putObject(EventScripts& out, const PutTarget& target, TypeId objectClass,
+                                            const forms::Name& nestedName) {
+    const forms::Name className = declareTypeId(objectClass, out);
+    putLines(out, target, {"putObject", "PutObject"}, true, className, nestedName);
+}
+
 // Every part of a put line is read (and every id it names declared, every
 // nested value written) before the line starts, so each line is written once,
 // from its start to its end.
 template <class Slot>
-void translateValue(const Slot& slot, TypeId type, const PutTarget& target, EventScripts& out) {
+TRANSLATE_OUT_OF_LINE void translateFlatValue(const Slot& slot, TypeId type, const PutTarget& target,
+                                              EventScripts& out) {
     const bool isList = target.key == nullptr;
     switch (type) {
     case typecode::integer:
@@ -68,47 +90,10 @@ void translateValue(const Slot& slot, TypeId type, const PutTarget& target, Even
         putLines(out, target, {"putEnumerated", "PutEnumerated"}, true, typeName, valueName);
         return;
     }
-    case typecode::reference: {
-        forms::Name refName;
-        {
-            // The holder is released once the reference is written.
-            ReferenceHolder reference;
-            readReference(slot.holder, slot.where, reference);
-            EventScripts::Nested nested(out);
-            refName = translateReference(reference, out);
-        }
-        putLines(out, target, {"putReference", "PutReference"}, true, refName);
-        return;
-    }
-    case typecode::object:
-    case typecode::globalObject: {
-        forms::Name nestedName;
-        TypeId objectClass = typecode::null;
-        {
-            DescriptorHolder object;
-            objectClass = readObject(slot.holder, slot.where, object);
-            EventScripts::Nested nested(out);
-            nestedName = translateDescriptor(object, out);
-        }
-        const forms::Name className = declareTypeId(objectClass, out);
-        putLines(out, target, {"putObject", "PutObject"}, true, className, nestedName);
-        return;
-    }
     case typecode::typeClass:
     case typecode::globalClass: {
         const forms::Name className = declareTypeId(readClass(slot.holder, slot.where), out);
         putLines(out, target, {"putClass", "PutClass"}, true, className);
-        return;
-    }
-    case typecode::list: {
-        forms::Name listName;
-        {
-            ListHolder nested;
-            readList(slot.holder, slot.where, nested);
-            EventScripts::Nested in(out);
-            listName = translateList(nested, out);
-        }
-        putLines(out, target, {"putList", "PutList"}, true, listName);
         return;
     }
     case typecode::alias:
@@ -132,6 +117,51 @@ void translateValue(const Slot& slot, TypeId type, const PutTarget& target, Even
     }
     default:
         skipUnknownType(target, type, out);
+        return;
+    }
+}
+
+template <class Slot>
+void translateValue(const Slot& slot, TypeId type, const PutTarget& target, EventScripts& out) {
+    switch (type) {
+    case typecode::reference: {
+        forms::Name refName;
+        {
+            // The holder is released once the reference is written.
+            ReferenceHolder reference;
+            readReference(slot.holder, slot.where, reference);
+            EventScripts::Nested nested(out);
+            refName = translateReference(reference, out);
+        }
+        putNested(out, target, {"putReference", "PutReference"}, refName);
+        return;
+    }
+    case typecode::object:
+    case typecode::globalObject: {
+        forms::Name nestedName;
+        TypeId objectClass = typecode::null;
+        {
+            DescriptorHolder object;
+            objectClass = readObject(slot.holder, slot.where, object);
+            EventScripts::Nested nested(out);
+            nestedName = translateDescriptor(object, out);
+        }
+        putObject(out, target, objectClass, nestedName);
+        return;
+    }
+    case typecode::list: {
+        forms::Name listName;
+        {
+            ListHolder nested;
+            readList(slot.holder, slot.where, nested);
+            EventScripts::Nested in(out);
+            listName = translateList(nested, out);
+        }
+        putNested(out, target, {"putList", "PutList"}, listName);
+        return;
+    }
+    default:
+        translateFlatValue(slot, type, target, out);
         return;
     }
 }

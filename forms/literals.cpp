@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "basix/text_scan.h"
+#include "forms/digit_pairs.h"
 
 namespace forms {
 
@@ -22,22 +23,13 @@ char* put(char* at, const char (&text)[N]) {
     return at + N - 1;
 }
 
-// Two hex digits for each byte value, and two decimal digits for each value
-// below a hundred: a text of accented prose is mostly escapes, each written
-// with a few table lookups instead of a loop of divisions.
+// Two hex digits for each byte value: an escape is written with a table
+// lookup or two (decimal digits: forms/digit_pairs.h) instead of a loop.
 constexpr auto hexPairs = [] {
     std::array<char, 512> pairs{};
     for (unsigned v = 0; v < 256; ++v) {
         pairs[2 * v] = hexDigits[v >> 4];
         pairs[2 * v + 1] = hexDigits[v & 0xF];
-    }
-    return pairs;
-}();
-constexpr auto decimalPairs = [] {
-    std::array<char, 200> pairs{};
-    for (unsigned v = 0; v < 100; ++v) {
-        pairs[2 * v] = char('0' + v / 10);
-        pairs[2 * v + 1] = char('0' + v % 10);
     }
     return pairs;
 }();

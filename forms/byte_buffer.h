@@ -59,28 +59,27 @@ public:
         size_ += count;
     }
     void append(std::string_view text) { append(text.data(), text.size()); }
-    void push_back(char c) {
-        if (size_ == capacity_) grow(size_ + 1);
-        bytes_[size_++] = c;
-    }
-    // `count` spaces: an indentation, mostly a few levels deep.
-    void appendSpaces(std::size_t count) {
-        putSpaces(room(count), count);
-        size_ += count;
-    }
-
-public:
-    FORMS_INLINE static void putSpaces(char* to, std::size_t count) {
-        static constexpr char spaces[] = "                                                                ";
-        if (count < sizeof spaces) copyBytes(to, spaces, count);
-        else std::memset(to, ' ', count);
-    }
 
     // Blocks are built from many pieces of a few bytes (names, separators,
     // numbers), whose length is known only at run time: copied here with a
     // few fixed-size moves (overlapping where the piece is shorter) instead
     // of a call to the general memcpy each.
+    // A copy of a length known where it is written (most of a line's own
+    // text) folds into a move or two there; any other is one call to the
+    // same moves, so that the code of a line stays small.
     FORMS_INLINE static void copyBytes(char* to, const char* from, std::size_t count) {
+#if defined(__GNUC__)
+        if (!__builtin_constant_p(count)) return copyVariable(to, from, count);
+#endif
+        copyMoves(to, from, count);
+    }
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    static void copyVariable(char* to, const char* from, std::size_t count) {
+        copyMoves(to, from, count);
+    }
+    FORMS_INLINE static void copyMoves(char* to, const char* from, std::size_t count) {
         if (count >= 8 && count <= 16) {
             std::memcpy(to, from, 8);
             std::memcpy(to + count - 8, from + count - 8, 8);
@@ -125,16 +124,9 @@ private:
     // Only a hint: where the system has no such pages, nothing changes.
     static void adviseLargePages(char* storage, std::size_t size) noexcept;
 
-    void grow(std::size_t needed) {
-        // No size this large can be held; doubling towards it would wrap.
-        if (needed > std::size_t(-1) / 4) throw std::bad_alloc();
-        std::size_t capacity = capacity_ < 256 ? 256 : capacity_;
-        while (capacity < needed) capacity *= 2;
-        std::unique_ptr<char[], Free> grown = allocate(capacity);
-        if (size_ != 0) std::memcpy(grown.get(), bytes_.get(), size_);
-        bytes_ = std::move(grown);
-        capacity_ = capacity;
-    }
+    // Out of line: it runs a few times per block, and every line's code
+    // holds a call to it.
+    void grow(std::size_t needed);
 
     std::unique_ptr<char[], Free> bytes_;
     std::size_t size_ = 0;

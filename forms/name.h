@@ -47,11 +47,14 @@ public:
         append(std::string_view(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)));
     }
 
-    // A name kept as its words, zero-padded as a name's are: copied a word
-    // at a time.
+    // A name kept as its words, zero-padded as a name's are, with sixteen
+    // readable bytes at every step: copied sixteen bytes at a time, the same
+    // steps its copies into a line read it in (a load that spans stores of
+    // another size waits for them to land).
     static Name fromWords(const char* words, std::size_t size) {
         Name name;
-        for (std::size_t i = 0; i < size; i += wordSize) std::memcpy(name.bytes_ + i, words + i, wordSize);
+        std::memcpy(name.bytes_, words, 16);
+        for (std::size_t i = 16; i < size; i += 16) std::memcpy(name.bytes_ + i, words + i, 16);
         name.size_ = uint8_t(size);
         return name;
     }

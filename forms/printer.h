@@ -5,11 +5,14 @@
 // take at most, and writes the indentation of the current level, the pieces
 // and the CR LF line end into it. No caller counts bytes or writes a line end.
 //
-// Every write into a line's room is checked against the room's end first, in
-// every build type: a piece that takes more than it said throws RoomExceeded
-// before a byte lands past the room, and the line is not kept. Every byte is
-// ASCII: host text goes in only through the literal pieces, which escape
-// everything else.
+// The room is checked in every build type: text and names are exactly what
+// they say and are copied as they are; every other piece (numbers, literals,
+// data values, the arguments made of several parts) writes into a room of
+// its own most, each of its writes checked against that room's end first.
+// A piece that takes more than it said throws RoomExceeded before a byte
+// lands past its room, and the line is not kept: the event is dropped.
+// Every byte is ASCII: host text goes in only through the literal pieces,
+// which escape everything else.
 #pragma once
 
 #include <charconv>

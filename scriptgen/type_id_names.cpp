@@ -235,8 +235,10 @@ TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, const forms::Name& name, st
     const std::size_t padded = paddedLength(name.size());
     const std::size_t literalStart = nameStart + padded;
     const std::size_t length = padded + jsLiteral.size() + vbLiteral.size();
-    char* const at = text_.room(length);
-    for (std::size_t i = 0; i < padded; i += 8) std::memcpy(at + i, name.data() + i, 8);
+    // Sixteen bytes more than it keeps, so that every name in it can be
+    // read in steps of sixteen (forms::Name::fromWords).
+    char* const at = text_.room(length + 16);
+    for (std::size_t i = 0; i < padded; i += 16) std::memcpy(at + i, name.data() + i, 16);
     if (!jsLiteral.empty()) std::memcpy(at + padded, jsLiteral.data(), jsLiteral.size());
     if (!vbLiteral.empty()) std::memcpy(at + padded + jsLiteral.size(), vbLiteral.data(), vbLiteral.size());
     text_.commit(length);

@@ -2,7 +2,8 @@
 
 #include "hostdata/descriptor_access.h"
 #include "hostdata/lent_descriptor.h"
-#include "scriptgen/block_writer.h"
+#include "forms/fixed_number.h"
+#include "forms/printer.h"
 
 namespace {
 
@@ -27,20 +28,20 @@ EventFormEmitter EventFormRegistry::find(TypeId event) const {
     return found == emitters_.end() ? nullptr : found->second;
 }
 
-bool emitGaussianBlurForm(DescriptorHandle descriptor, const EventFormRegistry*, BlockWriter& js) {
+bool emitGaussianBlurForm(DescriptorHandle descriptor, const EventFormRegistry*, forms::Printer& js) {
     LentDescriptor lent(descriptor);
     const double radius = readFloat(lent.holder, radiusKey);
-    js.startLine().text("app.activeDocument.activeLayer.applyGaussianBlur( ").floating(radius).text(" );").endLine();
+    js.line("app.activeDocument.activeLayer.applyGaussianBlur( ", forms::FixedNumber(radius), " );");
     return true;
 }
 
 bool emitDustAndScratchesForm(DescriptorHandle descriptor, const EventFormRegistry*,
-                              BlockWriter& js) {
+                              forms::Printer& js) {
     LentDescriptor lent(descriptor);
     const int32_t radius = readInteger(lent.holder, radiusKey);
     const int32_t threshold = readInteger(lent.holder, thresholdKey);
-    js.startLine().text("app.activeDocument.activeLayer.applyDustAndScratches( ").integer(radius);
-    js.text(", ").integer(threshold).text(" );").endLine();
+    js.line("app.activeDocument.activeLayer.applyDustAndScratches( ", forms::Integer{radius}, ", ",
+            forms::Integer{threshold}, " );");
     return true;
 }
 

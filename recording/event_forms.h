@@ -8,14 +8,16 @@
 #include "hostapi/types.h"
 
 class EventFormRegistry;
-class BlockWriter;
+namespace forms {
+class Printer;
+}
 
 // Writes the event's JavaScript lines into `js`, a block of its own that then
 // takes the place of the generic JavaScript block, and returns true; or
 // returns false to leave the generic block in place. Writes no log itself:
 // the listener writes both of the event's blocks once both are complete.
 using EventFormEmitter = bool (*)(DescriptorHandle descriptor, const EventFormRegistry* registry,
-                                  BlockWriter& js);
+                                  forms::Printer& js);
 
 class EventFormRegistry {
 public:
@@ -28,9 +30,9 @@ private:
 };
 
 bool emitGaussianBlurForm(DescriptorHandle descriptor, const EventFormRegistry* registry,
-                          BlockWriter& js);
+                          forms::Printer& js);
 bool emitDustAndScratchesForm(DescriptorHandle descriptor, const EventFormRegistry* registry,
-                              BlockWriter& js);
+                              forms::Printer& js);
 
 // The process-wide registry: built at start-up, destroyed at shut-down, none
 // outside that time.

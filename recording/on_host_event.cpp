@@ -34,36 +34,28 @@ EventFormEmitter eventSpecificForm(TypeId event, DescriptorHandle descriptor) {
 // with more freed memory than the host should carry between events. Below it
 // the memory stays for the next events, which then touch no fresh pages:
 // what the process keeps after any event stays below 20 MiB.
-constexpr std::size_t largeEventBytes = 4 * BlockStorage::keptCapacity;
+constexpr std::size_t largeEventBytes = 4 * forms::BlockStorage::keptCapacity;
 
 // Writes both blocks of the event; true when it was such a large one.
 bool recordEvent(TypeId event, DescriptorHandle descriptor) {
     EventScripts out;
-    for (const char* line : vbPreamble) out.vb.line(line);
+    for (const char* line : vbPreamble) out.vb.line(std::string_view(line));
 
-    Basix::String idName;
-    declareTypeId(event, idName, out);
+    const forms::Name idName = declareTypeId(event, out);
 
-    Basix::String descName;
+    forms::Name descName;
     if (descriptor) {
         LentDescriptor lent(descriptor);
         EventScripts::Nested nested(out);
-        translateDescriptor(lent.holder, descName, out);
+        descName = translateDescriptor(lent.holder, out);
     }
-    out.js.startLine().text("executeAction( ").name(idName);
-    out.vb.startLine().text("Call objApp.ExecuteAction( ").name(idName);
-    if (descriptor) {
-        out.js.text(", ").name(descName);
-        out.vb.text(", ").name(descName);
-    } else {
-        out.js.text(", undefined");
-        out.vb.text(", ");
-    }
-    out.js.text(", DialogModes.NO );").endLine();
-    out.vb.text(", dialogMode )").endLine();
+    using namespace std::string_view_literals;
+    out.js.line("executeAction( ", idName, ", ", descriptor ? descName.view() : "undefined"sv,
+                ", DialogModes.NO );");
+    out.vb.line("Call objApp.ExecuteAction( ", idName, ", ", descName, ", dialogMode )");
 
     // An event-specific form stands in for the generic JavaScript block.
-    std::optional<BlockWriter> form;
+    std::optional<forms::Printer> form;
     if (const EventFormEmitter emitter = eventSpecificForm(event, descriptor)) {
         form.emplace(ScriptLanguage::JavaScript);
         if (!emitter(descriptor, eventFormRegistry, *form)) form.reset();

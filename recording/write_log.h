@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "scriptgen/script_language.h"
+#include "forms/script_language.h"
 
 // "TracewellJS.log" or "TracewellVB.log".
 const char* logFileName(ScriptLanguage language);

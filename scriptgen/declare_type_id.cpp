@@ -1,9 +1,12 @@
 #include "scriptgen/declare_type_id.h"
 
+#include <array>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "basix/text_scan.h"
+#include "forms/literals.h"
 #include "forms/variable_name.h"
 #include "hostdata/runtime_id.h"
 #include "scriptgen/variable_names.h"
@@ -12,15 +15,70 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr std::string_view digitWords[10] = {"zero", "one", "two",   "three", "four",
-                                             "five", "six", "seven", "eight", "nine"};
+// What each unit below 256 becomes in a cleaned name: nothing for " #@^-",
+// a digit's English word, the unit itself for A-Z a-z _, and "_" for anything
+// else, which could end the identifier or the statement. Each piece is
+// copied as a whole word of eight bytes and the name moves on by its length,
+// so a name is built without a test per character. `plain` says the unit
+// stands in a literal of either language as it is (printable ASCII without
+// quote or backslash).
+struct NamePiece {
+    char text[8];
+    uint8_t length;
+    bool plain;
+};
 
-bool isRemoved(char16_t unit) {
-    return unit == u' ' || unit == u'#' || unit == u'@' || unit == u'^' || unit == u'-';
+constexpr std::array<NamePiece, 256> namePieces = [] {
+    constexpr const char* digitWords[10] = {"zero", "one", "two",   "three", "four",
+                                            "five", "six", "seven", "eight", "nine"};
+    std::array<NamePiece, 256> pieces{};
+    for (unsigned unit = 0; unit < 256; ++unit) {
+        NamePiece& piece = pieces[unit];
+        piece.plain = unit >= 0x20 && unit < 0x7F && unit != '"' && unit != '\\';
+        if (unit == ' ' || unit == '#' || unit == '@' || unit == '^' || unit == '-') continue;
+        if (unit >= '0' && unit <= '9') {
+            for (const char* c = digitWords[unit - '0']; *c; ++c) piece.text[piece.length++] = *c;
+        } else if ((unit >= 'A' && unit <= 'Z') || (unit >= 'a' && unit <= 'z') || unit == '_') {
+            piece.text[piece.length++] = char(unit);
+        } else {
+            piece.text[piece.length++] = '_';
+        }
+    }
+    return pieces;
+}();
+
+// The cleaned name of `n` units, cut to the length VBScript takes.
+template <class Unit>
+forms::Name cleanedName(const Unit* units, std::size_t n) {
+    constexpr std::size_t longestPiece = sizeof(NamePiece::text);
+    char text[forms::maxNameLength + 2 * longestPiece];
+    const std::string_view prefix = variablePrefix(VariableKind::id);
+    std::memcpy(text, prefix.data(), prefix.size());
+    std::size_t length = prefix.size();
+    for (std::size_t i = 0; i < n && length <= forms::maxNameLength; ++i) {
+        const unsigned unit = units[i];
+        const NamePiece& piece = namePieces[unit < 256 ? unit : '~'];
+        std::memcpy(text + length, piece.text, longestPiece);
+        length += piece.length;
+    }
+    return forms::Name(forms::cutName(std::string_view(text, length)));
 }
 
-bool isIdentifierUnit(char16_t unit) {
-    return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || unit == u'_';
+// A code's cleaned name, built in place: "id" and at most four digit words
+// of five letters, which VBScript takes whole (a code's name is never cut).
+forms::Name codeName(const unsigned char* bytes, std::size_t length) {
+    static_assert(2 + 4 * sizeof(NamePiece::text) <= forms::Name::capacity);
+    forms::Name name;
+    char* const text = name.bytes();
+    std::memcpy(text, "id", 2);
+    std::size_t size = 2;
+    for (std::size_t i = 0; i < length; ++i) {
+        const NamePiece& piece = namePieces[bytes[i]];
+        std::memcpy(text + size, piece.text, sizeof piece.text);
+        size += piece.length;
+    }
+    name.resize(size);
+    return name;
 }
 
 // A code's text: its bytes up to the first zero byte, into `bytes`; returns
@@ -37,6 +95,92 @@ std::size_t codeText(TypeId code, unsigned char (&bytes)[4]) {
     return length;
 }
 
+// A piece's text alone, in `into`.
+template <class Piece>
+std::string_view render(const Piece& piece, std::string& into) {
+    into.resize(piece.most() + forms::Printer::slack);
+    forms::Room room(into.data(), into.data() + piece.most());
+    piece.put(room);
+    into.resize(std::size_t(room.at() - into.data()));
+    return into;
+}
+
+// The literals of an id's text in both languages: a text that needs no
+// escape in either (most ids) is its own literal in quotes, the same in both.
+struct Literals {
+    std::string js, vb;
+    bool same = false;
+};
+
+template <class Unit>
+bool isPlain(const Unit* units, std::size_t n) {
+    return Basix::scan::plainRun(units, n, '"', '\\') == n;
+}
+
+Literals literalsOf(const Basix::String& text) {
+    Literals literals;
+    if (text.visit([](const auto* units, std::size_t n) { return isPlain(units, n); })) {
+        literals.js.reserve(text.length() + 2);
+        literals.js += '"';
+        text.visit([&](const auto* units, std::size_t n) { literals.js.append(units, units + n); });
+        literals.js += '"';
+        literals.same = true;
+        return literals;
+    }
+    render(forms::JsLiteral{text}, literals.js);
+    render(forms::VbIdentifierLiteral{text}, literals.vb);
+    return literals;
+}
+
+// The literal of a code that is its own: a word holding its bytes in
+// quotes, copied whole.
+struct CodeLiteral {
+    const TypeIdNames::Entry& entry;
+    std::size_t most() const { return entry.codeLiteralLength; }
+    void put(forms::Room& room) const { room.copyWord(entry.codeLiteral, entry.codeLiteralLength); }
+};
+
+// The id's assignment lines: "var {name} = ...( {literal} );" and
+// "{name} = objApp....( {literal} )", at the current level, from its entry.
+// Each form is its own line, so that its text's lengths are constants.
+template <class Js, class Vb>
+void declarationLines(bool fourCharacters, const forms::Name& name, const Js& js, const Vb& vb, EventScripts& out) {
+    if (fourCharacters) {
+        out.js.line("var ", name, " = charIDToTypeID( ", js, " );");
+        out.vb.line(name, " = objApp.CharIDToTypeID( ", vb, " )");
+    } else {
+        out.js.line("var ", name, " = stringIDToTypeID( ", js, " );");
+        out.vb.line(name, " = objApp.StringIDToTypeID( ", vb, " )");
+    }
+}
+
+void declarationLines(const TypeIdNames::Entry& entry, const forms::Name& name, EventScripts& out) {
+    if (entry.codeLiteralLength != 0) return declarationLines(true, name, CodeLiteral{entry}, CodeLiteral{entry}, out);
+    const std::string_view js = out.names.jsLiteralOf(entry);
+    const std::string_view vb = entry.vbLiteralLength != 0 ? out.names.vbLiteralOf(entry) : js;
+    declarationLines(entry.id >= firstFourCharCode, name, js, vb, out);
+}
+
+// Names the id and keeps its literals for the next time.
+const TypeIdNames::Entry& addNew(TypeId typeId, EventScripts& out) {
+    if (typeId >= firstFourCharCode) {
+        unsigned char bytes[4];
+        const std::size_t length = codeText(typeId, bytes);
+        bool plain = true;
+        for (std::size_t i = 0; i < length; ++i) plain = plain && namePieces[bytes[i]].plain;
+        if (plain) {
+            char literal[8] = {'"', char(bytes[0]), char(bytes[1]), char(bytes[2]), char(bytes[3])};
+            literal[length + 1] = '"';
+            return out.names.addPlainCode(typeId, codeName(bytes, length), std::string_view(literal, length + 2));
+        }
+        const Literals literals = literalsOf(typeIdText(typeId));
+        return out.names.add(typeId, codeName(bytes, length), literals.js, literals.vb);
+    }
+    const Basix::String text = typeIdText(typeId);
+    const Literals literals = literalsOf(text);
+    return out.names.add(typeId, typeIdVariableName(text), literals.js, literals.same ? ""sv : literals.vb);
+}
+
 }  // namespace
 
 Basix::String typeIdText(TypeId typeId) {
@@ -50,188 +194,18 @@ Basix::String typeIdText(TypeId typeId) {
     return text;
 }
 
-namespace {
-
-// The cleaned name of an identifier text, each piece handed to `put(text,
-// length)`: "id", then the text without " #@^-", digits as English words,
-// everything else outside A-Z a-z _ as "_". One pass gives the same result as
-// removing the marks first and then replacing the digits in order, since a
-// digit word holds no digit.
-template <class Unit, class Put>
-void cleanedName(const Unit* units, std::size_t n, Put&& put) {
-    const std::string_view prefix = variablePrefix(VariableKind::id);
-    put(prefix.data(), prefix.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t unit = units[i];
-        if (isRemoved(unit)) continue;
-        if (unit >= u'0' && unit <= u'9') {
-            const std::string_view word = digitWords[unit - u'0'];
-            put(word.data(), word.size());
-        } else {
-            // Anything else could end the identifier or the statement.
-            const char kept = isIdentifierUnit(unit) ? char(unit) : '_';
-            put(&kept, 1);
-        }
-    }
+forms::Name typeIdVariableName(const Basix::String& text) {
+    return text.visit([](const auto* units, std::size_t n) { return cleanedName(units, n); });
 }
 
-}  // namespace
-
-std::string typeIdVariableName(const Basix::String& text) {
-    std::string name;
-    text.visit([&](const auto* units, std::size_t n) {
-        cleanedName(units, n, [&](const char* piece, std::size_t length) { name.append(piece, length); });
-    });
-    name.resize(forms::cutName(name).size());
+forms::Name declareTypeId(TypeId typeId, EventScripts& out) {
+    // Declared before in this event: the same lines again, written from the
+    // name and the literals, without the DIM that VBScript allows once.
+    const TypeIdNames::Entry* entry = out.names.find(typeId);
+    const bool isNew = entry == nullptr;
+    if (isNew) entry = &addNew(typeId, out);
+    forms::Name name = out.names.nameOf(*entry);
+    if (isNew) out.vb.line("DIM ", name);
+    declarationLines(*entry, name, out);
     return name;
-}
-
-namespace {
-
-// A text that needs no escape in either language (printable ASCII without
-// quote or backslash) is its own literal, in quotes: most ids are.
-template <class Unit>
-bool isPlain(const Unit* units, std::size_t n) {
-    return Basix::scan::plainRun(units, n, '"', '\\') == n;
-}
-
-// "\"text\"" when `text` needs no escape in either language, else empty.
-std::string plainLiteralOf(const Basix::String& text) {
-    if (!text.visit([](const auto* units, std::size_t n) { return isPlain(units, n); })) return std::string();
-    std::string literal(1, '"');
-    text.visit([&](const auto* units, std::size_t n) { literal.append(units, units + n); });
-    literal += '"';
-    return literal;
-}
-
-// A code's cleaned name and literal are functions of its four bytes alone, and
-// the same codes come again and again: they are worked out once per process,
-// in a small direct-mapped table (64 KiB, set up at compile time; a code that
-// finds its slot taken by another is worked out again).
-struct CodeFacts {
-    TypeId code = 0;  // 0 for an empty slot: no code is below firstFourCharCode
-    uint8_t nameLength = 0;
-    uint8_t literalLength = 0;  // 0 when the code's text needs escapes
-    char name[24]{};            // "id" and at most four digit words of five letters
-    // ...which VBScript takes whole: a code's name is never cut.
-    static_assert(sizeof name <= forms::maxNameLength);
-    char literal[6]{};          // the four bytes in quotes
-
-    std::string_view nameView() const { return {name, nameLength}; }
-    std::string_view literalView() const { return {literal, literalLength}; }
-};
-
-const CodeFacts& codeFactsOf(TypeId code) {
-    static constinit CodeFacts table[2048];
-    CodeFacts& facts = table[(uint64_t(code) * 0x9E3779B97F4A7C15ull) >> 53];
-    if (facts.code == code) return facts;
-    unsigned char bytes[4];
-    const std::size_t length = codeText(code, bytes);
-    facts.code = code;
-    facts.nameLength = 0;
-    cleanedName(bytes, length, [&](const char* piece, std::size_t count) {
-        std::memcpy(facts.name + facts.nameLength, piece, count);
-        facts.nameLength = uint8_t(facts.nameLength + count);
-    });
-    facts.literalLength = 0;
-    if (isPlain(bytes, length)) {
-        facts.literal[0] = '"';
-        std::memcpy(facts.literal + 1, bytes, length);
-        facts.literal[length + 1] = '"';
-        facts.literalLength = uint8_t(length + 2);
-    }
-    return facts;
-}
-
-// The part of a declaration after the indentation and the name:
-// " = charIDToTypeID( " ... " );" in JavaScript, " = objApp.CharIDToTypeID( "
-// ... " )" in VBScript, around the literal of the id's text. Returns where
-// the declaration stands, from its name, for the next time.
-TypeIdNames::Span finishDeclaration(BlockWriter& out, std::size_t nameStart, std::string_view call,
-                                    std::string_view plainLiteral, const Basix::String& text) {
-    const std::string_view close = out.isJavaScript() ? std::string_view(" );") : std::string_view(" )");
-    if (!plainLiteral.empty()) {
-        ByteBuffer::Cursor line = out.cursor(call.size() + plainLiteral.size() + close.size() + BlockWriter::lineEnd.size());
-        line.put(call).put(plainLiteral).put(close);
-        const std::size_t end = line.offset();
-        line.put(BlockWriter::lineEnd);
-        return {nameStart, end - nameStart};
-    }
-    out.text(call);
-    if (out.isJavaScript()) out.jsLiteral(text);
-    else out.vbIdentifierLiteral(text);
-    out.text(close);
-    const std::size_t end = out.bytes().size();
-    out.endLine();
-    return {nameStart, end - nameStart};
-}
-
-// Writes the id's lines for the first time, and notes where what follows
-// each indentation stands, for the next time.
-void declareNew(TypeId typeId, Basix::String& name, EventScripts& out) {
-    const bool fourCharacters = typeId >= firstFourCharCode;
-    // The text itself is needed only for a literal with escapes.
-    Basix::String text;
-    std::string plainLiteral;
-    std::string_view given, literal;
-    if (fourCharacters) {
-        const CodeFacts& facts = codeFactsOf(typeId);
-        literal = facts.literalView();
-        if (literal.empty()) text = typeIdText(typeId);
-        given = out.names.add(typeId, facts.nameView());
-    } else {
-        text = typeIdText(typeId);
-        plainLiteral = plainLiteralOf(text);
-        literal = plainLiteral;
-        given = out.names.add(typeId, typeIdVariableName(text));
-    }
-    name.clear();
-    name.appendAscii(given.data(), given.size());
-
-    constexpr std::string_view jsVar = "var ", vbDim = "DIM ";
-    std::size_t jsStart, vbStart;
-    {
-        ByteBuffer::Cursor line = out.js.cursor(out.js.indentation() + jsVar.size() + given.size());
-        line.spaces(out.js.indentation());
-        jsStart = line.offset();
-        line.put(jsVar).put(given);
-    }
-    const TypeIdNames::Span js = finishDeclaration(
-        out.js, jsStart, fourCharacters ? " = charIDToTypeID( "sv : " = stringIDToTypeID( "sv, literal, text);
-    {
-        // VBScript: DIM and the assignment.
-        const std::size_t indentation = out.vb.indentation();
-        ByteBuffer::Cursor lines =
-            out.vb.cursor(2 * indentation + vbDim.size() + 2 * given.size() + BlockWriter::lineEnd.size());
-        lines.spaces(indentation).put(vbDim).put(given).put(BlockWriter::lineEnd).spaces(indentation);
-        vbStart = lines.offset();
-        lines.put(given);
-    }
-    const TypeIdNames::Span vb = finishDeclaration(
-        out.vb, vbStart, fourCharacters ? " = objApp.CharIDToTypeID( "sv : " = objApp.StringIDToTypeID( "sv, literal, text);
-    out.names.setLines(js, vb);
-}
-
-// A declaration again: its indentation, then the bytes it holds from `was`.
-void repeatLine(BlockWriter& out, TypeIdNames::Span was) {
-    const std::size_t indentation = out.indentation();
-    ByteBuffer::Cursor line = out.cursor(indentation + was.length + BlockWriter::lineEnd.size());
-    // The bytes stay where they are while the cursor lives.
-    line.spaces(indentation).put(out.bytes().data() + was.start, was.length).put(BlockWriter::lineEnd);
-}
-
-}  // namespace
-
-void declareTypeId(TypeId typeId, Basix::String& name, EventScripts& out) {
-    TypeIdNames::Declaration known;
-    if (out.names.find(typeId, known)) {
-        // Declared before in this event: the same lines again, without the
-        // DIM that VBScript allows once.
-        repeatLine(out.js, known.js);
-        repeatLine(out.vb, known.vb);
-        name.clear();
-        name.appendAscii(known.name.data(), known.name.size());
-        return;
-    }
-    declareNew(typeId, name, out);
 }

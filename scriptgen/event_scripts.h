@@ -2,12 +2,12 @@
 // id variable names and the indentation.
 #pragma once
 
-#include "scriptgen/block_writer.h"
+#include "forms/printer.h"
 #include "scriptgen/type_id_names.h"
 
 struct EventScripts {
-    BlockWriter js{ScriptLanguage::JavaScript};
-    BlockWriter vb{ScriptLanguage::VBScript};
+    forms::Printer js{ScriptLanguage::JavaScript};
+    forms::Printer vb{ScriptLanguage::VBScript};
     TypeIdNames names;
 
     int level() const { return js.level(); }
@@ -19,7 +19,7 @@ struct EventScripts {
         explicit Nested(EventScripts& scripts) : js_(scripts.js), vb_(scripts.vb) {}
 
     private:
-        BlockWriter::Indent js_;
-        BlockWriter::Indent vb_;
+        forms::Printer::Indent js_;
+        forms::Printer::Indent vb_;
     };
 };

@@ -1,57 +1,165 @@
-// The two put lines of one descriptor key or list item, written side by side
-// into the event's blocks: each argument goes into both lines as it comes.
+// The two put lines of one descriptor key, list item or reference element,
+// written side by side into the event's blocks: each argument is given once
+// for both lines, or as a Twin where the languages spell it differently.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-#include <cstdint>
-
 #include "basix/string.h"
+#include "forms/data_values.h"
+#include "forms/literals.h"
+#include "forms/name.h"
 #include "hostapi/types.h"
 #include "scriptgen/event_scripts.h"
 #include "scriptgen/value_parts.h"
 
 // Whose put lines these are: a descriptor key (with the key's id variable) or
-// a list item (by position).
+// a list item (by position). A reference element's lines name the element's
+// class where a key stands.
 struct PutTarget {
-    const Basix::String& owner;        // desc1, list1
-    const Basix::String* key;          // the key's id variable; null for a list item
-    uint32_t index;                    // the item's position, for a list item
+    const forms::Name& owner;  // desc1, list1, ref1
+    const forms::Name* key;    // the key's id variable; null for a list item
+    uint32_t index;            // the item's position, for a list item
 };
 
-class PutLines {
-public:
-    // Starts both lines: "{owner}.{jsMethod}( " and "Call {owner}.{vbMethod}( ",
-    // followed by the key argument for a descriptor. Whether VBScript can
-    // write the value is known before its line starts: where it cannot (a
-    // non-finite double), its line is a comment.
-    PutLines(EventScripts& out, const PutTarget& target, std::string_view jsMethod, std::string_view vbMethod,
-             bool vbExpressible = true);
-
-    PutLines& name(const Basix::String& variable);
-    PutLines& integer(int32_t value);
-    PutLines& floating(double value);
-    PutLines& boolean(bool value);
-    // Values that may have been built beforehand (buildText, buildData).
-    PutLines& text(const Basix::String& text, const BuiltValue& built);
-    PutLines& path(const Basix::String& path, const BuiltValue& built);
-    PutLines& data(const Basix::String& bytes, const BuiltValue& built);
-
-    // Closes both calls and ends their lines.
-    void finish();
-
-    // In place of a put line: a comment in each language naming the key or
-    // item and the type code that no script method can put.
-    static void skipUnknownType(const PutTarget& target, TypeId type, EventScripts& out);
-
-private:
-    void separate();
-    // The same argument, after its separator, in both lines.
-    template <class Argument>
-    PutLines& argument(const Argument& both);
-
-    BlockWriter& js_;
-    BlockWriter& vb_;
-    bool needsSeparator_ = false;
-    bool vbExpressible_;
+// The script method of each language.
+struct PutMethod {
+    std::string_view js, vb;
 };
+
+// An argument spelled differently in the two languages.
+template <class Js, class Vb>
+struct Twin {
+    Js js;
+    Vb vb;
+};
+template <class Js, class Vb>
+Twin(Js, Vb) -> Twin<Js, Vb>;
+
+// A text argument in VBScript: its literal, or the variable it was built in.
+struct VbTextArgument {
+    const Basix::String& text;
+    const BuiltValue& built;
+    std::size_t most() const {
+        return built.vb.empty() ? forms::VbTextLiteral{text, 0, std::size_t(-1), built.vbLength}.most() : built.vb.size();
+    }
+    void put(forms::Room& room) const {
+        if (built.vb.empty()) forms::VbTextLiteral{text, 0, std::size_t(-1), built.vbLength}.put(room);
+        else built.vb.put(room);
+    }
+};
+
+// A path argument in JavaScript: a File of its literal. The doubled
+// backslashes are the literal's own escaping; VBScript literals have no
+// escapes, so there the path stands as it is (a VbTextArgument).
+struct JsPathArgument {
+    const Basix::String& path;
+    std::size_t literalLength;
+    static constexpr std::string_view open = "new File( ", close = " )";
+    std::size_t most() const { return open.size() + forms::JsLiteral{path, literalLength}.most() + close.size(); }
+    void put(forms::Room& room) const {
+        room.copy(open);
+        forms::JsLiteral{path, literalLength}.put(room);
+        room.copy(close);
+    }
+};
+
+// Raw data: the variable it was built in, or its values in place.
+struct JsDataArgument {
+    const Basix::String& bytes;
+    const BuiltValue& built;
+    static constexpr std::string_view open = "String.fromCharCode( ", close = " )";
+    // Values per physical line of raw data in JavaScript.
+    static constexpr std::size_t valuesPerLine = 32;
+    forms::JsDataValues values() const { return {bytes, 0, std::size_t(-1), valuesPerLine}; }
+    std::size_t most() const {
+        return built.js.empty() ? open.size() + values().most() + close.size() : built.js.size();
+    }
+    void put(forms::Room& room) const {
+        if (!built.js.empty()) return built.js.put(room);
+        room.copy(open);
+        values().put(room);
+        room.copy(close);
+    }
+};
+
+// VBScript has no byte-array literal; joined characters rebuild the same
+// codes as String.fromCharCode does.
+struct VbDataArgument {
+    const Basix::String& bytes;
+    const BuiltValue& built;
+    static constexpr std::string_view empty = "\"\"";
+    std::size_t most() const {
+        if (!built.vb.empty()) return built.vb.size();
+        return bytes.empty() ? empty.size() : forms::VbDataValues{bytes}.most();
+    }
+    void put(forms::Room& room) const {
+        if (!built.vb.empty()) built.vb.put(room);
+        else if (bytes.empty()) room.copy(empty);
+        else forms::VbDataValues{bytes}.put(room);
+    }
+};
+
+namespace putline {
+
+template <class Piece>
+const Piece& js(const Piece& piece) {
+    return piece;
+}
+template <class Js, class Vb>
+const Js& js(const Twin<Js, Vb>& twin) {
+    return twin.js;
+}
+template <class Piece>
+const Piece& vb(const Piece& piece) {
+    return piece;
+}
+template <class Js, class Vb>
+const Vb& vb(const Twin<Js, Vb>& twin) {
+    return twin.vb;
+}
+
+// ", " and an argument after the first.
+template <class Piece>
+struct After {
+    Piece piece;
+    std::size_t most() const { return 2 + piece.most(); }
+    void put(forms::Room& room) const {
+        room.copy(", ", 2);
+        piece.put(room);
+    }
+};
+template <class Argument>
+auto after(const Argument& argument) {
+    return After<std::decay_t<decltype(forms::piece(argument))>>{forms::piece(argument)};
+}
+
+inline constexpr std::string_view vbRemark = " -- VBScript has no literal for this value";
+
+// Inlined into each value's case, where the methods' names are constants.
+template <class First, class... Rest>
+FORMS_INLINE void write(EventScripts& out, const PutTarget& target, const PutMethod& method, bool vbExpressible,
+           const First& first, const Rest&... rest) {
+    using namespace std::string_view_literals;
+    out.js.line(target.owner, ".", method.js, "( ", js(first), after(js(rest))..., " );");
+    // Where VBScript cannot write the value (a non-finite double), its line
+    // is a comment.
+    out.vb.line(vbExpressible ? "Call "sv : "REM Call "sv, target.owner, ".", method.vb, "( ", vb(first),
+                after(vb(rest))..., " )", vbExpressible ? ""sv : vbRemark);
+}
+
+}  // namespace putline
+
+// "{owner}.{jsMethod}( [key, ]arguments );" and "Call {owner}.{vbMethod}(
+// [key, ]arguments )", each written as one line.
+template <class... Arguments>
+FORMS_INLINE void putLines(EventScripts& out, const PutTarget& target, const PutMethod& method, bool vbExpressible,
+              const Arguments&... arguments) {
+    if (target.key) putline::write(out, target, method, vbExpressible, *target.key, arguments...);
+    else if constexpr (sizeof...(Arguments) > 0) putline::write(out, target, method, vbExpressible, arguments...);
+}
+
+// In place of a put line: a comment in each language naming the key or
+// item and the type code that no script method can put.
+void skipUnknownType(const PutTarget& target, TypeId type, EventScripts& out);

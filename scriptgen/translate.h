@@ -1,16 +1,16 @@
 // The three translators: host action data to the lines of both blocks of an
-// event. Each allocates its variable name into `name` and writes its lines at
-// the blocks' current level. Data that cannot be translated raises
+// event. Each takes its variable name, writes its lines at the blocks'
+// current level and returns the name. Data that cannot be translated raises
 // Basix::Error 1200.
 #pragma once
 
-#include "basix/string.h"
+#include "forms/name.h"
 #include "hostdata/holders.h"
 #include "scriptgen/bounds.h"
 #include "scriptgen/event_scripts.h"
 
-void translateDescriptor(const DescriptorHolder& descriptor, Basix::String& name, EventScripts& out);
-void translateList(const ListHolder& list, Basix::String& name, EventScripts& out);
-void translateReference(const ReferenceHolder& reference, Basix::String& name, EventScripts& out);
+forms::Name translateDescriptor(const DescriptorHolder& descriptor, EventScripts& out);
+forms::Name translateList(const ListHolder& list, EventScripts& out);
+forms::Name translateReference(const ReferenceHolder& reference, EventScripts& out);
 // Writes one element and all its containers under `refName`.
-void emitReferenceChain(const ReferenceHolder& element, const Basix::String& refName, EventScripts& out);
+void emitReferenceChain(const ReferenceHolder& element, const forms::Name& refName, EventScripts& out);

@@ -3,13 +3,13 @@
 #include "scriptgen/translate_value.h"
 #include "scriptgen/variable_names.h"
 
-void translateList(const ListHolder& list, Basix::String& name, EventScripts& out) {
+forms::Name translateList(const ListHolder& list, EventScripts& out) {
     checkNestingLevel(out.level());
-    newVariableName(VariableKind::list, name);
+    const forms::Name name = newVariableName(VariableKind::list);
 
-    out.js.startLine().text("var ").name(name).text(" = new ActionList();").endLine();
-    out.vb.startLine().text("DIM ").name(name).endLine();
-    out.vb.startLine().text("SET ").name(name).text(" = CreateObject( \"Lumavex.ActionList\" )").endLine();
+    out.js.line("var ", name, " = new ActionList();");
+    out.vb.line("DIM ", name);
+    out.vb.line("SET ", name, " = CreateObject( \"Lumavex.ActionList\" )");
 
     const int32_t count = itemCount(list);
     for (int32_t index = 0; index < count; ++index) {
@@ -17,4 +17,5 @@ void translateList(const ListHolder& list, Basix::String& name, EventScripts& ou
         const PutTarget target{name, nullptr, uint32_t(index)};
         translateValue(ListSlot{list, uint32_t(index)}, type, target, out);
     }
+    return name;
 }

@@ -5,6 +5,7 @@
 #include "hostdata/reference_access.h"
 #include "scriptgen/declare_type_id.h"
 #include "scriptgen/nesting.h"
+#include "scriptgen/put_lines.h"
 #include "scriptgen/translate.h"
 #include "scriptgen/value_parts.h"
 #include "scriptgen/variable_names.h"
@@ -29,103 +30,79 @@ private:
 };
 
 // One element's line, written once every part of it has been read and every
-// id it names declared: "{ref}.{method}( {class}, ... );".
-void emitElement(const ReferenceHolder& element, const Basix::String& refName, EventScripts& out) {
+// id it names declared: "{ref}.{method}( {class}, ... );". The class stands
+// where a descriptor's key does.
+void emitElement(const ReferenceHolder& element, const forms::Name& refName, EventScripts& out) {
     // An element the host never gave has no form to read.
     if (!element.handle) throwLocalizedError(untranslatableCode);
 
     const TypeId form = referenceForm(element);
-    Basix::String className;
-    declareTypeId(desiredClass(element), className, out);
-
-    auto start = [&](const char* jsMethod, const char* vbMethod) {
-        out.js.startLine().name(refName).text(".").text(jsMethod).text("( ").name(className);
-        out.vb.startLine().text("Call ").name(refName).text(".").text(vbMethod).text("( ").name(className);
-    };
-    auto argument = [&](const Basix::String& variable) {
-        out.js.text(", ").name(variable);
-        out.vb.text(", ").name(variable);
-    };
-    auto integer = [&](int32_t value) {
-        out.js.text(", ").integer(value);
-        out.vb.text(", ").integer(value);
-    };
+    const forms::Name className = declareTypeId(desiredClass(element), out);
+    const PutTarget target{refName, &className, 0};
 
     switch (form) {
     case referenceform::byClass:
-        start("putClass", "PutClass");
-        break;
+        putLines(out, target, {"putClass", "PutClass"}, true);
+        return;
     case referenceform::enumerated: {
         TypeId enumType = typecode::null;
         const TypeId enumValue = readEnumerated(element, enumType);
-        Basix::String typeName, valueName;
-        declareTypeId(enumType, typeName, out);
-        declareTypeId(enumValue, valueName, out);
-        start("putEnumerated", "PutEnumerated");
-        argument(typeName);
-        argument(valueName);
-        break;
+        const forms::Name typeName = declareTypeId(enumType, out);
+        const forms::Name valueName = declareTypeId(enumValue, out);
+        putLines(out, target, {"putEnumerated", "PutEnumerated"}, true, typeName, valueName);
+        return;
     }
     case referenceform::identifier: {
         const int32_t identifier = readIdentifier(element);
-        start("putIdentifier", "PutIdentifier");
-        integer(identifier);
-        break;
+        putLines(out, target, {"putIdentifier", "PutIdentifier"}, true, forms::Integer{identifier});
+        return;
     }
     case referenceform::index: {
         const int32_t index = readIndex(element);
-        start("putIndex", "PutIndex");
-        integer(index);
-        break;
+        putLines(out, target, {"putIndex", "PutIndex"}, true, forms::Integer{index});
+        return;
     }
     case referenceform::name: {
         Basix::String text;
         readName(element, text);
         const BuiltValue built = buildText(text, out);
-        start("putName", "PutName");
-        out.js.text(", ").jsLiteral(text);
-        out.vb.text(", ");
-        if (built.vb.empty()) out.vb.vbTextLiteral(text);
-        else out.vb.name(built.vb);
-        break;
+        putLines(out, target, {"putName", "PutName"}, true,
+                 Twin{forms::JsLiteral{text, built.jsLength}, VbTextArgument{text, built}});
+        return;
     }
     case referenceform::property: {
-        Basix::String propertyName;
-        declareTypeId(readProperty(element), propertyName, out);
-        start("putProperty", "PutProperty");
-        argument(propertyName);
-        break;
+        const forms::Name propertyName = declareTypeId(readProperty(element), out);
+        putLines(out, target, {"putProperty", "PutProperty"}, true, propertyName);
+        return;
     }
     case referenceform::offset: {
         const int32_t offset = readOffset(element);
-        start("putOffset", "PutOffset");
-        integer(offset);
-        break;
+        putLines(out, target, {"putOffset", "PutOffset"}, true, forms::Integer{offset});
+        return;
     }
     default:
         throwLocalizedError(untranslatableCode);
     }
-    out.js.text(" );").endLine();
-    out.vb.text(" )").endLine();
 }
 
 }  // namespace
 
-void translateReference(const ReferenceHolder& reference, Basix::String& name, EventScripts& out) {
+forms::Name translateReference(const ReferenceHolder& reference, EventScripts& out) {
     checkNestingLevel(out.level());
-    newVariableName(VariableKind::ref, name);
+    const forms::Name name = newVariableName(VariableKind::ref);
 
-    out.js.startLine().text("var ").name(name).text(" = new ActionReference();").endLine();
-    out.vb.startLine().text("DIM ").name(name).endLine();
-    out.vb.startLine().text("SET ").name(name).text(" = CreateObject( \"Lumavex.ActionReference\" )").endLine();
+    out.js.line("var ", name, " = new ActionReference();");
+    out.vb.line("DIM ", name);
+    out.vb.line("SET ", name, " = CreateObject( \"Lumavex.ActionReference\" )");
 
     emitReferenceChain(reference, name, out);
+    return name;
 }
 
 // Walks the chain iteratively rather than recursing per element, so a long
 // chain cannot exhaust the host thread's stack; the holders still go back to
 // the host innermost first.
-void emitReferenceChain(const ReferenceHolder& element, const Basix::String& refName, EventScripts& out) {
+void emitReferenceChain(const ReferenceHolder& element, const forms::Name& refName, EventScripts& out) {
     ContainerChain chain;
     const ReferenceHolder* current = &element;
     for (;;) {

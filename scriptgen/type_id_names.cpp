@@ -1,27 +1,36 @@
 #include "scriptgen/type_id_names.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "forms/variable_name.h"
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-// FNV-1a over the name in lower case: VBScript folds ASCII case only, and
-// names are ASCII by construction. From `hash`, the hash of what comes before
-// `name`: a suffix extends its base name's hash.
-constexpr uint64_t emptyHash = 0xCBF29CE484222325ull;
-uint64_t foldedHash(std::string_view name, uint64_t hash = emptyHash) {
-    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(lower(c))) * 0x100000001B3ull;
-    return hash;
+// ASCII letters of a word in lower case, eight bytes at a time: VBScript
+// folds ASCII case only, and names are ASCII by construction. A byte from
+// 'A' to 'Z' is the one where adding 0x3F sets the top bit and adding 0x25
+// does not; no byte below 0x80 carries into its neighbour.
+uint64_t folded(uint64_t word) {
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    const uint64_t upper = ((word + 0x3F * ones) & ~(word + 0x25 * ones)) & (0x80 * ones);
+    return word | (upper >> 2);
 }
 
-bool equalFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
+// A hash of the name in lower case, a word at a time (the padding is
+// zero), finished so that every bit of every word reaches the low bits a
+// slot is chosen by: names of one event often differ in a byte or two.
+uint64_t foldedHash(const forms::Name& name) {
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
+    for (std::size_t i = 0; i < name.words(); ++i) {
+        hash = (hash ^ folded(name.word(i))) * 0x9E3779B97F4A7C15ull;
+        hash = (hash << 29) | (hash >> 35);
+    }
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 33);
 }
 
 uint64_t idHash(TypeId id) { return (uint64_t(id) * 0x9E3779B97F4A7C15ull) >> 16; }
@@ -30,13 +39,16 @@ uint64_t idHash(TypeId id) { return (uint64_t(id) * 0x9E3779B97F4A7C15ull) >> 16
 // waiting for the next event (at most a few hundred KiB are kept).
 constexpr std::size_t keptIds = 4096;
 
+std::size_t paddedLength(std::size_t length) { return (length + 7) / 8 * 8; }
+
 }  // namespace
 
 struct TypeIdNames::Storage {
-    std::string text;
+    forms::ByteBuffer text;
     std::vector<Entry> entries;
     std::vector<IdSlot> byId;
     std::vector<NameSlot> byName;
+    uint32_t generation = 0;
 };
 
 TypeIdNames::Storage& TypeIdNames::keptStorage() {
@@ -47,21 +59,32 @@ TypeIdNames::Storage& TypeIdNames::keptStorage() {
 void TypeIdNames::takeStorage(Storage& from) {
     // A nested event (one the host reports while this one is read) finds
     // the storage taken and starts with fresh tables.
-    text_.swap(from.text);
+    std::swap(text_, from.text);
     entries_.swap(from.entries);
     byId_.swap(from.byId);
     byName_.swap(from.byName);
+    generation_ = from.generation;
     text_.clear();
     entries_.clear();
-    std::fill(byId_.begin(), byId_.end(), IdSlot{0, 0});
-    std::fill(byName_.begin(), byName_.end(), NameSlot{0, 0});
+    startEvent();
+}
+
+void TypeIdNames::startEvent() {
+    // Slots stamped with another event's generation are free. Once in four
+    // billion events the stamps wrap and the slots are cleared after all.
+    if (++generation_ == 0) {
+        std::fill(byId_.begin(), byId_.end(), IdSlot{0, 0, 0});
+        std::fill(byName_.begin(), byName_.end(), NameSlot{0, 0, 0});
+        generation_ = 1;
+    }
 }
 
 void TypeIdNames::giveStorage(Storage& to) {
-    to.text.swap(text_);
+    std::swap(to.text, text_);
     to.entries.swap(entries_);
     to.byId.swap(byId_);
     to.byName.swap(byName_);
+    to.generation = generation_;
 }
 
 TypeIdNames::TypeIdNames() { takeStorage(keptStorage()); }
@@ -70,23 +93,42 @@ TypeIdNames::~TypeIdNames() {
     if (entries_.capacity() <= keptIds) giveStorage(keptStorage());
 }
 
-bool TypeIdNames::find(TypeId typeId, Declaration& found) const {
-    if (byId_.empty()) return false;
+const TypeIdNames::Entry* TypeIdNames::find(TypeId typeId) const {
+    if (byId_.empty()) return nullptr;
     const std::size_t mask = byId_.size() - 1;
-    for (std::size_t at = idHash(typeId) & mask; byId_[at].entry != 0; at = (at + 1) & mask) {
-        if (byId_[at].id != typeId) continue;
-        const Entry& entry = entries_[byId_[at].entry - 1];
-        found = {nameOf(entry), entry.js, entry.vb};
-        return true;
-    }
-    return false;
+    for (std::size_t at = idHash(typeId) & mask; byId_[at].generation == generation_; at = (at + 1) & mask)
+        if (byId_[at].id == typeId) return &entries_[byId_[at].entry - 1];
+    return nullptr;
 }
 
-uint32_t TypeIdNames::holder(std::string_view name, uint64_t hash) const {
+void TypeIdNames::prefetch(TypeId typeId) const {
+#if defined(__GNUC__)
+    if (!byId_.empty()) __builtin_prefetch(&byId_[idHash(typeId) & (byId_.size() - 1)]);
+#else
+    (void)typeId;
+#endif
+}
+
+forms::Name TypeIdNames::nameOf(const Entry& entry) const {
+    return forms::Name::fromWords(text_.data() + entry.nameStart, entry.nameLength);
+}
+
+bool TypeIdNames::holdsName(const Entry& entry, const forms::Name& name) const {
+    if (entry.nameLength != name.size()) return false;
+    const char* held = text_.data() + entry.nameStart;
+    for (std::size_t i = 0; i < name.words(); ++i) {
+        uint64_t word;
+        std::memcpy(&word, held + i * 8, sizeof word);
+        if (folded(word) != folded(name.word(i))) return false;
+    }
+    return true;
+}
+
+uint32_t TypeIdNames::holder(const forms::Name& name, uint64_t hash) const {
     if (byName_.empty()) return 0;
     const std::size_t mask = byName_.size() - 1;
-    for (std::size_t at = hash & mask; byName_[at].entry != 0; at = (at + 1) & mask)
-        if (byName_[at].hashTag == uint32_t(hash >> 32) && equalFolded(nameOf(entries_[byName_[at].entry - 1]), name))
+    for (std::size_t at = hash & mask; byName_[at].generation == generation_; at = (at + 1) & mask)
+        if (byName_[at].hashTag == uint32_t(hash >> 32) && holdsName(entries_[byName_[at].entry - 1], name))
             return byName_[at].entry;
     return 0;
 }
@@ -97,62 +139,111 @@ void TypeIdNames::expect(std::size_t more) {
     constexpr std::size_t largestHint = std::size_t(1) << 16;
     const std::size_t ids = entries_.size() + std::min(more, largestHint);
     if (2 * ids > byId_.size()) growTo(ids);
-    entries_.reserve(ids);
+    // The values' own ids (units, enumerations, classes) come beside the
+    // keys: room for some, so that a table of many keys is not copied once
+    // more for the last few. Names take a few words each.
+    entries_.reserve(ids + ids / 8 + 16);
+    text_.reserve(text_.size() + 32 * (ids - entries_.size()));
 }
 
 void TypeIdNames::growTo(std::size_t ids) {
     // Kept at most half full, so probes stay short.
     std::size_t size = byId_.empty() ? 64 : byId_.size() * 2;
     while (size < 2 * ids) size *= 2;
-    byId_.assign(size, IdSlot{0, 0});
-    byName_.assign(size, NameSlot{0, 0});
-    for (uint32_t i = 0; i < entries_.size(); ++i) place(entries_[i].id, foldedHash(nameOf(entries_[i])), i);
+    byId_.assign(size, IdSlot{0, 0, 0});
+    byName_.assign(size, NameSlot{0, 0, 0});
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        placeId(entries_[i].id, i);
+        // Only the names that a lookup can meet are in the name table (see add).
+        const forms::Name name = nameOf(entries_[i]);
+        if (entries_[i].nextSuffix != 0) placeName(foldedHash(name), i);
+    }
 }
 
-void TypeIdNames::place(TypeId typeId, uint64_t nameHash, uint32_t index) {
+void TypeIdNames::placeId(TypeId typeId, uint32_t index) {
     const std::size_t mask = byId_.size() - 1;
     std::size_t at = idHash(typeId) & mask;
-    while (byId_[at].entry != 0) at = (at + 1) & mask;
-    byId_[at] = {typeId, index + 1};
-    at = nameHash & mask;
-    while (byName_[at].entry != 0) at = (at + 1) & mask;
-    byName_[at] = {uint32_t(nameHash >> 32), index + 1};
+    while (byId_[at].generation == generation_) at = (at + 1) & mask;
+    byId_[at] = {typeId, index + 1, generation_};
 }
 
-std::string_view TypeIdNames::add(TypeId typeId, std::string_view cleaned) {
+void TypeIdNames::placeName(uint64_t nameHash, uint32_t index) {
+    const std::size_t mask = byName_.size() - 1;
+    std::size_t at = nameHash & mask;
+    while (byName_[at].generation == generation_) at = (at + 1) & mask;
+    byName_[at] = {uint32_t(nameHash >> 32), index + 1, generation_};
+}
+
+const TypeIdNames::Entry& TypeIdNames::add(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
+                                           std::string_view vbLiteral) {
+    return addName(typeId, cleaned, jsLiteral, vbLiteral);
+}
+
+TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
+                                         std::string_view vbLiteral) {
     if (2 * (entries_.size() + 1) > byId_.size()) growTo(entries_.size() + 1);
 
-    const std::string_view base = cleaned;
-    const uint64_t baseHash = foldedHash(base);
-    const uint32_t clash = holder(base, baseHash);
-    if (clash == 0) return keep(typeId, base, baseHash);
+    const uint64_t baseHash = foldedHash(cleaned);
+    const uint32_t clash = holder(cleaned, baseHash);
+    if (clash == 0) {
+        Entry& kept = keep(typeId, cleaned, jsLiteral, vbLiteral);
+        kept.nextSuffix = 2;
+        placeName(baseHash, uint32_t(entries_.size() - 1));
+        return kept;
+    }
 
     // Taken: the first free suffix, from where the last clash with this
-    // name stopped. The name is put together in storage the table keeps.
-    int32_t& nextSuffix = entries_[clash - 1].nextSuffix;
-    suffixed_.assign(base);
-    uint64_t hash;
+    // name stopped. A cleaned name holds no digit, so a suffixed name never
+    // meets a cleaned one, and one of another base name only where a cut
+    // made both as long as a name can be: every suffixed name shorter than
+    // that is new as it is, and only those of the full length are looked up
+    // and kept in the name table.
+    forms::Name suffixed;
+    uint64_t hash = 0;
+    bool full = false;
     do {
+        const int32_t n = entries_[clash - 1].nextSuffix++;
         char room[forms::maxSuffixLength + 1];
-        const std::string_view suffix = forms::suffixText(nextSuffix++, room);
-        const std::size_t kept = forms::keptBeforeSuffix(base.size(), suffix.size());
-        suffixed_.resize(kept);
-        suffixed_ += suffix;
-        // A suffix that needed no cut extends the base name's hash.
-        hash = kept == base.size() ? foldedHash(suffix, baseHash) : foldedHash(suffixed_);
-    } while (holder(suffixed_, hash) != 0);
-    return keep(typeId, suffixed_, hash);
+        const std::string_view suffix = forms::suffixText(n, room);
+        suffixed = forms::Name::suffixed(cleaned, forms::keptBeforeSuffix(cleaned.size(), suffix.size()), suffix);
+        full = suffixed.size() == forms::maxNameLength;
+        if (!full) break;
+        hash = foldedHash(suffixed);
+    } while (holder(suffixed, hash) != 0);
+    Entry& kept = keep(typeId, suffixed, jsLiteral, vbLiteral);
+    // 0: no clash is ever counted from a suffixed name.
+    kept.nextSuffix = full ? -1 : 0;
+    if (full) placeName(hash, uint32_t(entries_.size() - 1));
+    return kept;
 }
 
-std::string_view TypeIdNames::keep(TypeId typeId, std::string_view name, uint64_t hash) {
+const TypeIdNames::Entry& TypeIdNames::addPlainCode(TypeId code, const forms::Name& cleaned,
+                                                    std::string_view literal) {
+    Entry& entry = addName(code, cleaned, {}, {});
+    // At most the four bytes and the quotes: the word is copied whole.
+    std::memcpy(entry.codeLiteral, literal.data(), sizeof entry.codeLiteral);
+    entry.codeLiteralLength = uint8_t(literal.size());
+    return entry;
+}
+
+TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, const forms::Name& name, std::string_view jsLiteral,
+                                            std::string_view vbLiteral) {
     const uint32_t index = uint32_t(entries_.size());
-    entries_.push_back({typeId, uint32_t(text_.size()), uint32_t(name.size()), {}, {}, 2});
-    text_ += name;
-    place(typeId, hash, index);
-    return nameOf(entries_.back());
-}
-
-void TypeIdNames::setLines(Span js, Span vb) {
-    entries_.back().js = js;
-    entries_.back().vb = vb;
+    const std::size_t nameStart = text_.size();
+    // The name's words, zero padding included, so it is compared and copied
+    // a word at a time as it is.
+    const std::size_t padded = paddedLength(name.size());
+    const std::size_t literalStart = nameStart + padded;
+    const std::size_t length = padded + jsLiteral.size() + vbLiteral.size();
+    // Sixteen bytes more than it keeps, so that every name in it can be
+    // read in steps of sixteen (forms::Name::fromWords).
+    char* const at = text_.room(length + 16);
+    for (std::size_t i = 0; i < padded; i += 16) std::memcpy(at + i, name.data() + i, 16);
+    if (!jsLiteral.empty()) std::memcpy(at + padded, jsLiteral.data(), jsLiteral.size());
+    if (!vbLiteral.empty()) std::memcpy(at + padded + jsLiteral.size(), vbLiteral.data(), vbLiteral.size());
+    text_.commit(length);
+    entries_.push_back({typeId, uint32_t(nameStart), uint32_t(name.size()), 0, uint32_t(literalStart),
+                        uint32_t(jsLiteral.size()), uint32_t(vbLiteral.size()), 0, {}});
+    placeId(typeId, index);
+    return entries_.back();
 }

@@ -1,14 +1,14 @@
-// The id variable names of one event, shared by its two blocks, and the
-// declarations written for them.
+// The id variable names of one event, shared by its two blocks, and what
+// their declarations are written again from.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "basix/string.h"
+#include "forms/byte_buffer.h"
+#include "forms/name.h"
 #include "hostapi/types.h"
 
 // Two different ids may clean to the same name, or to names that differ only
@@ -20,22 +20,29 @@
 // longer than VBScript takes is cut first, and cut again to make room for a
 // suffix (forms/variable_name.h).
 //
-// The table also keeps where declaring each id wrote what follows the
-// indentation (its JavaScript line and its VBScript assignment), as offsets
-// into the two blocks, which only grow during an event: an id declared again
-// (the same key in every item of a list, say) is a copy of those bytes,
-// without asking the host for its name again. Names live in one text and the
-// tables are open-addressed, so an event of a hundred thousand keys costs no
-// allocation per key.
+// The table also keeps each id's literals (JavaScript and VBScript), so an id
+// declared again (the same key in every item of a list, say) is written from
+// its name and literals without asking the host for its text again. Names
+// and literals live in one text and the tables are open-addressed, so an
+// event of a hundred thousand keys costs no allocation per key.
 class TypeIdNames {
 public:
-    // Where a declaration stands in a block: what follows its indentation.
-    struct Span {
-        std::size_t start = 0, length = 0;
-    };
-    struct Declaration {
-        std::string_view name;
-        Span js, vb;
+    struct Entry {
+        TypeId id;
+        uint32_t nameStart;  // in text_, at a multiple of eight, zero-padded
+        uint32_t nameLength;
+        // When another id cleans to this entry's name (ignoring case): the
+        // suffix to try next. Every lower one is held for good, so many ids
+        // of one cleaned name never walk the suffixes from 2 again.
+        int32_t nextSuffix;
+        // In text_: the JavaScript literal, then the VBScript one (none where
+        // it is the same). A code whose bytes need no escape keeps none: its
+        // literal is its bytes in quotes.
+        uint32_t literalStart;
+        uint32_t jsLiteralLength, vbLiteralLength;
+        // A code that is its own literal: its bytes in quotes, in a word.
+        uint8_t codeLiteralLength;
+        char codeLiteral[8];
     };
 
     // Starts empty in the storage the last event left, when it was small
@@ -46,55 +53,68 @@ public:
     TypeIdNames(const TypeIdNames&) = delete;
     TypeIdNames& operator=(const TypeIdNames&) = delete;
 
-    // The declaration of `typeId` in this event, or false when it has none
-    // yet. The name lasts until the next add.
-    bool find(TypeId typeId, Declaration& found) const;
+    // The entry of `typeId` in this event, or null when it has none yet.
+    // Valid until the next add.
+    const Entry* find(TypeId typeId) const;
     // Names `typeId`, new to the event, after its cleaned name (cut to
-    // forms::maxNameLength already), and returns the name (valid until the
-    // next add).
-    std::string_view add(TypeId typeId, std::string_view cleaned);
+    // forms::maxNameLength already) and keeps its literals (none for a code
+    // that is its own literal, vbLiteral empty where it is jsLiteral);
+    // returns its entry (valid until the next add).
+    const Entry& add(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
+                     std::string_view vbLiteral);
+    // A code whose bytes need no escape in either language: its literal is
+    // its bytes in quotes, given as a word (eight readable bytes).
+    const Entry& addPlainCode(TypeId code, const forms::Name& cleaned, std::string_view literal);
     // Room for `more` ids ahead of a descriptor or list of that many items,
     // so that the tables grow once instead of doubling their way there.
     void expect(std::size_t more);
-    // Where the lines that declare the id last added stand in the blocks.
-    void setLines(Span js, Span vb);
+    // Asks the processor for the slot `typeId` will be looked up in, ahead
+    // of the lookup: a table of many ids is mostly not in the cache.
+    void prefetch(TypeId typeId) const;
+
+    forms::Name nameOf(const Entry& entry) const;
+    std::string_view jsLiteralOf(const Entry& entry) const {
+        return {text_.data() + entry.literalStart, entry.jsLiteralLength};
+    }
+    std::string_view vbLiteralOf(const Entry& entry) const {
+        return {text_.data() + entry.literalStart + entry.jsLiteralLength, entry.vbLiteralLength};
+    }
 
 private:
-    struct Entry {
+    // Open-addressed slots, free unless stamped with this event's
+    // generation, so that a new event starts without clearing them: entry
+    // index + 1 beside what a probe compares first, so a probe that misses
+    // touches no entry.
+    struct IdSlot {
         TypeId id;
-        uint32_t nameStart, nameLength;  // in text_
-        Span js, vb;
-        // When another id cleans to this entry's name (ignoring case): the
-        // suffix to try next. Every lower one is held for good, so many ids
-        // of one cleaned name never walk the suffixes from 2 again.
-        int32_t nextSuffix;
+        uint32_t entry;
+        uint32_t generation;
+    };
+    struct NameSlot {
+        uint32_t hashTag;
+        uint32_t entry;
+        uint32_t generation;
     };
 
-    std::string_view nameOf(const Entry& entry) const { return std::string_view(text_).substr(entry.nameStart, entry.nameLength); }
     // The entry + 1 that holds `name` ignoring case, or 0.
-    uint32_t holder(std::string_view name, uint64_t foldedHash) const;
+    uint32_t holder(const forms::Name& name, uint64_t foldedHash) const;
+    bool holdsName(const Entry& entry, const forms::Name& name) const;
     void growTo(std::size_t ids);
-    void place(TypeId typeId, uint64_t nameHash, uint32_t index);
-    std::string_view keep(TypeId typeId, std::string_view name, uint64_t hash);
+    void placeId(TypeId typeId, uint32_t index);
+    void placeName(uint64_t nameHash, uint32_t index);
+    Entry& addName(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
+                   std::string_view vbLiteral);
+    Entry& keep(TypeId typeId, const forms::Name& name, std::string_view jsLiteral, std::string_view vbLiteral);
+    void startEvent();
 
     struct Storage;
     static Storage& keptStorage();
     void takeStorage(Storage& from);
     void giveStorage(Storage& to);
 
-    std::string text_;
-    std::string suffixed_;  // a clashing name with its suffix, being tried
+    forms::ByteBuffer text_;
     std::vector<Entry> entries_;
-    // Open-addressed slots: entry index + 1 (0 for a free slot) beside what
-    // a probe compares first, so a probe that misses touches no entry.
-    struct IdSlot {
-        TypeId id;
-        uint32_t entry;
-    };
-    struct NameSlot {
-        uint32_t hashTag;
-        uint32_t entry;
-    };
     std::vector<IdSlot> byId_;
     std::vector<NameSlot> byName_;
+    uint32_t generation_ = 0;
 };

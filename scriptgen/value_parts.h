@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "basix/string.h"
+#include "forms/name.h"
 #include "scriptgen/event_scripts.h"
 
 // Raw data up to this many bytes is one String.fromCharCode call in JavaScript.
@@ -23,10 +24,14 @@ inline constexpr std::size_t vbInlineTerms = 1000;
 inline constexpr std::size_t valuesPerPart = 128;
 
 // The variable each block built a value in, empty where the value stands in
-// its line as it is.
+// its line as it is; and, for a long text, the exact lengths of the literals
+// that stand in the lines (0 where they are not known, and the room of the
+// longest escapes is reserved).
 struct BuiltValue {
-    Basix::String js;
-    Basix::String vb;
+    forms::Name js;
+    forms::Name vb;
+    std::size_t jsLength = 0;
+    std::size_t vbLength = 0;
 };
 
 // A text, a name in a reference or a path: built in "text" variables in

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "basix/number_text.h"
 
 namespace {
 
@@ -27,9 +26,9 @@ int32_t takeNumber(int32_t& counter) {
 
 std::string_view variablePrefix(VariableKind kind) { return kinds[int(kind)].prefix; }
 
-void newVariableName(VariableKind kind, Basix::String& name) {
+forms::Name newVariableName(VariableKind kind) {
     Kind& of = kinds[int(kind)];
-    name.clear();
-    name += of.prefix;
-    if (kind != VariableKind::id) Basix::appendDecimal(name, takeNumber(of.counter));
+    forms::Name name(of.prefix);
+    if (kind != VariableKind::id) name.appendDecimal(takeNumber(of.counter));
+    return name;
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scriptgen/script_language.h"
+#include "forms/script_language.h"
 
 namespace reliability {
 

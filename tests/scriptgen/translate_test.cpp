@@ -30,8 +30,7 @@ protected:
         EventScripts out;
         const EventScripts::Nested nested(out);
         LentDescriptor lent(host.lendDescriptor(d));
-        Basix::String name;
-        translateDescriptor(lent.holder, name, out);
+        translateDescriptor(lent.holder, out);
         host.endLoan(lent.holder.handle);
         return {renumbered(out.js), renumbered(out.vb)};
     }
@@ -40,8 +39,7 @@ protected:
         const EventScripts::Nested nested(out);
         ListHolder holder;
         holder.handle = host.giveList(l);
-        Basix::String name;
-        translateList(holder, name, out);
+        translateList(holder, out);
         return {renumbered(out.js), renumbered(out.vb)};
     }
 };
@@ -242,6 +240,34 @@ TEST_F(Translate, ClashingIdsKeepTheirOwnVariablesAcrossNesting) {
     EXPECT_EQ(d.vb.back(), "    Call desc1.PutInteger( idAbcd_2, 2 )");
 }
 
+struct IdNamesCase {
+    const char* what;
+    std::vector<std::string> ids;
+    std::vector<std::string> names;
+};
+
+// Ten ids that clean to "id" and 250 a's and "bb", equal but for case, then
+// eleven that clean to "id" and 250 a's.
+IdNamesCase suffixesOfTwoNamesCutToOne() {
+    IdNamesCase c{"suffixes of two names cut to one", {}, {}};
+    const std::string as(250, 'a');
+    const auto variant = [](std::string text, std::size_t i) {
+        if (i > 0) text[i - 1] = 'A';
+        return text;
+    };
+    for (std::size_t i = 0; i < 10; ++i) {
+        c.ids.push_back(variant(as + "bb", i));
+        const std::string suffix = i == 0 ? "" : "_" + std::to_string(i + 1);
+        c.names.push_back(("id" + variant(as + "bb", i)).substr(0, 255 - suffix.size()) + suffix);
+    }
+    for (std::size_t i = 0; i < 11; ++i) {
+        c.ids.push_back(variant(as, i));
+        const std::string suffix = i == 0 ? "" : "_" + std::to_string(i < 9 ? i + 1 : i + 2);
+        c.names.push_back("id" + variant(as, i) + suffix);
+    }
+    return c;
+}
+
 // VBScript takes names of at most 255 characters: a longer cleaned name is
 // cut, and cut again where a clash's suffix needs the room, alike in both
 // twins; the clash is found among the cut names.
@@ -252,11 +278,7 @@ TEST_F(Translate, LongIdNamesAreCutToVBScriptsBound) {
         return out;
     };
     const std::string a300(300, 'a');
-    struct Case {
-        const char* what;
-        std::vector<std::string> ids;
-        std::vector<std::string> names;
-    };
+    using Case = IdNamesCase;
     const Case cases[] = {
         {"499 digits", {std::string(499, '9')}, {("id" + times(499, "nine")).substr(0, 255)}},
         {"a name of 255 stays", {std::string(253, 'a')}, {"id" + std::string(253, 'a')}},
@@ -271,15 +293,18 @@ TEST_F(Translate, LongIdNamesAreCutToVBScriptsBound) {
           "id" + std::string(251, 'a') + "_4", "id" + std::string(251, 'a') + "_5", "id" + std::string(251, 'a') + "_6",
           "id" + std::string(251, 'a') + "_7", "id" + std::string(251, 'a') + "_8", "id" + std::string(251, 'a') + "_9",
           "id" + std::string(250, 'a') + "_10"}},
+        // A cut makes a suffix of one name meet a suffix of another: the
+        // tenth of "a...abb" is cut to "a...a_10", which the tenth of
+        // "a...a" would be; that one takes "_11". Names shorter than the
+        // bound can meet no other name, so only full-length ones are looked up.
+        suffixesOfTwoNamesCutToOne(),
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EventScripts out;
         std::vector<std::string> names;
         for (const std::string& id : c.ids) {
-            Basix::String name;
-            declareTypeId(host.runtimeIds().registerName(id), name, out);
-            names.push_back(utf8(name));
+            names.emplace_back(declareTypeId(host.runtimeIds().registerName(id), out).view());
         }
         EXPECT_EQ(names, c.names);
         const std::vector<std::string> js = renumbered(out.js), vb = renumbered(out.vb);

@@ -1,15 +1,15 @@
-// The lines a block writer has written, after its header line.
+// The lines a printer has written, after its header line.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "scriptgen/block_writer.h"
+#include "forms/printer.h"
 
-inline std::vector<std::string> blockLines(BlockWriter& block) {
+inline std::vector<std::string> blockLines(const forms::Printer& block) {
     std::vector<std::string> out;
-    const std::string_view text = block.bytes().view();
+    const std::string_view text = block.view();
     std::size_t start = text.find("\r\n") + 2;
     for (std::size_t end; (end = text.find("\r\n", start)) != std::string_view::npos; start = end + 2)
         out.emplace_back(text.substr(start, end - start));

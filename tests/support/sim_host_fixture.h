@@ -10,7 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/suites_on_sim_host.h"
-#include "scriptgen/block_writer.h"
+#include "basix/string.h"
+#include "forms/printer.h"
 #include "tests/support/block_lines.h"
 #include "tests/support/host_clean.h"
 #include "simhost/sim_host.h"
@@ -31,7 +32,7 @@ inline std::string utf8(const Basix::String& text) {
 
 // The lines of a block with the numbered variables renumbered from 1 in the
 // order they first appear, per kind, as a fresh process would number them.
-inline std::vector<std::string> renumbered(BlockWriter& block) {
+inline std::vector<std::string> renumbered(const forms::Printer& block) {
     static const std::regex variable(R"(\b(desc|list|ref|data|text)([0-9]+)\b)");
     std::vector<std::pair<std::string, std::string>> seen;
     int counts[5] = {0, 0, 0, 0, 0};

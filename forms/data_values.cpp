@@ -1,8 +1,10 @@
-#include "scriptgen/data_values.h"
+#include "forms/data_values.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+
+namespace forms {
 
 namespace {
 
@@ -90,30 +92,40 @@ std::size_t writeValues(char* out, const ValueTable& table, const Byte* bytes, s
     return std::size_t(out - start);
 }
 
-void appendValues(ByteBuffer& out, const ValueTable& table, std::size_t valueMax,
-                  const Basix::String& bytes, std::size_t start, std::size_t count,
-                  std::size_t breakEvery) {
-    if (start >= bytes.length()) return;
-    if (count > bytes.length() - start) count = bytes.length() - start;
+// The values a piece of `start` and `count` covers, clipped to the data.
+std::size_t covered(const Basix::String& bytes, std::size_t start, std::size_t count) {
+    if (start >= bytes.length()) return 0;
+    return count < bytes.length() - start ? count : bytes.length() - start;
+}
+
+// The most bytes `count` values take, line ends and the fixed-size copies'
+// slack included.
+std::size_t valuesBound(std::size_t count, std::size_t valueMax, std::size_t breakEvery) {
+    if (count == 0) return 0;
+    return count * valueMax + (breakEvery ? 2 * (count / breakEvery) : 0) + copySlack;
+}
+
+void putValues(Room& room, const ValueTable& table, std::size_t most, const Basix::String& bytes,
+               std::size_t start, std::size_t count, std::size_t breakEvery) {
     if (count == 0) return;
-    const std::size_t room = count * valueMax + (breakEvery ? 2 * (count / breakEvery) : 0) + copySlack;
-    char* at = out.room(room);
-    bytes.visit([&](const auto* units, std::size_t) {
-        out.commit(writeValues(at, table, units + start, count, breakEvery));
+    room.write(most, [&](char* at) {
+        return bytes.visit(
+            [&](const auto* units, std::size_t) { return at + writeValues(at, table, units + start, count, breakEvery); });
     });
 }
 
 }  // namespace
 
-void appendJsDataValues(ByteBuffer& out, const Basix::String& bytes, std::size_t start,
-                        std::size_t count, std::size_t breakEvery) {
-    appendValues(out, jsValues(), jsValueMax, bytes, start, count, breakEvery);
+std::size_t JsDataValues::most() const { return valuesBound(covered(bytes, start, count), jsValueMax, breakEvery); }
+
+void JsDataValues::put(Room& room) const {
+    putValues(room, jsValues(), most(), bytes, start, covered(bytes, start, count), breakEvery);
 }
 
-void appendVbDataValues(ByteBuffer& out, const Basix::String& bytes, std::size_t start,
-                        std::size_t count) {
-    appendValues(out, vbValues(), vbValueMax, bytes, start, count, 0);
+std::size_t VbDataValues::most() const { return valuesBound(covered(bytes, start, count), vbValueMax, 0); }
+
+void VbDataValues::put(Room& room) const {
+    putValues(room, vbValues(), most(), bytes, start, covered(bytes, start, count), 0);
 }
 
-std::size_t jsDataValuesBound(std::size_t count) { return count * jsValueMax + 2 * (count / 32) + copySlack; }
-std::size_t vbDataValuesBound(std::size_t count) { return count * vbValueMax + copySlack; }
+}  // namespace forms

@@ -6,24 +6,31 @@
 
 #include <string>
 
-#include "scriptgen/literals.h"
+#include "forms/literals.h"
+#include "tests/support/render_piece.h"
 
 namespace {
 
-using Writer = void (*)(ByteBuffer&, const Basix::String&);
+using namespace forms;
+using Writer = std::string (*)(const Basix::String&);
 
 // The literal of `units` without its enclosing quotes.
 std::string body(Writer write, const std::u16string& units) {
-    ByteBuffer out;
-    write(out, Basix::String(units.data(), std::ptrdiff_t(units.size())));
-    const std::string text(out.view());
+    const std::string text = write(Basix::String(units.data(), std::ptrdiff_t(units.size())));
     return text.substr(1, text.size() - 2);
 }
 
 TEST(LiteralPositions, EachCharacterTakesTheSameFormAtEveryPosition) {
-    const Writer writers[] = {appendJsLiteral,
-                              [](ByteBuffer& out, const Basix::String& text) { appendVbTextLiteral(out, text); },
-                              appendVbIdentifierLiteral};
+    const Writer writers[] = {
+        [](const Basix::String& text) { return renderPiece(JsLiteral{text}); },
+        [](const Basix::String& text) { return renderPiece(VbTextLiteral{text}); },
+        // The parts of a long text measure its JavaScript literal on the way,
+        // which stops the walk at backslashes too.
+        [](const Basix::String& text) {
+            std::size_t jsLength = 2;
+            return renderPiece(VbTextLiteral{text, 0, std::size_t(-1), 0, &jsLength});
+        },
+        [](const Basix::String& text) { return renderPiece(VbIdentifierLiteral{text}); }};
     // Escaped ones, and plain ones outside printable ASCII; the wide filler
     // makes the same texts wide.
     const std::u16string characters[] = {u"\"", u"\\", u"\r", u"\n", u"\t", u"\x7F", u"~",

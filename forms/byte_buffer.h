@@ -3,12 +3,21 @@
 // it used, so a value of many megabytes is written into its memory once.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
+
+// Inlined into every line's code whatever the compiler's estimate: a
+// piece's copy of a known length then folds into a move or two.
+#if defined(__GNUC__)
+#define FORMS_INLINE inline __attribute__((always_inline))
+#else
+#define FORMS_INLINE inline
+#endif
+
+namespace forms {
 
 class ByteBuffer {
 public:
@@ -50,67 +59,27 @@ public:
         size_ += count;
     }
     void append(std::string_view text) { append(text.data(), text.size()); }
-    void push_back(char c) {
-        if (size_ == capacity_) grow(size_ + 1);
-        bytes_[size_++] = c;
-    }
-    // `count` spaces: an indentation, mostly a few levels deep.
-    void appendSpaces(std::size_t count) {
-        putSpaces(room(count), count);
-        size_ += count;
-    }
-
-    // A run of pieces known to take at most `most` bytes in all, written
-    // through a pointer of the cursor's own; the buffer's size is stored once,
-    // when the cursor ends, and nothing else may be appended meanwhile. A
-    // store through a char pointer may change any memory as far as the
-    // compiler knows, so pieces appended one by one through the buffer reload
-    // its fields after each and wait for the size just stored: a line of ten
-    // pieces becomes a chain of ten such waits.
-    class Cursor {
-    public:
-        Cursor(ByteBuffer& buffer, std::size_t most)
-            : buffer_(buffer), base_(buffer.size_), start_(buffer.room(most)), at_(start_), end_(start_ + most) {}
-        ~Cursor() { buffer_.size_ = base_ + std::size_t(at_ - start_); }
-        Cursor(const Cursor&) = delete;
-        Cursor& operator=(const Cursor&) = delete;
-
-        Cursor& put(const char* text, std::size_t count) {
-            assert(count <= std::size_t(end_ - at_));
-            copyBytes(at_, text, count);
-            at_ += count;
-            return *this;
-        }
-        Cursor& put(std::string_view text) { return put(text.data(), text.size()); }
-        Cursor& spaces(std::size_t count) {
-            assert(count <= std::size_t(end_ - at_));
-            putSpaces(at_, count);
-            at_ += count;
-            return *this;
-        }
-        // Where the next byte goes, counted from the buffer's start.
-        std::size_t offset() const { return base_ + std::size_t(at_ - start_); }
-
-    private:
-        ByteBuffer& buffer_;
-        std::size_t base_;
-        char* start_;
-        char* at_;
-        [[maybe_unused]] char* end_;
-    };
-
-private:
-    static void putSpaces(char* to, std::size_t count) {
-        static constexpr char spaces[] = "                                                                ";
-        if (count < sizeof spaces) copyBytes(to, spaces, count);
-        else std::memset(to, ' ', count);
-    }
 
     // Blocks are built from many pieces of a few bytes (names, separators,
     // numbers), whose length is known only at run time: copied here with a
     // few fixed-size moves (overlapping where the piece is shorter) instead
     // of a call to the general memcpy each.
-    static void copyBytes(char* to, const char* from, std::size_t count) {
+    // A copy of a length known where it is written (most of a line's own
+    // text) folds into a move or two there; any other is one call to the
+    // same moves, so that the code of a line stays small.
+    FORMS_INLINE static void copyBytes(char* to, const char* from, std::size_t count) {
+#if defined(__GNUC__)
+        if (!__builtin_constant_p(count)) return copyVariable(to, from, count);
+#endif
+        copyMoves(to, from, count);
+    }
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    static void copyVariable(char* to, const char* from, std::size_t count) {
+        copyMoves(to, from, count);
+    }
+    FORMS_INLINE static void copyMoves(char* to, const char* from, std::size_t count) {
         if (count >= 8 && count <= 16) {
             std::memcpy(to, from, 8);
             std::memcpy(to + count - 8, from + count - 8, 8);
@@ -127,24 +96,20 @@ private:
         }
     }
 
+private:
     // The storage is raw memory from ::operator new, never cleared, not an
     // array of constructed chars.
     struct Free {
         void operator()(char* p) const noexcept { ::operator delete(p); }
     };
 
-    void grow(std::size_t needed) {
-        // No size this large can be held; doubling towards it would wrap.
-        if (needed > std::size_t(-1) / 4) throw std::bad_alloc();
-        std::size_t capacity = capacity_ < 256 ? 256 : capacity_;
-        while (capacity < needed) capacity *= 2;
-        std::unique_ptr<char[], Free> grown(static_cast<char*>(::operator new(capacity)));
-        if (size_ != 0) std::memcpy(grown.get(), bytes_.get(), size_);
-        bytes_ = std::move(grown);
-        capacity_ = capacity;
-    }
+    // Out of line: it runs a few times per block, and every line's code
+    // holds a call to it.
+    void grow(std::size_t needed);
 
     std::unique_ptr<char[], Free> bytes_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
+
+}  // namespace forms

@@ -1,0 +1,33 @@
+// A double in the C form "%lf" (six decimals, no exponent), or NaN, Infinity,
+// -Infinity, the same bytes on every machine and in every locale.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "forms/printer.h"
+
+namespace forms {
+
+// The largest double has 309 integer digits; with sign, point and six
+// decimals there is still room to spare.
+inline constexpr std::size_t fixedNumberCapacity = 400;
+
+// Writes the text into `out` and returns its length.
+std::size_t writeFixedNumber(double value, char (&out)[fixedNumberCapacity]);
+
+// A double formatted once, as a piece of a line: the same text goes into
+// both languages' lines.
+class FixedNumber {
+public:
+    explicit FixedNumber(double value) : length_(writeFixedNumber(value, digits_)) {}
+    std::string_view view() const { return {digits_, length_}; }
+    std::size_t most() const { return length_; }
+    void put(Room& room) const { room.copy(digits_, length_); }
+
+private:
+    char digits_[fixedNumberCapacity];
+    std::size_t length_;
+};
+
+}  // namespace forms

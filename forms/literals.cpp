@@ -1,0 +1,268 @@
+#include "forms/literals.h"
+
+#include <array>
+#include <cstring>
+
+#include "basix/text_scan.h"
+#include "forms/digit_pairs.h"
+
+namespace forms {
+
+namespace {
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+bool isControl(char16_t unit) { return unit < 0x20 || unit == 0x7F; }
+
+// The escapes are written through a pointer into the line's room, reserved
+// for the longest escapes (or measured), so a text full of them costs no
+// check per byte.
+template <std::size_t N>
+char* put(char* at, const char (&text)[N]) {
+    std::memcpy(at, text, N - 1);
+    return at + N - 1;
+}
+
+// Two hex digits for each byte value: an escape is written with a table
+// lookup or two (decimal digits: forms/digit_pairs.h) instead of a loop.
+constexpr auto hexPairs = [] {
+    std::array<char, 512> pairs{};
+    for (unsigned v = 0; v < 256; ++v) {
+        pairs[2 * v] = hexDigits[v >> 4];
+        pairs[2 * v + 1] = hexDigits[v & 0xF];
+    }
+    return pairs;
+}();
+
+char* putHexByte(char* at, unsigned value) {
+    std::memcpy(at, &hexPairs[2 * (value & 0xFF)], 2);
+    return at + 2;
+}
+char* putHex4(char* at, char16_t unit) { return putHexByte(putHexByte(at, unsigned(unit) >> 8), unit); }
+
+std::size_t decimalDigits(char16_t unit) {
+    return unit < 10 ? 1 : unit < 100 ? 2 : unit < 1000 ? 3 : unit < 10000 ? 4 : 5;
+}
+
+char* putDecimalUnit(char* at, char16_t unit) {
+    unsigned value = unit;
+    const std::size_t digits = decimalDigits(unit);
+    char* const end = at + digits;
+    char* to = end;
+    while (value >= 100) {
+        to -= 2;
+        std::memcpy(to, &decimalPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    if (value >= 10) {
+        to -= 2;
+        std::memcpy(to, &decimalPairs[2 * value], 2);
+    } else {
+        *--to = char('0' + value);
+    }
+    return end;
+}
+
+char* putVbChr(char* at, char16_t unit) {
+    return put(putDecimalUnit(put(at, "\" & Chr("), unit), ") & \"");
+}
+
+// Chr means a different character in every code page above 0x7F, ChrW the
+// same one everywhere.
+char* putVbChrW(char* at, char16_t unit) {
+    return put(putDecimalUnit(put(at, "\" & ChrW("), unit), ") & \"");
+}
+
+// A stretch of units that needs no escape (printable ASCII), copied whole.
+char* putRun(char* at, const unsigned char* units, std::size_t count) {
+    ByteBuffer::copyBytes(at, reinterpret_cast<const char*>(units), count);
+    return at + count;
+}
+char* putRun(char* at, const char16_t* units, std::size_t count) {
+    Basix::scan::narrowAscii(units, count, at);
+    return at + count;
+}
+
+// Every literal is the same walk: the stretches of printable ASCII other
+// than `special` and the double quote are copied whole (found a vector at a
+// time), and each unit between them is written by the language's `escape`,
+// which returns false when that unit has ended the literal (VBScript's
+// closing CR). The loops run once per storage width of the text (bytes or
+// UTF-16 units). The room holds at least one byte per unit left and the
+// closing quote, so sixteen bytes stored where sixteen units are left stay
+// inside it.
+template <class Unit, class Escape>
+char* literal(char* at, const Unit* text, std::size_t n, char special, Escape escape) {
+    *at++ = '"';
+    std::size_t i = 0;
+    while (i < n) {
+#ifdef BASIX_SCAN_SSE2
+        if (n - i >= 16) {
+            // All sixteen bytes are written; the plain ones before the first
+            // unit that needs an escape are kept.
+            const unsigned plain = Basix::scan::storePlain16(text + i, special, '"', at);
+            const std::size_t kept = plain == 0xFFFF ? 16 : Basix::scan::firstClear(int(plain));
+            at += kept;
+            i += kept;
+            if (kept == 16) continue;
+        } else
+#endif
+        {
+            const std::size_t run = Basix::scan::plainRun(text + i, n - i, special, '"');
+            at = putRun(at, text + i, run);
+            i += run;
+            if (i >= n) break;
+        }
+        const char16_t unit = text[i++];
+        if (!escape(unit, i == n, at)) return at;
+    }
+    *at++ = '"';
+    return at;
+}
+
+// What a unit that is not plain takes in the JavaScript literal beyond the
+// one byte of a plain unit.
+std::size_t jsExtra(char16_t unit) {
+    switch (unit) {
+    case u'\\':
+    case u'"':
+    case u'\r':
+    case u'\n': return 1;
+    default: return isControl(unit) ? 3 : unit < 0x80 ? 0 : 5;
+    }
+}
+
+template <class Unit>
+char* jsLiteral(char* at, const Unit* text, std::size_t n) {
+    return literal(at, text, n, '\\', [](char16_t unit, bool, char*& to) {
+        switch (unit) {
+        case u'\\': to = put(to, "\\\\"); break;
+        case u'"': to = put(to, "\\\""); break;
+        case u'\r': to = put(to, "\\r"); break;
+        case u'\n': to = put(to, "\\n"); break;
+        default:
+            if (isControl(unit)) to = putHexByte(put(to, "\\x"), unit);
+            else to = putHex4(put(to, "\\u"), unit);
+        }
+        return true;
+    });
+}
+
+// The VBScript text literal. Where `jsLength` is given, the walk also stops
+// at backslashes (plain in VBScript, escaped in JavaScript) and adds what
+// each unit it looks at takes in the JavaScript literal beyond one byte.
+template <class Unit>
+char* vbTextLiteral(char* at, const Unit* text, std::size_t n, std::size_t* jsLength) {
+    std::size_t extra = 0;
+    auto escape = [&](char16_t unit, bool last, char*& to) {
+        if (jsLength) extra += jsExtra(unit);
+        if (unit == u'"') {
+            to = put(to, "\"\"");
+        } else if (unit == u'\\') {
+            *to++ = '\\';
+        } else if (unit == u'\r') {
+            // A closing carriage return ends the expression on the constant
+            // itself, without a trailing empty literal.
+            if (last) {
+                to = put(to, "\" & vbCr ");
+                return false;
+            }
+            to = put(to, "\" & vbCr & \"");
+        } else if (unit == u'\n') {
+            to = put(to, "\" & vbLf & \"");
+        } else if (isControl(unit)) {
+            to = putVbChr(to, unit);
+        } else {
+            to = putVbChrW(to, unit);
+        }
+        return true;
+    };
+    at = literal(at, text, n, jsLength ? '\\' : '"', escape);
+    if (jsLength) *jsLength += n + extra;
+    return at;
+}
+
+template <class Unit>
+char* vbIdentifierLiteral(char* at, const Unit* text, std::size_t n) {
+    return literal(at, text, n, '"', [](char16_t unit, bool, char*& to) {
+        if (unit == u'"') to = put(to, "\"\"");
+        else if (isControl(unit)) to = putVbChr(to, unit);
+        else to = putVbChrW(to, unit);
+        return true;
+    });
+}
+
+// One walk over the units that are not plain in either language (printable
+// ASCII other than backslash and double quote is plain in both): every unit
+// that the VBScript text literal joins in instead of quoting adds two terms
+// (itself and the quoted piece after it), except a closing CR, which ends the
+// expression; each adds its escape's bytes to both lengths.
+template <class Unit>
+LiteralMeasure measure(const Unit* text, std::size_t n, std::size_t stopAbove) {
+    LiteralMeasure m;
+    std::size_t jsExtras = 0, vbExtras = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        if (m.vbTerms > stopAbove) {
+            m.complete = false;
+            return m;
+        }
+        i += Basix::scan::plainRun(text + i, n - i, '\\', '"');
+        if (i >= n) break;
+        const char16_t unit = text[i++];
+        jsExtras += jsExtra(unit);
+        if (unit == u'\\') continue;
+        if (unit == u'"') {
+            vbExtras += 1;
+            continue;
+        }
+        const bool closingCr = unit == u'\r' && i == n;
+        m.vbTerms += closingCr ? 1 : 2;
+        if (closingCr) vbExtras += 7;  // `" & vbCr ` for the CR, and no closing quote
+        else if (unit == u'\r' || unit == u'\n') vbExtras += 11;
+        else if (isControl(unit)) vbExtras += 12 + decimalDigits(unit);
+        else vbExtras += 13 + decimalDigits(unit);
+    }
+    if (m.vbTerms > stopAbove) {
+        m.complete = false;
+        return m;
+    }
+    m.jsLength = 2 + n + jsExtras;
+    m.vbLength = 2 + n + vbExtras;
+    return m;
+}
+
+}  // namespace
+
+void JsLiteral::put(Room& room) const {
+    room.write(most(), [this](char* at) {
+        return text.visit([&](const auto* units, std::size_t n) { return jsLiteral(at, units, n); });
+    });
+}
+
+std::size_t VbTextLiteral::units() const {
+    const std::size_t n = text.length();
+    const std::size_t from = start < n ? start : n;
+    return count < n - from ? count : n - from;
+}
+
+void VbTextLiteral::put(Room& room) const {
+    room.write(most(), [this](char* at) {
+        return text.visit([&](const auto* all, std::size_t n) {
+            const std::size_t from = start < n ? start : n;
+            return vbTextLiteral(at, all + from, units(), jsLength);
+        });
+    });
+}
+
+void VbIdentifierLiteral::put(Room& room) const {
+    room.write(most(), [this](char* at) {
+        return text.visit([&](const auto* units, std::size_t n) { return vbIdentifierLiteral(at, units, n); });
+    });
+}
+
+LiteralMeasure measureLiterals(const Basix::String& text, std::size_t stopAbove) {
+    return text.visit([&](const auto* units, std::size_t n) { return measure(units, n, stopAbove); });
+}
+
+}  // namespace forms

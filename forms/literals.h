@@ -1,0 +1,73 @@
+// String literals of both languages that evaluate exactly to a given text,
+// as pieces of a printer's line.
+// Every literal is plain ASCII whatever the text holds: the script host reads
+// a script in the ANSI code page, where raw UTF-8 would turn into other text
+// or, in a double-byte page, pair with the quote that ends the literal.
+#pragma once
+
+#include <cstddef>
+
+#include "basix/string.h"
+#include "forms/printer.h"
+
+namespace forms {
+
+// The most bytes one unit takes in a literal: "\uHHHH" in JavaScript,
+// `" & ChrW(65535) & "` in VBScript.
+inline constexpr std::size_t jsMostPerUnit = 6;
+inline constexpr std::size_t vbMostPerUnit = 19;
+
+// JavaScript: "..." with backslash, double quote, CR (\r), LF (\n), other
+// control characters (\xHH) and every unit above 0x7F (\uHHHH, one escape per
+// UTF-16 unit) escaped. `length`, where known (see LiteralMeasure), is the
+// literal's exact length; else the room is that of the longest escapes.
+struct JsLiteral {
+    const Basix::String& text;
+    std::size_t length = 0;
+    std::size_t most() const { return length != 0 ? length : 2 + jsMostPerUnit * text.length(); }
+    void put(Room& room) const;
+};
+
+// VBScript text: "..." with double quotes doubled, CR joined as " & vbCr & ",
+// LF as " & vbLf & ", other control characters as " & Chr(n) & ", units above
+// 0x7F as " & ChrW(n) & ". A text whose last character is CR ends in
+// `" & vbCr ` without a closing quote, so that the line reads
+// `Put...( ..., "..." & vbCr  )`.
+// With `start` and `count`: that many units of `text` from `start` (clipped
+// to its end), one part of a long text. With `jsLength`: the part also adds
+// what its units take in the text's JavaScript literal, so that writing a
+// long text's VBScript parts measures its JavaScript literal in the same pass.
+struct VbTextLiteral {
+    const Basix::String& text;
+    std::size_t start = 0;
+    std::size_t count = std::size_t(-1);
+    std::size_t length = 0;  // exact, where known; as JsLiteral's
+    std::size_t* jsLength = nullptr;
+    std::size_t units() const;
+    std::size_t most() const { return length != 0 ? length : 2 + vbMostPerUnit * units(); }
+    void put(Room& room) const;
+};
+
+// VBScript identifier text: double quotes doubled, every control character
+// joined in as " & Chr(n) & ", every unit above 0x7F as " & ChrW(n) & "; always
+// closed.
+struct VbIdentifierLiteral {
+    const Basix::String& text;
+    std::size_t most() const { return 2 + vbMostPerUnit * text.length(); }
+    void put(Room& room) const;
+};
+
+// What one scan of a text tells of both its literals: how many terms the
+// VBScript text literal joins with "&" (its quoted pieces and the constants
+// and Chr/ChrW calls between them), and the exact lengths of both literals. The scan stops as soon as the terms pass `stopAbove`: a long text
+// is then known to be too long for one VBScript expression without reading
+// all of it, and `complete` is false (the lengths are then unknown).
+struct LiteralMeasure {
+    std::size_t vbTerms = 1;
+    std::size_t jsLength = 2;
+    std::size_t vbLength = 2;
+    bool complete = true;
+};
+LiteralMeasure measureLiterals(const Basix::String& text, std::size_t stopAbove = std::size_t(-1));
+
+}  // namespace forms

@@ -1,0 +1,242 @@
+// Printer: one script block of one event, in one language, written straight
+// into its bytes. A line is given whole, as its pieces from its start to its
+// end (the system's own text, names, numbers, literals of host text); the
+// printer reserves the line's room once, from what each piece says it can
+// take at most, and writes the indentation of the current level, the pieces
+// and the CR LF line end into it. No caller counts bytes or writes a line end.
+//
+// The room is checked in every build type: text and names are exactly what
+// they say and are copied as they are; every other piece (numbers, literals,
+// data values, the arguments made of several parts) writes into a room of
+// its own most, each of its writes checked against that room's end first.
+// A piece that takes more than it said throws RoomExceeded before a byte
+// lands past its room, and the line is not kept: the event is dropped.
+// Every byte is ASCII: host text goes in only through the literal pieces,
+// which escape everything else.
+#pragma once
+
+#include <charconv>
+#include <cstring>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string_view>
+
+#include "forms/byte_buffer.h"
+#include "forms/script_language.h"
+
+namespace forms {
+
+// A line's pieces took more than the room the line reserved for them: a
+// fault of this code, never of the data. The event is given up.
+class RoomExceeded : public std::exception {
+public:
+    const char* what() const noexcept override;
+};
+
+// The room one line reserved: where its next byte goes and where the room
+// ends. Pieces write through it; each write is one comparison with the end.
+// Its owner keeps Printer::slack bytes past the end, which only the tail of
+// the last sixteen-byte step of an indentation or a name may reach.
+class Room {
+public:
+    Room(char* at, char* end) : at_(at), end_(end) {}
+
+    FORMS_INLINE void copy(const char* from, std::size_t count) {
+        ensure(count);
+        ByteBuffer::copyBytes(at_, from, count);
+        at_ += count;
+    }
+    FORMS_INLINE void copy(std::string_view text) { copy(text.data(), text.size()); }
+    // `count` bytes from `from`, which can be read in whole sixteen-byte
+    // steps past them (a name's array): copied sixteen at a time, the last
+    // step's tail landing in the slack past the room (see Printer::slack) or
+    // under the next piece.
+    FORMS_INLINE void copyWords(const char* from, std::size_t count) {
+        ensure(count);
+        for (std::size_t i = 0; i < count; i += 16) std::memcpy(at_ + i, from + i, 16);
+        at_ += count;
+    }
+    // At most eight bytes from a word of eight readable bytes, copied whole
+    // (the tail into the slack or under the next piece).
+    FORMS_INLINE void copyWord(const char* from, std::size_t count) {
+        ensure(count);
+        std::memcpy(at_, from, 8);
+        at_ += count;
+    }
+    // A formatter that writes at most `most` bytes from the pointer it is
+    // given (fixed-size stores past its text included) and returns where its
+    // text ends.
+    template <class Write>
+    void write(std::size_t most, Write&& write) {
+        ensure(most);
+        char* const end = write(at_);
+        if (end < at_ || std::size_t(end - at_) > most) exceeded();
+        at_ = end;
+    }
+    char* at() const { return at_; }
+
+    // One piece of a line. A piece whose bytes are exactly its most (text
+    // and names, marked `exact`) is copied as it is: the line's room holds
+    // it by construction. Any other piece writes into a room of its own
+    // most, so that whatever it takes beyond its word is caught, and it
+    // cannot eat the room of the pieces after it.
+    template <class Piece>
+    FORMS_INLINE void place(const Piece& piece) {
+        if constexpr (requires { Piece::exact; }) {
+            piece.putExact(at_);
+            at_ += piece.most();
+        } else {
+            const std::size_t most = piece.most();
+            ensure(most);
+            Room own(at_, at_ + most);
+            piece.put(own);
+            at_ = own.at_;
+        }
+    }
+    // The printer's own bytes of a line, counted in its room by the printer:
+    // its indentation, sixteen spaces at a time, and its line end.
+    FORMS_INLINE void indentation(std::size_t count) {
+        static constexpr char sixteen[] = "                ";
+        std::memcpy(at_, sixteen, 16);
+        for (std::size_t i = 16; i < count; i += 16) std::memcpy(at_ + i, sixteen, 16);
+        at_ += count;
+    }
+    FORMS_INLINE void lineEnd() {
+        std::memcpy(at_, "\r\n", 2);
+        at_ += 2;
+    }
+    // The last check of a line: it kept within its room.
+    FORMS_INLINE void checkWithin() const {
+        if (at_ > end_) exceeded();
+    }
+
+private:
+    FORMS_INLINE void ensure(std::size_t count) const {
+        if (count > std::size_t(end_ - at_)) exceeded();
+    }
+    [[noreturn]] static void exceeded();
+
+    char* at_;
+    char* end_;
+};
+
+// The pieces of a line. A piece is any type with `most()`, the most bytes it
+// can take, and `put(Room&)`; text, names and integers are made pieces by
+// `piece` below, so a line reads as what it holds.
+struct Text {
+    std::string_view text;
+    static constexpr bool exact = true;
+    std::size_t most() const { return text.size(); }
+    FORMS_INLINE void put(Room& room) const { room.copy(text); }
+    FORMS_INLINE void putExact(char* at) const { ByteBuffer::copyBytes(at, text.data(), text.size()); }
+};
+
+// "%d", formatted in place.
+struct Integer {
+    int32_t value;
+    static constexpr std::size_t longest = 11;  // sign and ten digits
+    std::size_t most() const { return longest; }
+    void put(Room& room) const {
+        room.write(longest, [this](char* at) { return std::to_chars(at, at + longest, value).ptr; });
+    }
+};
+
+inline Text piece(std::string_view text) { return {text}; }
+template <std::size_t N>
+Text piece(const char (&text)[N]) {
+    return {std::string_view(text, N - 1)};
+}
+inline Integer piece(int32_t value) { return {value}; }
+template <class Piece>
+    requires requires(const Piece& p, Room& room) {
+        { p.most() } -> std::convertible_to<std::size_t>;
+        p.put(room);
+    }
+const Piece& piece(const Piece& p) {
+    return p;
+}
+
+class Printer {
+public:
+    // Starts the block with its header line. The bytes live in storage kept
+    // for the language between events (see BlockStorage), so a large event
+    // does not pay for fresh pages again and again.
+    explicit Printer(ScriptLanguage language);
+    ~Printer();
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    ScriptLanguage language() const { return language_; }
+    bool isJavaScript() const { return language_ == ScriptLanguage::JavaScript; }
+    int level() const { return level_; }
+
+    // One indentation level deeper for the lines written while it lives.
+    class Indent {
+    public:
+        explicit Indent(Printer& printer) : printer_(printer) { ++printer_.level_; }
+        ~Indent() { --printer_.level_; }
+        Indent(const Indent&) = delete;
+        Indent& operator=(const Indent&) = delete;
+
+    private:
+        Printer& printer_;
+    };
+
+    // One line of the given pieces, at the current level.
+    template <class... Pieces>
+    FORMS_INLINE void line(const Pieces&... pieces) {
+        writeLine(piece(pieces)...);
+    }
+
+    // Room for `more` bytes ahead of the lines of a long value, so that the
+    // block grows once instead of doubling its way there (and a block of many
+    // megabytes is not copied on the way). Only a hint: each line still
+    // reserves and checks its own room.
+    void expect(std::size_t more) { bytes_.reserve(bytes_.size() + more); }
+
+    // true/false in JavaScript, True/False in VBScript.
+    std::string_view boolean(bool value) const;
+
+    // Closes the block with its empty line; the bytes stay the printer's.
+    std::string_view finish();
+    // What the block holds so far.
+    std::string_view view() const { return bytes_.view(); }
+    const ByteBuffer& bytes() const { return bytes_; }
+
+    static constexpr std::string_view lineEnd{"\r\n"};
+    // Bytes the buffer holds past every line's room, for the sixteen-byte
+    // steps of an indentation and of a name (Room::indentation, Name).
+    static constexpr std::size_t slack = 16;
+
+private:
+    // Inlined where the line is written, so that the lengths of its own
+    // text are constants there and each copy is a move or two.
+    template <class... Pieces>
+    FORMS_INLINE void writeLine(const Pieces&... pieces) {
+        const std::size_t indentation = std::size_t(level_) * 4;
+        const std::size_t most = indentation + (pieces.most() + ... + lineEnd.size());
+        char* const start = bytes_.room(most + slack);
+        Room room(start, start + most);
+        room.indentation(indentation);
+        (room.place(pieces), ...);
+        room.lineEnd();
+        room.checkWithin();
+        bytes_.commit(std::size_t(room.at() - start));
+    }
+
+    ScriptLanguage language_;
+    ByteBuffer bytes_;
+    int level_ = 0;
+};
+
+// The storage of one block per language, kept between events up to a cap:
+// above it the memory goes back to the system, so the host does not carry a
+// large event's block for the rest of its life.
+namespace BlockStorage {
+inline constexpr std::size_t keptCapacity = 8 * 1024 * 1024;
+ByteBuffer take(ScriptLanguage language);
+void giveBack(ScriptLanguage language, ByteBuffer&& bytes) noexcept;
+}  // namespace BlockStorage
+
+}  // namespace forms

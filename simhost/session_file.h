@@ -56,14 +56,14 @@ constexpr uint64_t maxSessionBytes = uint64_t(4) << 30;
 // The bounds of a numbersTaken record. A replay can have the plug-in take
 // numbers only through events it sees: one value per number, in events it
 // drops, each of which takes a desc number for its own descriptor first.
-// Time grows with the numbers (some three seconds for ten million desc
-// numbers, ten times that for data or text numbers, whose values are
-// large), so a record takes at most maxNumbersTaken of each kind; a day's
-// dropped events take a few thousand. Memory grows with the values of one
+// Time grows with the numbers (some 0.4 s for a million desc numbers, ten
+// times that for data or text numbers, whose values are large), so a record
+// takes at most maxNumbersTaken of each kind; a day's dropped events take a
+// few thousand. Memory grows with the values of one
 // such event, so a record takes at most numbersPerDesc numbers in all for
 // each desc number it takes, and a replay delivers them in events of at most
 // that many values.
-constexpr uint32_t maxNumbersTaken = 10000000;
+constexpr uint32_t maxNumbersTaken = 1000000;
 constexpr uint32_t numbersPerDesc = 4096;
 
 // A session file read and checked whole, kept only as its bytes and what

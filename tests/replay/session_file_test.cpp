@@ -244,10 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "events[0].numbersTaken", "unknown member \"item\" in a numbersTaken record", 1},
         BadCase{"RecordNotAnObject", R"({"events": [{"numbersTaken": 2}]})", "events[0].numbersTaken",
                 "must be an object, found an integer", 1},
-        BadCase{"RecordPastTheBound", R"({"events": [{"numbersTaken": {"desc": 10000001}}]})",
-                "events[0].numbersTaken.desc", "out of range (0..10000000)", 1},
+        BadCase{"RecordPastTheBound", R"({"events": [{"numbersTaken": {"desc": 1000001}}]})",
+                "events[0].numbersTaken.desc", "out of range (0..1000000)", 1},
         BadCase{"RecordNegative", R"({"events": [{"numbersTaken": {"desc": -1}}]})", "events[0].numbersTaken.desc",
-                "out of range (0..10000000)", 1},
+                "out of range (0..1000000)", 1},
         BadCase{"RecordWithoutDesc", R"({"events": [{"numbersTaken": {"list": 1}}]})", "events[0].numbersTaken",
                 "at most 4096 numbers in all for each desc number it takes", 1},
         BadCase{"RecordPastItsDescNumbers", R"({"events": [{"numbersTaken": {"desc": 2, "list": 4000, "text": 4193}}]})",
@@ -359,7 +359,7 @@ TEST(SessionWrite, EdgeValuesRoundTrip) {
 TEST(SessionRecords, KeepTheirPlacesThroughTheWriter) {
     const std::string text =
         "{\n  \"events\": [\n"
-        "    {\"numbersTaken\": {\"desc\": 10000000}},\n"
+        "    {\"numbersTaken\": {\"desc\": 1000000}},\n"
         "    {\"event\": \"Frst\"},\n"
         "    {\"numbersTaken\": {\"desc\": 1, \"list\": 2, \"ref\": 3, \"data\": 4, \"text\": 4086}},\n"
         "    {\"numbersTaken\": {\"desc\": 2, \"text\": 1}},\n"

@@ -429,7 +429,7 @@ tool_checks() {
   # again byte for byte, owing no block for it; past it the gap is refused
   # with its block, line, kind and size, and the session still loads.
   local bound gap made
-  bound=$(sed -n 's/.*maxNumbersTaken = \([0-9]*\);/\1/p' "$repo/simhost/session_file.h")
+  bound=$(sed -n 's/.*maxNumbersTaken = \([0-9]*\);/\1/p' "$repo/model/session_file.h")
   local object='"type": "Objc", "class": "Lyr ", "value": []'
   local first="{ \"event\": \"MkOb\", \"descriptor\": [ { \"key\": \"Nm  \", $object } ] }"
   local after="{ \"event\": \"SetV\", \"descriptor\": [ { \"key\": \"Nm  \", $object }, { \"key\": \"Ls  \", \"type\": \"VlLs\", \"value\": [] } ] }"

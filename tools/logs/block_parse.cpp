@@ -3,8 +3,11 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "sysio/utf16.h"
 #include "tools/logs/literal_text.h"
 
 namespace logs {
@@ -138,9 +141,9 @@ void Interpreter::declareId(std::string_view name, bool runtime, const std::u16s
     if (name.substr(0, 2) != "id") fail("an id variable whose name does not start with \"id\"");
     TypeId id = 0;
     if (runtime) {
-        std::string bytes;
-        if (!toUtf8(text, bytes)) fail("a runtime id name with an unpaired surrogate, which no name the editor gives reads as");
-        id = runtimeIds_.registerName(bytes);
+        const std::optional<std::string> bytes = sysio::utf8Of(text);
+        if (!bytes) fail("a runtime id name with an unpaired surrogate, which no name the editor gives reads as");
+        id = runtimeIds_.registerName(*bytes);
     } else {
         if (text.empty() || text.size() > 4) fail("a four-character code of " + std::to_string(text.size()) + " characters");
         for (std::size_t i = 0; i < 4; ++i) {

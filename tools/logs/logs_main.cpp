@@ -15,10 +15,11 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "simhost/session_file.h"
+#include "model/session_file.h"
 #include "sysio/command_line.h"
 #include "sysio/files.h"
 #include "sysio/text_out.h"
+#include "sysio/utf16.h"
 #include "tools/logs/block_batches.h"
 #include "tools/logs/block_parse.h"
 #include "tools/logs/block_render.h"
@@ -212,11 +213,9 @@ Arguments parseArguments(int argc, char** argv) {
 }
 
 std::string utf8(const std::u16string& text) {
+    if (std::optional<std::string> bytes = sysio::utf8Of(text)) return std::move(*bytes);
     std::string out;
-    if (!toUtf8(text, out)) {
-        out.clear();
-        for (char16_t unit : text) out += unit < 0x80 ? char(unit) : '?';
-    }
+    for (char16_t unit : text) out += unit < 0x80 ? char(unit) : '?';
     return out;
 }
 

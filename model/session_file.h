@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 
 namespace simhost {
 

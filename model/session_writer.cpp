@@ -21,11 +21,12 @@ public:
     explicit SessionWriter(const RuntimeIdRegistry& ids) : ids_(ids) {}
 
     std::string take(const Session& session) {
-        if (session.events.empty() && session.numbersTaken.empty()) return "{\"events\": []}\n";
-        out_ = "{\n  \"events\": [\n";
+        if (session.events.empty() && session.numbersTaken.empty()) return std::string(sessionText::empty);
+        out_ = sessionText::head;
         bool first = true;
         auto startItem = [&] {
-            out_ += first ? "    " : ",\n    ";
+            if (!first) out_ += sessionText::between;
+            out_ += sessionText::indent;
             first = false;
         };
         auto record = session.numbersTaken.begin();
@@ -38,7 +39,13 @@ public:
             startItem();
             event(session.events[i]);
         }
-        out_ += "\n  ]\n}\n";
+        out_ += sessionText::tail;
+        return std::move(out_);
+    }
+
+    std::string takeEvent(const Event& e) {
+        out_.clear();
+        event(e);
         return std::move(out_);
     }
 
@@ -293,6 +300,10 @@ std::string writeNumbersTaken(const NumbersTaken& taken) {
 
 std::string writeSession(const Session& session) {
     return SessionWriter(session.runtimeIds).take(session);
+}
+
+std::string writeEvent(const Event& event, const RuntimeIdRegistry& runtimeIds) {
+    return SessionWriter(runtimeIds).takeEvent(event);
 }
 
 void saveSession(const std::string& path, const Session& session) {

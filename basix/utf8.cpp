@@ -122,7 +122,7 @@ char* encodeInto(char* write, const char16_t* units, std::size_t count) {
             if (!isHigh(char16_t(unit)) || i >= count || !isLow(units[i])) {
                 codePoint = 0xFFFD;
             } else {
-                codePoint = 0x10000 + ((unit - 0xD800) << 10) + (units[i++] - 0xDC00);
+                codePoint = joinSurrogates(char16_t(unit), units[i++]);
                 *write++ = static_cast<char>(0xF0 | (codePoint >> 18));
                 *write++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
                 *write++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
@@ -135,6 +135,28 @@ char* encodeInto(char* write, const char16_t* units, std::size_t count) {
         *write++ = static_cast<char>(0x80 | (codePoint & 0x3F));
     }
     return write;
+}
+
+std::u16string decode(std::string_view bytes) {
+    std::u16string units;
+    decodeAppend(units, bytes.data(), bytes.size());
+    return units;
+}
+
+void encodeAppend(std::string& out, std::u16string_view units) {
+    const std::size_t old = out.size();
+    out.resize(old + encodedLength(units.data(), units.size()));
+    encodeInto(out.data() + old, units.data(), units.size());
+}
+
+bool surrogatesPaired(std::u16string_view units) {
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (isLow(units[i])) return false;
+        if (!isHigh(units[i])) continue;
+        if (i + 1 >= units.size() || !isLow(units[i + 1])) return false;
+        ++i;
+    }
+    return true;
 }
 
 }  // namespace Basix::utf8

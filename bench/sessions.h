@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 
 namespace bench {
 

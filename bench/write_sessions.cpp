@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/sessions.h"
-#include "simhost/session_file.h"
+#include "model/session_file.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 
 namespace simhost {
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "hostapi/host_api.h"
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 
 namespace simhost {
 

@@ -5,26 +5,19 @@
 namespace sysio {
 
 std::optional<std::u16string> utf16Of(std::string_view text) {
-    std::u16string units;
-    Basix::utf8::decodeAppend(units, text.data(), text.size());
+    std::u16string units = Basix::utf8::decode(text);
     // Valid UTF-8 comes back byte for byte; a byte the decoder took as a unit
     // of its own comes back as two bytes, so any such byte shows here.
-    std::string again(Basix::utf8::encodedLength(units.data(), units.size()), '\0');
-    Basix::utf8::encodeInto(again.data(), units.data(), units.size());
+    std::string again;
+    Basix::utf8::encodeAppend(again, units);
     if (again != text) return std::nullopt;
     return units;
 }
 
 std::optional<std::string> utf8Of(std::u16string_view units) {
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char16_t unit = units[i];
-        if (unit < 0xD800 || unit > 0xDFFF) continue;
-        if (unit > 0xDBFF || i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
-            return std::nullopt;
-        ++i;
-    }
-    std::string text(Basix::utf8::encodedLength(units.data(), units.size()), '\0');
-    Basix::utf8::encodeInto(text.data(), units.data(), units.size());
+    if (!Basix::utf8::surrogatesPaired(units)) return std::nullopt;
+    std::string text;
+    Basix::utf8::encodeAppend(text, units);
     return text;
 }
 

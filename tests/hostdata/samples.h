@@ -3,7 +3,7 @@
 #pragma once
 
 #include "hostapi/types.h"
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 
 namespace samples {
 

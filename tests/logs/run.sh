@@ -406,6 +406,56 @@ tool_checks() {
       || fail "session from the $lang log of ids of one text (exit $status): $(diff "$twins/expected-session.json" "$work/twins.$lang.json" | head -c 400) $(head -c 300 "$work/twins.err")"
   done
 
+  # A value of a type no script method puts is a comment naming its type
+  # code: its characters in quotes with its number, or its number alone. Type
+  # codes of every printable shape (quotes, parentheses, blanks, digits, "0x"
+  # and what looks like the comment's own punctuation), as a key and as a list
+  # item: check accepts both logs, and session gives the event back with its
+  # code, whose replay writes both logs byte for byte again. The last code is
+  # not printable: its number alone.
+  local code codes=('0x12' 'a0xF' '0x0x' "'abc" "a'b'" "' (0" '(x) ' 'x) (' '    ' '1234' ' 0x ' '\\a\"b' 'éxy!')
+  for code in "${codes[@]}"; do
+    printf '{ "events": [ { "event": "Tst ", "descriptor": [ { "key": "Unkn", "type": "%s" }, { "key": "Lst ", "type": "VlLs", "value": [ { "type": "%s" } ] } ] } ] }\n' \
+      "$code" "$code" > "$work/skipped.json"
+    rm -rf "$work/skipped" "$work/skipped.again"
+    "$replay" --desktop "$work/skipped" "$work/skipped.json" > /dev/null 2>&1
+    local checked=1 lang
+    for lang in JS VB; do
+      "$logs" check "$work/skipped/Tracewell$lang.log" > "$work/skipped.$lang.out" 2>&1 &&
+        grep -q '^1 of 1 blocks as the plug-in writes them$' "$work/skipped.$lang.out" || checked=0
+      "$logs" session -o "$work/skipped.$lang.json" "$work/skipped/Tracewell$lang.log" 2>> "$work/skipped.$lang.out" || checked=0
+    done
+    if [ "$checked" -eq 1 ] && cmp -s "$work/skipped.JS.json" "$work/skipped.VB.json" &&
+       [ "$(grep -cF "\"type\": \"$code\"}" "$work/skipped.JS.json")" -eq 1 ] &&
+       [ "$(grep -oF "\"type\": \"$code\"}" "$work/skipped.JS.json" | wc -l)" -eq 2 ] &&
+       "$replay" --desktop "$work/skipped.again" "$work/skipped.JS.json" > /dev/null 2>&1 &&
+       cmp -s "$work/skipped/TracewellJS.log" "$work/skipped.again/TracewellJS.log" &&
+       cmp -s "$work/skipped/TracewellVB.log" "$work/skipped.again/TracewellVB.log"; then
+      pass "a skipped value of type \"$code\": check, session and its replay"
+    else
+      fail "a skipped value of type \"$code\": $(cat "$work/skipped.JS.out" "$work/skipped.VB.out" | head -c 400)"
+    fi
+  done
+
+  # The comment is read by its form, so one that differs from it is refused
+  # with what is wrong.
+  local edit wanted
+  printf '{ "events": [ { "event": "Tst ", "descriptor": [ { "key": "Unkn", "type": "0x12" } ] } ] }\n' > "$work/skipped.json"
+  rm -rf "$work/skipped"
+  "$replay" --desktop "$work/skipped" "$work/skipped.json" > /dev/null 2>&1
+  for edit in "s/'0x12' (0x30783132)/'0x13' (0x30783132)/|whose characters are not its number" \
+              "s/'0x12' (0x30783132)/'0x12' 0x30783132/|a skipped value without its type code" \
+              "s/(0x30783132)/(0x3078313)/|a skipped value's type code that is not eight hex digits" \
+              "s/no script method puts/no script method puts;/|a comment that is not one the plug-in writes"; do
+    wanted=${edit#*|}
+    sed "${edit%%|*}" "$work/skipped/TracewellJS.log" > "$work/skipped.edited.log"
+    "$logs" check "$work/skipped.edited.log" > "$work/skipped.out" 2>&1
+    status=$?
+    [ "$status" -eq 1 ] && grep -q "^$work/skipped.edited.log:5: block 1: .*$wanted" "$work/skipped.out" \
+      && pass "check refuses a skipped value's comment edited (${edit%%|*}): $wanted" \
+      || fail "check of a skipped value's comment edited (${edit%%|*}), exit $status: $(head -c 300 "$work/skipped.out")"
+  done
+
   # ---------------------------------------------------------------- round trip
   for name in "${names[@]}"; do
     local session=$work/$name.back.json
@@ -429,7 +479,7 @@ tool_checks() {
   # again byte for byte, owing no block for it; past it the gap is refused
   # with its block, line, kind and size, and the session still loads.
   local bound gap made
-  bound=$(sed -n 's/.*maxNumbersTaken = \([0-9]*\);/\1/p' "$repo/simhost/session_file.h")
+  bound=$(sed -n 's/.*maxNumbersTaken = \([0-9]*\);/\1/p' "$repo/model/session_file.h")
   local object='"type": "Objc", "class": "Lyr ", "value": []'
   local first="{ \"event\": \"MkOb\", \"descriptor\": [ { \"key\": \"Nm  \", $object } ] }"
   local after="{ \"event\": \"SetV\", \"descriptor\": [ { \"key\": \"Nm  \", $object }, { \"key\": \"Ls  \", \"type\": \"VlLs\", \"value\": [] } ] }"

@@ -9,7 +9,7 @@
 
 #include "hostdata/host_suites.h"
 #include "recording/on_host_event.h"
-#include "simhost/session_file.h"
+#include "model/session_file.h"
 #include "simhost/sim_host.h"
 #include "tests/reliability/log_blocks.h"
 #include "tests/support/suites_on_sim_host.h"

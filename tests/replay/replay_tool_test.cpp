@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "simhost/session_file.h"
+#include "model/session_file.h"
 #include "tools/replay/log_check.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "simhost/session_file.h"
+#include "model/session_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reading a session as it arrives: a stream stops at its first bad byte or at
 // the length limit, and a checked session delivers the very events a whole
 // reading gives, one at a time.
-#include "simhost/session_file.h"
+#include "model/session_file.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "simhost/session_bytes.h"
+#include "model/session_bytes.h"
 
 namespace simhost {
 namespace {

@@ -16,7 +16,7 @@
 #define TRACEWELL_LOGS_THREADS 1
 #endif
 
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 #include "tools/logs/log_reader.h"
 
 namespace logs {

@@ -3,8 +3,11 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "sysio/utf16.h"
 #include "tools/logs/literal_text.h"
 
 namespace logs {
@@ -138,9 +141,9 @@ void Interpreter::declareId(std::string_view name, bool runtime, const std::u16s
     if (name.substr(0, 2) != "id") fail("an id variable whose name does not start with \"id\"");
     TypeId id = 0;
     if (runtime) {
-        std::string bytes;
-        if (!toUtf8(text, bytes)) fail("a runtime id name with an unpaired surrogate, which no name the editor gives reads as");
-        id = runtimeIds_.registerName(bytes);
+        const std::optional<std::string> bytes = sysio::utf8Of(text);
+        if (!bytes) fail("a runtime id name with an unpaired surrogate, which no name the editor gives reads as");
+        id = runtimeIds_.registerName(*bytes);
     } else {
         if (text.empty() || text.size() > 4) fail("a four-character code of " + std::to_string(text.size()) + " characters");
         for (std::size_t i = 0; i < 4; ++i) {
@@ -502,6 +505,39 @@ void Interpreter::execute(std::vector<Arg>& args) {
     done_ = true;
 }
 
+// The type code of a skipped value, read as the plug-in writes it from `at`:
+// ", a value of type " and 'abcd' (0x61626364) when its four characters are
+// printable, else 0x61626364 alone, then " that no script method puts". The
+// characters may be any printable ones, quote, parenthesis, blank and "0x"
+// among them, so they are taken by count, never searched.
+TypeId skippedTypeCode(std::string_view comment, std::size_t at) {
+    if (!skip(comment, at, ", a value of type ")) fail("a skipped value without its type code");
+    const bool quoted = skip(comment, at, "'");
+    std::string_view characters;
+    if (quoted) {
+        if (comment.size() - at < 4) fail("a skipped value without its type code");
+        characters = comment.substr(at, 4);
+        at += 4;
+        if (!skip(comment, at, "' (")) fail("a skipped value without its type code");
+    }
+    if (!skip(comment, at, "0x") || comment.size() - at < 8) fail("a skipped value without its type code");
+    TypeId type = 0;
+    for (const std::size_t end = at + 8; at < end; ++at) {
+        const char c = comment[at];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) fail("a skipped value's type code that is not eight hex digits");
+        type = (type << 4) | TypeId(digit);
+    }
+    if (quoted) {
+        const char bytes[4] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type)};
+        if (characters != std::string_view(bytes, 4)) fail("a skipped value's type code whose characters are not its number");
+        if (!skip(comment, at, ")")) fail("a skipped value without its type code");
+    }
+    if (!skip(comment, at, " that no script method puts") || at != comment.size())
+        fail("a comment that is not one the plug-in writes");
+    return type;
+}
+
 void Interpreter::skipped(std::string_view comment) {
     std::size_t at = 0;
     const std::string_view owner = readName(comment, at);
@@ -516,15 +552,7 @@ void Interpreter::skipped(std::string_view comment) {
         if (target.kind != Var::desc || key.empty()) fail("a skipped key that is not written as the plug-in writes it");
         lookup(key, Var::id, "an id");
     }
-    const std::size_t hex = comment.find("0x", at);
-    if (hex == std::string_view::npos || hex + 10 > comment.size()) fail("a skipped value without its type code");
-    TypeId type = 0;
-    for (std::size_t k = hex + 2; k < hex + 10; ++k) {
-        const char c = comment[k];
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit < 0) fail("a skipped value's type code that is not eight hex digits");
-        type = (type << 4) | TypeId(digit);
-    }
+    const TypeId type = skippedTypeCode(comment, at);
     if (item) {
         target.items->add(Value::makeUnknown(type));
     } else {

@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 #include "tools/logs/log_reader.h"
 
 namespace logs {

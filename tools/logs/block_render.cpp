@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "basix/utf8.h"
 #include "forms/variable_name.h"
 #include "tools/logs/literal_text.h"
 
@@ -574,7 +575,7 @@ std::u16string typeIdText(TypeId id, const simhost::RuntimeIdRegistry& runtimeId
     const std::string* name = runtimeIds.nameOf(id);
     if (!name) return text;
     // The plug-in asks for at most 499 bytes of a name.
-    return fromUtf8(std::string_view(*name).substr(0, 499));
+    return Basix::utf8::decode(std::string_view(*name).substr(0, 499));
 }
 
 std::string cleanedName(std::u16string_view text) {

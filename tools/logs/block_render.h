@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 #include "tools/logs/block_parse.h"
 
 namespace logs {

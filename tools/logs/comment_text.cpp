@@ -3,16 +3,17 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "basix/utf8.h"
 #include "tools/logs/literal_text.h"
 
 namespace logs {
 
 void appendCommentText(std::string& out, std::string_view text) {
-    const std::u16string units = fromUtf8(text);
+    const std::u16string units = Basix::utf8::decode(text);
     for (std::size_t i = 0; i < units.size(); ++i) {
         uint32_t c = units[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+            c = Basix::utf8::joinSurrogates(units[i], units[i + 1]), ++i;
         if (c == '\\') {
             out += "\\\\";
         } else if (c >= 0x20 && c < 0x7F) {

@@ -40,12 +40,6 @@ bool readJsLiteral(std::string_view line, std::size_t& at, std::u16string& out);
 // ends on vbCr takes the blank after it too.
 bool readVbString(std::string_view line, std::size_t& at, std::u16string& out);
 
-// Runtime id names travel as bytes: the plug-in reads them as UTF-8.
-// False when the text holds an unpaired surrogate, which no UTF-8 name gives.
-bool toUtf8(std::u16string_view text, std::string& out);
-// Lenient: a byte that is not part of valid UTF-8 stands for its own code.
-std::u16string fromUtf8(std::string_view bytes);
-
 // "%.6f" of the exact binary value; NaN, Infinity, -Infinity for the others.
 void appendFixed6(std::string& out, double value);
 void appendInteger(std::string& out, int64_t value);

@@ -15,10 +15,11 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "simhost/session_file.h"
+#include "model/session_file.h"
 #include "sysio/command_line.h"
 #include "sysio/files.h"
 #include "sysio/text_out.h"
+#include "sysio/utf16.h"
 #include "tools/logs/block_batches.h"
 #include "tools/logs/block_parse.h"
 #include "tools/logs/block_render.h"
@@ -212,11 +213,9 @@ Arguments parseArguments(int argc, char** argv) {
 }
 
 std::string utf8(const std::u16string& text) {
+    if (std::optional<std::string> bytes = sysio::utf8Of(text)) return std::move(*bytes);
     std::string out;
-    if (!toUtf8(text, out)) {
-        out.clear();
-        for (char16_t unit : text) out += unit < 0x80 ? char(unit) : '?';
-    }
+    for (char16_t unit : text) out += unit < 0x80 ? char(unit) : '?';
     return out;
 }
 
@@ -485,9 +484,6 @@ void finishSelectionCheck(const LogReader& reader, const Selection& selection, c
     if (!fault.empty()) throw SelectionError{reader.path() + ": " + fault};
 }
 
-const std::string eventsStart = "{\n  \"events\": [\n";
-const std::string eventsEnd = "\n  ]\n}\n";
-
 // The end of session and script: the output in place, or exit 2 when it
 // could not be written whole (and then a file at -o is left as it was); else
 // exit 1 when something of the log was left out.
@@ -505,30 +501,19 @@ int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader)
     if (checkSelectionAfter(reader, a.selection)) contents.emplace();
     OutputFile output(a.output);
     bool any = false;
-    auto write = [&](std::string_view text) {
-        output.write(any ? ",\n" : eventsStart);
-        output.write(text);
+    auto write = [&](std::string_view item) {
+        output.write(any ? simhost::sessionText::between : simhost::sessionText::head);
+        output.write(simhost::sessionText::indent);
+        output.write(item);
         any = true;
-    };
-    // The text of one event, as writeSession gives it inside its list.
-    auto eventText = [](simhost::Session& one, simhost::Event event) {
-        one.events.assign(1, std::move(event));
-        const std::string text = simhost::writeSession(one);
-        one.events.clear();
-        return text.substr(eventsStart.size(), text.size() - eventsStart.size() - eventsEnd.size());
     };
     const NumberGaps gaps = a.selection.any() ? NumberGaps{} : numberGaps(reader.path(), vbReader ? vbReader->path() : std::string());
     for (const std::string& message : gaps.refused) std::fprintf(stderr, "tracewell-logs: %s\n", message.c_str());
-    // Laid out as writeSession lays out its items.
-    auto recordText = [](const simhost::NumbersTaken& taken) { return "    " + simhost::writeNumbersTaken(taken); };
     auto record = gaps.records.begin();
     const uint64_t unreadable = readSelected(
         reader, a.selection, contents ? &*contents : nullptr,
         [&](Selected& s, Worker& worker) {
-            simhost::Session one;
-            std::swap(one.runtimeIds, worker.runtimeIds);
-            s.text = eventText(one, s.parsed.event);
-            std::swap(one.runtimeIds, worker.runtimeIds);
+            s.text = simhost::writeEvent(s.parsed.event, worker.runtimeIds);
             // With --collapse the event is compared with the next; otherwise
             // only its text is needed from here on.
             if (!a.selection.collapse) s.parsed.event = simhost::Event{};
@@ -536,12 +521,12 @@ int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader)
         [&](Selected& s) {
             // Also the records of blocks left out as unreadable, in their place.
             for (; record != gaps.records.end() && record->first <= s.block.index; ++record)
-                write(recordText(record->second));
+                write(simhost::writeNumbersTaken(record->second));
             write(s.text);
         });
     // Those after the last block read.
-    for (; record != gaps.records.end(); ++record) write(recordText(record->second));
-    output.write(any ? eventsEnd : "{\"events\": []}\n");
+    for (; record != gaps.records.end(); ++record) write(simhost::writeNumbersTaken(record->second));
+    output.write(any ? simhost::sessionText::tail : simhost::sessionText::empty);
     finishSelectionCheck(reader, a.selection, contents ? &*contents : nullptr);
     return finished(output, a, "session", unreadable != 0 || !gaps.refused.empty());
 }

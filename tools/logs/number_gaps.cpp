@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "simhost/session_file.h"
+#include "model/session_file.h"
 #include "tools/logs/block_parse.h"
 #include "tools/logs/log_reader.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 
 namespace logs {
 
@@ -19,7 +19,7 @@ struct NumberGaps {
     // For the index of the block a record goes before, the numbers it takes.
     std::map<uint64_t, simhost::NumbersTaken> records;
     // One message per gap that no record can take (past the bounds of
-    // simhost/session_file.h, or of list, ref, data or text numbers where no
+    // model/session_file.h, or of list, ref, data or text numbers where no
     // desc numbers are missing): "LOG:LINE: block N: ...".
     std::vector<std::string> refused;
 };

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <unordered_set>
 
+#include "basix/utf8.h"
+#include "sysio/utf16.h"
 #include "tools/logs/block_parse.h"
 #include "tools/logs/literal_text.h"
 #include "tools/logs/log_reader.h"
@@ -91,14 +94,13 @@ namespace {
 bool parseIds(const char* option, const std::string& text, std::vector<std::u16string>& into, std::string& error) {
     std::vector<std::string_view> items;
     if (!splitItems(option, text, "event ids", items, error)) return false;
-    for (const std::string_view id : items) into.push_back(fromUtf8(id));
+    for (const std::string_view id : items) into.push_back(Basix::utf8::decode(id));
     return true;
 }
 
 std::string shownId(const std::u16string& id) {
+    if (std::optional<std::string> bytes = sysio::utf8Of(id)) return std::move(*bytes);
     std::string out;
-    if (toUtf8(id, out)) return out;
-    out.clear();
     for (char16_t unit : id) out += unit < 0x80 ? char(unit) : '?';
     return out;
 }

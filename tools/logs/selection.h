@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 
 namespace logs {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "scriptgen/value_parts.h"
-#include "simhost/session_file.h"
+#include "model/session_file.h"
 
 namespace replay {
 

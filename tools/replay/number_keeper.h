@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 
 namespace replay {
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "hostapi/host_names.h"
-#include "simhost/session_file.h"
+#include "model/session_file.h"
 #include "simhost/sim_host.h"
 #include "sysio/command_line.h"
 #include "sysio/text_out.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 #include "simhost/sim_host.h"
 
 namespace replay {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 #include "simhost/sim_host.h"
 
 namespace reliability {

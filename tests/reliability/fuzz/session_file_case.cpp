@@ -3,7 +3,7 @@
 #include <exception>
 #include <string_view>
 
-#include "simhost/session_file.h"
+#include "model/session_file.h"
 
 namespace reliability {
 

@@ -3,7 +3,7 @@
 // small state machine, and each event is gathered into a tree
 // (session_tree.h), converted to the action model when complete
 // (session_convert.h), handed on, then dropped.
-#include "simhost/session_file.h"
+#include "model/session_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,9 +20,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "simhost/session_bytes.h"
-#include "simhost/session_convert.h"
-#include "simhost/session_tree.h"
+#include "model/session_bytes.h"
+#include "model/session_convert.h"
+#include "model/session_tree.h"
 #include "sysio/files.h"
 
 namespace simhost {

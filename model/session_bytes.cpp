@@ -1,10 +1,10 @@
-#include "simhost/session_bytes.h"
+#include "model/session_bytes.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "simhost/session_file.h"
+#include "model/session_file.h"
 
 namespace simhost::sessiontree {
 

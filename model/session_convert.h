@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <variant>
 
-#include "simhost/action_model.h"
-#include "simhost/session_tree.h"
+#include "model/action_model.h"
+#include "model/session_tree.h"
 
 namespace simhost::sessiontree {
 

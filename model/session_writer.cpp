@@ -1,5 +1,5 @@
 // Writing a session file in its canonical form.
-#include "simhost/session_file.h"
+#include "model/session_file.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "simhost/session_text.h"
+#include "basix/utf8.h"
+#include "model/session_text.h"
 
 namespace simhost {
 
@@ -20,11 +21,12 @@ public:
     explicit SessionWriter(const RuntimeIdRegistry& ids) : ids_(ids) {}
 
     std::string take(const Session& session) {
-        if (session.events.empty() && session.numbersTaken.empty()) return "{\"events\": []}\n";
-        out_ = "{\n  \"events\": [\n";
+        if (session.events.empty() && session.numbersTaken.empty()) return std::string(sessionText::empty);
+        out_ = sessionText::head;
         bool first = true;
         auto startItem = [&] {
-            out_ += first ? "    " : ",\n    ";
+            if (!first) out_ += sessionText::between;
+            out_ += sessionText::indent;
             first = false;
         };
         auto record = session.numbersTaken.begin();
@@ -37,7 +39,13 @@ public:
             startItem();
             event(session.events[i]);
         }
-        out_ += "\n  ]\n}\n";
+        out_ += sessionText::tail;
+        return std::move(out_);
+    }
+
+    std::string takeEvent(const Event& e) {
+        out_.clear();
+        event(e);
         return std::move(out_);
     }
 
@@ -196,34 +204,43 @@ private:
     }
 
     void latin1String(std::string_view bytes) {
+        std::u16string units;
+        units.reserve(bytes.size());
+        for (char c : bytes) units += char16_t(uint8_t(c));
         out_ += '"';
-        for (char c : bytes) escaped(char32_t(uint8_t(c)));
+        escaped(units);
         out_ += '"';
     }
 
-    void escaped(char32_t cp) {
-        switch (cp) {
-            case '"': out_ += "\\\""; return;
-            case '\\': out_ += "\\\\"; return;
-            case '\b': out_ += "\\b"; return;
-            case '\f': out_ += "\\f"; return;
-            case '\n': out_ += "\\n"; return;
-            case '\r': out_ += "\\r"; return;
-            case '\t': out_ += "\\t"; return;
-            default: break;
-        }
-        if (cp < 0x20) {
+    // JSON's escapes for the quote, the backslash and the controls; every
+    // run between them as UTF-8. The units hold no unpaired surrogate.
+    void escaped(std::u16string_view units) {
+        size_t run = 0;
+        for (size_t i = 0; i < units.size(); ++i) {
+            const char16_t unit = units[i];
+            if (unit >= 0x20 && unit != '"' && unit != '\\') continue;
+            Basix::utf8::encodeAppend(out_, units.substr(run, i - run));
+            run = i + 1;
+            switch (unit) {
+                case '"': out_ += "\\\""; continue;
+                case '\\': out_ += "\\\\"; continue;
+                case '\b': out_ += "\\b"; continue;
+                case '\f': out_ += "\\f"; continue;
+                case '\n': out_ += "\\n"; continue;
+                case '\r': out_ += "\\r"; continue;
+                case '\t': out_ += "\\t"; continue;
+                default: break;
+            }
             char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04X", unsigned(cp));
+            std::snprintf(buffer, sizeof buffer, "\\u%04X", unsigned(unit));
             out_ += buffer;
-            return;
         }
-        appendUtf8(out_, cp);
+        Basix::utf8::encodeAppend(out_, units.substr(run));
     }
 
     // "value" as a string when every surrogate is paired, else "units".
     void text(const std::u16string& s) {
-        if (!surrogatesPaired(s)) {
+        if (!Basix::utf8::surrogatesPaired(s)) {
             out_ += "\"units\": [";
             for (size_t i = 0; i < s.size(); ++i) {
                 if (i) out_ += ", ";
@@ -233,14 +250,7 @@ private:
             return;
         }
         out_ += "\"value\": \"";
-        for (size_t i = 0; i < s.size(); ++i) {
-            char32_t cp = s[i];
-            if (cp >= 0xD800 && cp <= 0xDBFF) {
-                cp = joinSurrogates(s[i], s[i + 1]);
-                ++i;
-            }
-            escaped(cp);
-        }
+        escaped(s);
         out_ += "\"";
     }
 
@@ -290,6 +300,10 @@ std::string writeNumbersTaken(const NumbersTaken& taken) {
 
 std::string writeSession(const Session& session) {
     return SessionWriter(session.runtimeIds).take(session);
+}
+
+std::string writeEvent(const Event& event, const RuntimeIdRegistry& runtimeIds) {
+    return SessionWriter(runtimeIds).takeEvent(event);
 }
 
 void saveSession(const std::string& path, const Session& session) {

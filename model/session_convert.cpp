@@ -1,4 +1,4 @@
-#include "simhost/session_convert.h"
+#include "model/session_convert.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "simhost/session_file.h"
-#include "simhost/session_text.h"
+#include "basix/utf8.h"
+#include "model/session_file.h"
+#include "model/session_text.h"
 
 namespace simhost::sessiontree {
 
@@ -184,7 +185,14 @@ private:
     // Characters U+0000..U+00FF as bytes; the problem text when one is outside.
     std::optional<std::string> latin1(const std::string& utf8, std::string& problem) const {
         std::string bytes;
-        for (char32_t cp : decodeUtf8(utf8)) {
+        const std::u16string units = Basix::utf8::decode(utf8);
+        for (size_t i = 0; i < units.size(); ++i) {
+            char32_t cp = units[i];
+            // JSON text holds only paired surrogates.
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                cp = Basix::utf8::joinSurrogates(units[i], units[i + 1]);
+                ++i;
+            }
             if (cp > 0xFF) {
                 char buffer[16];
                 std::snprintf(buffer, sizeof buffer, "U+%04X", unsigned(cp));
@@ -306,7 +314,7 @@ private:
             if (value->kind != Kind::String)
                 fail(*value, std::string("expected a string") + (allowNull ? " or null" : "") + ", found " +
                                  kindName(value->kind));
-            return utf8ToUtf16(text(*value));
+            return Basix::utf8::decode(text(*value));
         }
         Step s(*this, "units");
         const auto& list = items(*units, "\"units\"");
@@ -467,8 +475,10 @@ private:
     void checkMembers(const Node& n, const std::vector<std::string_view>& allowed, TypeId type) const {
         const Member* m = unknownMember(arena_.objects[n.index], allowed);
         if (m == nullptr) return;
+        std::u16string typeUnits;
+        for (int shift = 24; shift >= 0; shift -= 8) typeUnits += char16_t((type >> shift) & 0xFF);
         std::string typeText;
-        for (int shift = 24; shift >= 0; shift -= 8) appendUtf8(typeText, char32_t((type >> shift) & 0xFF));
+        Basix::utf8::encodeAppend(typeText, typeUnits);
         std::string context = "for a value of type " + inQuotes(typeText);
         if (allowed.size() <= 2) context += ", which carries no value";
         failUnknown(*m, context, allowed);

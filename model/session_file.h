@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 
 namespace simhost {
 
@@ -134,6 +134,21 @@ Session parseSession(std::string_view json, const std::string& fileName);
 // equal events give the same text, and parseSession reads it back to equal
 // events.
 std::string writeSession(const Session& session);
+
+// The canonical text of one event, as writeSession writes it among the
+// events (after their indentation), its runtime ids named from `runtimeIds`.
+std::string writeEvent(const Event& event, const RuntimeIdRegistry& runtimeIds);
+
+// How writeSession lays out its items, for a writer that gives them one at a
+// time: head, then each item after the indentation, separated, then tail; a
+// session of no items is `empty` alone.
+namespace sessionText {
+inline constexpr std::string_view head = "{\n  \"events\": [\n";
+inline constexpr std::string_view indent = "    ";
+inline constexpr std::string_view between = ",\n";
+inline constexpr std::string_view tail = "\n  ]\n}\n";
+inline constexpr std::string_view empty = "{\"events\": []}\n";
+}  // namespace sessionText
 
 // The canonical text of one numbersTaken record, as writeSession writes it
 // among the events: {"numbersTaken": {"desc": 2, "list": 1}}, the kinds in

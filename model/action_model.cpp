@@ -1,4 +1,4 @@
-#include "simhost/action_model.h"
+#include "model/action_model.h"
 
 #include <cstring>
 #include <stdexcept>

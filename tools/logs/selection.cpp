@@ -98,13 +98,6 @@ bool parseIds(const char* option, const std::string& text, std::vector<std::u16s
     return true;
 }
 
-std::string shownId(const std::u16string& id) {
-    if (std::optional<std::string> bytes = sysio::utf8Of(id)) return std::move(*bytes);
-    std::string out;
-    for (char16_t unit : id) out += unit < 0x80 ? char(unit) : '?';
-    return out;
-}
-
 char16_t folded(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
 
 // Levenshtein distance, one row at a time.
@@ -127,6 +120,13 @@ std::size_t editDistance(const std::u16string& a, const std::u16string& b) {
 constexpr std::size_t nearestShown = 3;
 
 }  // namespace
+
+std::string shownId(const std::u16string& id) {
+    if (std::optional<std::string> bytes = sysio::utf8Of(id)) return std::move(*bytes);
+    std::string out;
+    for (char16_t unit : id) out += unit < 0x80 ? char(unit) : '?';
+    return out;
+}
 
 bool parseSkip(const std::string& text, Selection& selection, std::string& error) {
     return parseIds("--skip", text, selection.skipIds, error);

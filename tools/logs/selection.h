@@ -31,6 +31,10 @@ struct Selection {
 
 bool sameIdText(const std::u16string& given, const std::u16string& idText);
 
+// An event's id text as a message or a list shows it: its UTF-8, or, where
+// it holds an unpaired surrogate, its ASCII with '?' for every other unit.
+std::string shownId(const std::u16string& id);
+
 // The selection as options, in the order they apply ("--events 3-7,12 --skip
 // Slct --last 2"), or "every block" for none: what a script's header says.
 std::string selectionText(const Selection& selection);

@@ -1,0 +1,172 @@
+// The command line of tracewell-logs and its help. See docs/logs-tool.md.
+#include "tools/logs/arguments.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "sysio/command_line.h"
+
+namespace logs {
+
+namespace {
+
+const CommandHelp commandHelps[] = {
+    {"list", "list [LOG]",
+     "  list LOG      one line per block: its index (from 1), the event's id text,\n"
+     "                the block's first line number and its size in bytes, tab-separated\n",
+     false},
+    {"check", "check [LOG]",
+     "  check LOG     reports every block that is not exactly as the plug-in writes it,\n"
+     "                with its line number; exit 0 when all are, 1 otherwise\n",
+     false},
+    {"session", "session [SELECT] [-o FILE] [LOG]",
+     "  session LOG   the events of the blocks as a session file for tracewell-replay;\n"
+     "                the values come from the JavaScript log (beside LOG, when LOG is\n"
+     "                the VBScript log)\n",
+     true},
+    {"script", "script --lang js|vb|py [SELECT] [--params] [-o FILE] [LOG]",
+     "  script LOG    one runnable script of the events: --lang js (JavaScript),\n"
+     "                vb (VBScript) or py (Python 3 with pywin32); with --params, each\n"
+     "                event's top-level text, number, boolean and path values become\n"
+     "                parameters of its function. --lang=js works too, in any case;\n"
+     "                vbs is vb\n",
+     true},
+};
+
+const char* const selectHelp =
+    "SELECT (session and script; applied in this order):\n"
+    "  --events LIST   blocks by index, as list shows them: 3-7,12\n"
+    "  --only IDS      only events with these id texts: GsnB,SvDc\n"
+    "  --skip IDS      leave out events with these id texts: Slct,Hstn\n"
+    "  --collapse      of consecutive events that are the same edit (the same id\n"
+    "                  and the same keys, types, classes and references at every\n"
+    "                  depth; only values differ), keep only the last\n"
+    "  --last N        only the last N events\n"
+    "  An index past the log's last block, or an id no block has, is an error\n"
+    "  (exit 2) that says how many blocks the log has, or the nearest ids it has.\n"
+    "\n"
+    "  -o FILE         (session and script) write to FILE, not to standard output;\n"
+    "                  FILE is never a log the command reads (that is refused), and an\n"
+    "                  existing FILE is replaced only once the whole output is written\n"
+    "\n";
+
+const char* const logHelp =
+    "LOG is the log to read. Without it, the command reads the JavaScript log where\n"
+    "the plug-in writes it (the desktop), else the VBScript log there, and names the\n"
+    "file it read on standard error. An option's value follows it (--lang js) or\n"
+    "is joined to it by '=' (--lang=js).\n"
+    "\n";
+
+const char* const closingHelp =
+    "Exit status: 0 when every selected step is in the output (check: every block\n"
+    "is as the plug-in writes it); 1 when the output was written but left something\n"
+    "out, each reported: a block that cannot be read, an event the plug-in writes\n"
+    "no block for, a gap in the variable numbers no session record can take (check:\n"
+    "some blocks are not as the plug-in writes them); 2 when nothing was written: a\n"
+    "missing, unreadable or empty log, one that is not Tracewell's, a selection of\n"
+    "what the log does not have, an output that cannot be written, or a wrong\n"
+    "command line.\n";
+
+// The languages --lang takes, in any case: each name a user may reach for.
+struct LanguageName {
+    const char* name;
+    const char* language;
+};
+constexpr LanguageName languageNames[] = {
+    {"js", "js"}, {"javascript", "js"}, {"jscript", "js"}, {"vb", "vb"},     {"vbs", "vb"},
+    {"vbscript", "vb"}, {"py", "py"},   {"python", "py"},  {"pywin32", "py"},
+};
+
+std::string languageOf(const std::string& given) {
+    std::string lower = given;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    for (const LanguageName& entry : languageNames)
+        if (lower == entry.name) return entry.language;
+    return std::string();
+}
+
+}  // namespace
+
+std::string usageText() {
+    std::string text;
+    for (const CommandHelp& command : commandHelps)
+        text += std::string(text.empty() ? "usage: " : "       ") + "tracewell-logs " + command.usage + "\n";
+    return text + "       tracewell-logs [COMMAND] " SYSIO_HELP_SWITCHES "| --version\n";
+}
+
+std::string helpText() {
+    std::string text = usageText() + "\nReads the logs Tracewell writes (TracewellJS.log, TracewellVB.log).\n\n";
+    for (const CommandHelp& command : commandHelps) text += command.about;
+    return text + "\n" + selectHelp + logHelp + closingHelp;
+}
+
+std::string commandHelpText(const CommandHelp& command) {
+    std::string text = std::string("usage: tracewell-logs ") + command.usage + "\n\n" + command.about + "\n";
+    if (command.selects) text += selectHelp;
+    return text + logHelp + closingHelp;
+}
+
+const CommandHelp* commandHelp(const std::string& name) {
+    for (const CommandHelp& command : commandHelps)
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+Arguments parseArguments(int argc, char** argv) {
+    Arguments a;
+    if (argc < 2) throw UsageError{"no command given"};
+    a.command = argv[1];
+    if (!commandHelp(a.command)) throw UsageError{"unknown command \"" + a.command + "\""};
+    const bool selects = a.command == "session" || a.command == "script";
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (sysio::isHelpSwitch(arg)) {
+            a.help = true;
+            return a;
+        }
+        // --name=VALUE is --name VALUE.
+        std::optional<std::string> joined;
+        if (const std::size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            joined = arg.substr(equals + 1);
+            arg.resize(equals);
+        }
+        auto value = [&]() -> std::string {
+            if (joined) return *std::exchange(joined, std::nullopt);
+            if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
+            return argv[++i];
+        };
+        std::string error;
+        if (selects && arg == "--events") {
+            if (!parseRanges(value(), a.selection, error)) throw UsageError{error};
+        } else if (selects && arg == "--skip") {
+            if (!parseSkip(value(), a.selection, error)) throw UsageError{error};
+        } else if (selects && arg == "--only") {
+            if (!parseOnly(value(), a.selection, error)) throw UsageError{error};
+        } else if (selects && arg == "--last") {
+            if (!parseLast(value(), a.selection, error)) throw UsageError{error};
+        } else if (selects && arg == "--collapse") {
+            a.selection.collapse = true;
+        } else if (selects && arg == "-o") {
+            a.output = value();
+        } else if (a.command == "script" && arg == "--lang") {
+            const std::string given = value();
+            a.language = languageOf(given);
+            if (a.language.empty()) throw UsageError{"--lang " + given + ": the language is js, vb or py"};
+        } else if (a.command == "script" && arg == "--params") {
+            a.parameters = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw UsageError{"unknown option " + arg + " for " + a.command};
+        } else if (!a.log.empty()) {
+            throw UsageError{"one log at a time: " + a.log + " and " + arg};
+        } else {
+            a.log = arg;
+        }
+        if (joined) throw UsageError{arg + " takes no value"};
+    }
+    if (a.command == "script" && a.language.empty()) throw UsageError{"script needs --lang js, vb or py"};
+    return a;
+}
+
+}  // namespace logs

@@ -1,0 +1,42 @@
+// tracewell-logs' command line: the commands, their options and help texts.
+#pragma once
+
+#include <string>
+
+#include "tools/logs/selection.h"
+
+namespace logs {
+
+// Each command's line of the usage and its part of the help.
+struct CommandHelp {
+    const char* name;
+    const char* usage;
+    const char* about;
+    bool selects;  // takes SELECT and -o
+};
+
+// The command named `name`, or null when there is none.
+const CommandHelp* commandHelp(const std::string& name);
+
+std::string usageText();
+std::string helpText();
+std::string commandHelpText(const CommandHelp& command);
+
+struct UsageError {
+    std::string message;
+};
+
+struct Arguments {
+    std::string command;
+    bool help = false;  // the command's help, nothing else
+    std::string log;
+    std::string output;
+    std::string language;
+    bool parameters = false;
+    Selection selection;
+};
+
+// Throws UsageError for a command line tracewell-logs does not take.
+Arguments parseArguments(int argc, char** argv);
+
+}  // namespace logs

@@ -32,7 +32,9 @@
 #   (n) tracewell-replay.exe --desktop DIR writes the logs into DIR (absolute,
 #       relative, outside the ANSI code page), byte for byte the native logs,
 #       and nothing onto the Wine user's desktop; the install guide's own
-#       command does the same with the package's files.
+#       command does the same with the package's files;
+#   (o) numbersTaken records: the plug-in takes their numbers under Wine as
+#       natively, the logs byte for byte the native ones.
 #
 # Usage: tests/windows/run.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 # Prints "ok - ..." or "FAIL - ..." per check and ends with "N passed, N failed";
@@ -753,5 +755,31 @@ else
     fail "the install guide's command '$guide_command' (status $status): $(tr -d '\r' <"$work/guide.err" | head -c 200)"
   fi
 fi
+
+# ---------------------------------------------------------------- (o) numbersTaken records
+# A session whose records stand for numbers a recorded run took without a
+# block: under Wine the plug-in takes them as natively, so the blocks after
+# each record are numbered alike and the logs are byte for byte the native
+# ones, with no block owed for a record.
+records=$work/records
+mkdir -p "$records/native"
+object='"type": "Objc", "class": "Lyr ", "value": []'
+printf '{ "events": [ %s, %s, %s, %s ] }\n' \
+  "{ \"event\": \"MkOb\", \"descriptor\": [ { \"key\": \"Nm  \", $object } ] }" \
+  '{ "numbersTaken": { "desc": 5000, "list": 3, "ref": 2, "data": 1, "text": 1 } }' \
+  "{ \"event\": \"SetV\", \"descriptor\": [ { \"key\": \"Nm  \", $object }, { \"key\": \"Ls  \", \"type\": \"VlLs\", \"value\": [] } ] }" \
+  '{ "numbersTaken": { "desc": 1 } }' >"$records/session.json"
+rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
+"$native_bin/tracewell-replay" --desktop "$records/native" "$records/session.json" >/dev/null 2>&1
+native_status=$?
+(cd "$win_bin" && runwine ./tracewell-replay.exe "$(winepath -w "$records/session.json")" >"$records/out" 2>/dev/null)
+wine_status=$?
+if [ $native_status -eq 0 ] && [ $wine_status -eq 0 ] && grep -q 'var desc5003 = ' "$records/native/TracewellJS.log" 2>/dev/null &&
+   same_logs "$records/native" "$desktop" && tr -d '\r' <"$records/out" | grep -q '^Numbers taken: 5000 desc, 3 list, 2 ref, 1 data, 1 text before event 2 '; then
+  pass "numbersTaken records under Wine: the numbers taken as natively, the logs byte for byte the native ones"
+else
+  fail "numbersTaken records under Wine (native status $native_status, Wine status $wine_status)"
+fi
+rm -f "$desktop/TracewellJS.log" "$desktop/TracewellVB.log"
 
 finish

@@ -15,13 +15,14 @@
 #endif
 
 #include "hostapi/host_names.h"
+#include "platform/platform.h"
 #include "plugin/plugin_main.h"
 
 namespace bench {
 
 namespace {
 
-const char* const logNames[] = {"TracewellJS.log", "TracewellVB.log"};
+const char* const logNames[] = {platform::javaScriptLogName, platform::vbScriptLogName};
 
 #ifdef _WIN32
 

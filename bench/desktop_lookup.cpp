@@ -1,5 +1,5 @@
 // The desktop lookup alone, which every event asks once (recording/
-// write_log.cpp): its median time over rounds of calls, to report apart from
+// on_host_event.cpp): its median time over rounds of calls, to report apart from
 // the plug-in's own work, since under Wine it is most of a small event.
 //
 //   tracewell-bench-desktop [ROUNDS]

@@ -40,6 +40,10 @@ inline std::optional<std::string> logFolder() {
     return std::nullopt;
 }
 
+// The two logs' file names, in logFolder().
+inline constexpr const char* javaScriptLogName = "TracewellJS.log";
+inline constexpr const char* vbScriptLogName = "TracewellVB.log";
+
 // A log's path in the form the system opens it by (UTF-16 on Windows), made
 // before any block is appended: once the first of an event's two blocks is
 // on disk, nothing may be left that could fail for want of memory.

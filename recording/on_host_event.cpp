@@ -6,7 +6,6 @@
 #include "hostdata/lent_descriptor.h"
 #include "platform/platform.h"
 #include "recording/event_forms.h"
-#include "recording/write_log.h"
 #include "scriptgen/declare_type_id.h"
 #include "scriptgen/event_scripts.h"
 #include "scriptgen/translate.h"
@@ -71,8 +70,8 @@ bool recordEvent(TypeId event, DescriptorHandle descriptor) {
     // Logs with no folder to go to, or that cannot be written, lose their
     // blocks; nobody is told.
     if (folder) {
-        const platform::NativePath jsPath = platform::nativePath(*folder + logFileName(ScriptLanguage::JavaScript));
-        const platform::NativePath vbPath = platform::nativePath(*folder + logFileName(ScriptLanguage::VBScript));
+        const platform::NativePath jsPath = platform::nativePath(*folder + platform::javaScriptLogName);
+        const platform::NativePath vbPath = platform::nativePath(*folder + platform::vbScriptLogName);
         platform::appendBlock(jsPath, jsBlock);
         platform::appendBlock(vbPath, vbBlock);
     }

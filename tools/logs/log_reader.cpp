@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "sysio/files.h"
 
 namespace logs {
@@ -64,7 +65,7 @@ const char* languageName(Language language) {
 }
 
 const char* logFileName(Language language) {
-    return language == Language::JavaScript ? "TracewellJS.log" : "TracewellVB.log";
+    return language == Language::JavaScript ? platform::javaScriptLogName : platform::vbScriptLogName;
 }
 
 std::string siblingLog(const std::string& path, Language language) {

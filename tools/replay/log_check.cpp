@@ -20,6 +20,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/platform.h"
 #include "sysio/files.h"
 #include "tools/replay/desktop_folder.h"
 
@@ -149,7 +150,7 @@ int probeWrite(const fs::path& folder) {
 
 }  // namespace
 
-const char* logFileName(Log log) { return log == Log::JavaScript ? "TracewellJS.log" : "TracewellVB.log"; }
+const char* logFileName(Log log) { return log == Log::JavaScript ? platform::javaScriptLogName : platform::vbScriptLogName; }
 
 const char* logLanguage(Log log) { return log == Log::JavaScript ? "JavaScript" : "VBScript"; }
 

@@ -14,7 +14,8 @@ namespace {
 const CommandHelp commandHelps[] = {
     {"list", "list [LOG]",
      "  list LOG      one line per block: its index (from 1), the event's id text,\n"
-     "                the block's first line number and its size in bytes, tab-separated\n",
+     "                the block's first line number, its size in bytes, the step's\n"
+     "                target (HstS by index 3) and a few main values, tab-separated\n",
      false},
     {"check", "check [LOG]",
      "  check LOG     reports every block that is not exactly as the plug-in writes it,\n"

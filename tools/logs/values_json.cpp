@@ -73,7 +73,11 @@ public:
         if (const std::size_t colon = what.find(": ", what.find("column")); colon != std::string::npos)
             what = what.substr(colon + 2);
         if (const std::size_t read = what.find("; last read"); read != std::string::npos) what.resize(read);
-        error_ = ":" + std::to_string(line) + ": not JSON: " + what;
+        std::string message(1, ':');
+        message += std::to_string(line);
+        message += ": not JSON: ";
+        message += what;
+        error_ = std::move(message);
         return false;
     }
 

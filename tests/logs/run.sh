@@ -49,7 +49,7 @@ echo "seed $seed (repeat with TRACEWELL_SEED=$seed)"
 # The sessions, each replayed once into a desktop of its own: $work/NAME/.
 have_node=0
 command -v node >/dev/null && have_node=1
-sessions=("$repo"/tests/golden/*.json "$repo"/examples/*.json "$here/collapse-session.json" "$here/collapse-edits-session.json")
+sessions=("$repo"/tests/golden/*.json "$repo"/examples/*.json "$here/collapse-session.json" "$here/collapse-edits-session.json" "$here/select-session.json")
 if [ "$have_node" -eq 1 ]; then
   node "$repo/tests/engines/generate.js" "$seed" 300 > "$work/random-$seed.json"
   node "$repo/tests/engines/generate.js" "$((seed + 1))" 40 > "$work/small-$((seed + 1)).json"
@@ -270,6 +270,111 @@ tool_checks() {
   [ -z "$bad" ] && pass "list: each block's index, first line and size, in every log" || fail "list disagrees with the header lines in:$bad"
   [ "$("$logs" list "$work/collapse-session/TracewellVB.log" | cut -f2 | paste -sd,)" = "SetV,SetV,SetV,SetV,SetV,Rdrw,Rdrw,SetV" ] \
     && pass "list: the event ids" || fail "list: the event ids: $("$logs" list "$work/collapse-session/TracewellVB.log" | cut -f2 | paste -sd,)"
+
+  # Each block's target and main values (select-session.json: history steps,
+  # layer selections, events with no target), the same from either log.
+  local expected_list
+  expected_list=$(printf '%s\n' \
+    "1	slct	HstS by index 3	" \
+    "2	slct	Lyr by name \"Sky\"	MkVs=false" \
+    "3	GsnB		Rds=2.5 #Pxl" \
+    "4	slct	HstS by Ordn Prvs	" \
+    "5	slct		" \
+    "6	slct		MkVs=true" \
+    "7	SetV	Lyr by property Opct	Nm=\"a name of more than thir...\", Cnt=7, Md=Nrml" \
+    "8	slct	historyState by id 12	")
+  for lang in JS VB; do
+    [ "$("$logs" list "$work/select-session/Tracewell$lang.log" | cut -f1,2,5,6)" = "$expected_list" ] \
+      && pass "list: the targets and main values of the $lang log" \
+      || fail "list: the targets and main values of the $lang log: $("$logs" list "$work/select-session/Tracewell$lang.log" | cut -f1,2,5,6)"
+  done
+  [ "$("$logs" list "$work/sample-session/TracewellJS.log" | sed -n '1p;10p;18p' | cut -f5,6)" = \
+    "$(printf '\t%s\n' 'FlPt="...ures\\Harbour at dusk.tif", ClPf=KeEm, CpyO=false' \
+      'styleName="Warm film \\ faded", blendRange=highlightsOnly, Alph=40 uPct' 'SvTo="...uments\\Harbour final.tif", CpyO=true')" ] \
+    && pass "list: the sample log's paths by their ends, texts, enumerations, unit values" \
+    || fail "list: the sample log's values: $("$logs" list "$work/sample-session/TracewellJS.log" | sed -n '1p;10p;18p' | cut -f5,6)"
+
+  # ---------------------------------------------------------------- ID:CLASS and the noise file
+  # The steps a selection keeps (options|kept), from a pipe too.
+  local selections=(
+    "--skip slct:HstS|2 3 5 6 7 8"
+    "--only slct:HstS|1 4"
+    "--only slct:Lyr,GsnB|2 3"
+    "--skip slct:Lyr,GsnB|1 4 5 6 7 8"
+    "--only slct:historyState|8"
+    "--skip slct|3 7"
+    "--only slct --skip slct:HstS|2 5 6 8"
+    "--events 2-7 --only SetV:Lyr --collapse|7"
+  )
+  local select_log=$work/select-session/TracewellJS.log steps piped options kept
+  for entry in "${selections[@]}"; do
+    options=${entry%%|*}
+    kept=${entry#*|}
+    # shellcheck disable=SC2086
+    steps=$("$logs" script --lang js $options "$work/select-session/TracewellVB.log" | sed -n 's/^function step\([0-9]*\)_.*/\1/p' | paste -sd' ')
+    # shellcheck disable=SC2086
+    piped=$(cat "$select_log" | "$logs" script --lang py $options /dev/stdin | sed -n 's/^def step\([0-9]*\)_.*/\1/p' | paste -sd' ')
+    [ "$steps" = "$kept" ] && [ "$piped" = "$kept" ] && pass "$options: keeps steps $kept" || fail "$options: keeps steps $kept: $steps (piped: $piped)"
+  done
+  # A target no block has: exit 2 before anything is written, naming the
+  # nearest targets of that id (option|message after the log's name).
+  local absent=(
+    "--skip slct:HstZ|--skip slct:HstZ: no block of the log is an event slct whose target is of class HstZ; the nearest targets it has: slct:HstS, slct:Lyr , slct:historyState"
+    "--only GsnB:Lyr|--only GsnB:Lyr: no block of the log is an event GsnB whose target is of class Lyr (its GsnB events have no target)"
+    "--only Slct:HstS|--only Slct:HstS: no block of the log is an event Slct; the nearest ids it has: slct, SetV, GsnB"
+    "--skip slct:|--skip slct:: \"slct:\": the class after the colon is empty (ID or ID:CLASS)"
+  )
+  for entry in "${absent[@]}"; do
+    options=${entry%%|*}
+    # shellcheck disable=SC2086
+    "$logs" session $options "$select_log" > "$work/stdout.txt" 2> "$work/stderr.txt"
+    status=$?
+    [ "$status" -eq 2 ] && [ ! -s "$work/stdout.txt" ] && grep -qF -- "${entry#*|}" "$work/stderr.txt" \
+      && pass "$options: exit 2, nothing written, the nearest named" || fail "$options: exit $status: $(head -c 300 "$work/stderr.txt")"
+  done
+  # Noise files (content|options|exit|kept steps or message). Their ids need
+  # not be in the log; the one beside the log is read without --noise.
+  local noise_dir=$work/noise
+  mkdir -p "$noise_dir"
+  cp "$work/select-session/TracewellJS.log" "$work/select-session/TracewellVB.log" "$noise_dir/"
+  local noises=(
+    $'# history steps and redraws\r\nslct:HstS  # not layers\r\n\r\nRdrw\r\n|--noise NOISE|0|2 3 5 6 7 8'
+    $'\xEF\xBB\xBFGsnB\nslct:Lyr|--skip-noise --only slct|0|1 4 5 6 8'
+    $'slct HstS\n|--noise NOISE|2|NOISE:1: not an event id (ID or ID:CLASS): a blank inside the id'
+    $'# a\nRdrw\n:HstS\n|--noise NOISE|2|NOISE:3: not an event id (ID or ID:CLASS): the event id before the colon is empty'
+    $'slct,GsnB\n|--skip-noise|2|TracewellNoise.txt:1: not an event id (ID or ID:CLASS): a comma'
+  )
+  local content noise_options want message
+  for entry in "${noises[@]}"; do
+    content=${entry%%|*}; entry=${entry#*|}
+    noise_options=${entry%%|*}; entry=${entry#*|}
+    want=${entry%%|*}; kept=${entry#*|}
+    printf '%s' "$content" > "$noise_dir/TracewellNoise.txt"
+    noise_options=${noise_options//NOISE/$noise_dir/TracewellNoise.txt}
+    # shellcheck disable=SC2086
+    "$logs" script --lang js $noise_options "$noise_dir/TracewellJS.log" > "$work/stdout.txt" 2> "$work/stderr.txt"
+    status=$?
+    steps=$(sed -n 's/^function step\([0-9]*\)_.*/\1/p' "$work/stdout.txt" | paste -sd' ')
+    message=${kept//NOISE/$noise_dir/TracewellNoise.txt}
+    if [ "$want" -eq 0 ]; then
+      [ "$status" -eq 0 ] && [ "$steps" = "$kept" ] && pass "noise file ($noise_options): keeps $kept" \
+        || fail "noise file ($noise_options): exit $status, steps $steps: $(head -c 300 "$work/stderr.txt")"
+    else
+      [ "$status" -eq 2 ] && [ ! -s "$work/stdout.txt" ] && grep -qF -- "$message" "$work/stderr.txt" \
+        && pass "a bad noise file ($noise_options): exit 2, its line named" \
+        || fail "a bad noise file ($noise_options): exit $status: $(head -c 300 "$work/stderr.txt")"
+    fi
+  done
+  rm "$noise_dir/TracewellNoise.txt"
+  "$logs" session --skip-noise "$noise_dir/TracewellJS.log" > "$work/stdout.txt" 2> "$work/stderr.txt"
+  status=$?
+  [ "$status" -eq 2 ] && grep -qF "there is no noise file $noise_dir/TracewellNoise.txt" "$work/stderr.txt" \
+    && pass "--skip-noise with no noise file beside the log: exit 2" || fail "--skip-noise with no noise file: exit $status: $(cat "$work/stderr.txt")"
+  printf 'Rdrw\n' > "$noise_dir/TracewellNoise.txt"
+  "$logs" session --skip-noise -o "$noise_dir/TracewellNoise.txt" "$noise_dir/TracewellJS.log" 2> "$work/stderr.txt"
+  status=$?
+  [ "$status" -eq 2 ] && [ "$(cat "$noise_dir/TracewellNoise.txt")" = Rdrw ] \
+    && pass "-o naming the noise file: refused, the file kept" || fail "-o naming the noise file: exit $status: $(cat "$work/stderr.txt")"
 
   # ---------------------------------------------------------------- check
   bad=""

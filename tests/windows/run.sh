@@ -389,7 +389,10 @@ else
   done
   twins=$work/logs-twins
   replayed "$native_bin/tracewell-replay" --desktop "$twins" "$repo/tests/logs/fixtures/twins/session.json" >/dev/null 2>&1
-  logs_folders=("$work"/native/*/ "$collapse/" "$collapse-edits/" "$repo/tests/logs/fixtures/damaged/" "$torn/" "$twins/")
+  # History steps and layer selections: list's targets, ID:CLASS selection.
+  select_logs=$work/logs-select
+  replayed "$native_bin/tracewell-replay" --desktop "$select_logs" "$repo/tests/logs/select-session.json" >/dev/null 2>&1
+  logs_folders=("$work"/native/*/ "$collapse/" "$collapse-edits/" "$repo/tests/logs/fixtures/damaged/" "$torn/" "$twins/" "$select_logs/")
   logs_commands=(
     "--version"
     "list TracewellJS.log"
@@ -402,6 +405,7 @@ else
     "script --lang vb --params TracewellVB.log"
     "script --lang py --params --collapse TracewellJS.log"
     "session --events 0 TracewellJS.log"
+    "script --lang js --skip slct:HstS TracewellVB.log"
   )
   # logs_wine FOLDER COMMAND: tracewell-logs.exe in FOLDER, its outputs in
   # logs-wine.out and logs-wine.err, its status in wine_status.

@@ -14,7 +14,8 @@ namespace {
 const CommandHelp commandHelps[] = {
     {"list", "list [LOG]",
      "  list LOG      one line per block: its index (from 1), the event's id text,\n"
-     "                the block's first line number and its size in bytes, tab-separated\n",
+     "                the block's first line number, its size in bytes, the step's\n"
+     "                target (HstS by index 3) and a few main values, tab-separated\n",
      false},
     {"check", "check [LOG]",
      "  check LOG     reports every block that is not exactly as the plug-in writes it,\n"
@@ -39,6 +40,13 @@ const char* const selectHelp =
     "  --events LIST   blocks by index, as list shows them: 3-7,12\n"
     "  --only IDS      only events with these id texts: GsnB,SvDc\n"
     "  --skip IDS      leave out events with these id texts: Slct,Hstn\n"
+    "                  (--only and --skip: an ID:CLASS item matches only events\n"
+    "                  whose target, the first element of their null reference, is\n"
+    "                  of that class: slct:HstS is a history step, not a layer)\n"
+    "  --skip-noise    leave out the ids of the noise file, one ID or ID:CLASS per\n"
+    "                  line (# comments): TracewellNoise.txt beside the log\n"
+    "  --noise FILE    the noise file to use (and --skip-noise); a log need not\n"
+    "                  have the ids it lists\n"
     "  --collapse      of consecutive events that are the same edit (the same id\n"
     "                  and the same keys, types, classes and references at every\n"
     "                  depth; only values differ), keep only the last\n"
@@ -146,6 +154,12 @@ Arguments parseArguments(int argc, char** argv) {
             if (!parseOnly(value(), a.selection, error)) throw UsageError{error};
         } else if (selects && arg == "--last") {
             if (!parseLast(value(), a.selection, error)) throw UsageError{error};
+        } else if (selects && arg == "--skip-noise") {
+            a.selection.skipNoise = true;
+        } else if (selects && arg == "--noise") {
+            a.selection.noiseFile = value();
+            if (a.selection.noiseFile.empty()) throw UsageError{"--noise needs a file"};
+            a.selection.skipNoise = true;
         } else if (selects && arg == "--collapse") {
             a.selection.collapse = true;
         } else if (selects && arg == "-o") {

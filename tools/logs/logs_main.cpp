@@ -14,6 +14,7 @@
 #include "tools/logs/arguments.h"
 #include "tools/logs/commands.h"
 #include "tools/logs/log_reader.h"
+#include "tools/logs/noise_file.h"
 #include "tools/logs/output_file.h"
 
 namespace {
@@ -78,6 +79,7 @@ static int run(int argc, char** argv) {
         if (given.language() == Language::VBScript) inputs.push_back(siblingLog(a.log, Language::JavaScript));
         else if (a.command == "session") inputs.push_back(siblingLog(a.log, Language::VBScript));
         refuseInputAsOutput(a.output, inputs);
+        loadNoise(a.selection, a.log, a.output);
         // The values come from the JavaScript log, whose literals keep them exactly.
         if (given.language() == Language::VBScript) {
             const std::string jsLog = siblingLog(a.log, Language::JavaScript);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -27,6 +28,10 @@ struct Selected {
     const simhost::RuntimeIdRegistry* runtimeIds = nullptr;
     std::string text;  // the event's session line, or the script's step
     std::string call;
+    // Where a filter names a target's class: the event's target, and whether
+    // the selection keeps it.
+    std::optional<EventTarget> target;
+    bool kept = true;
 };
 
 // Reads the selected blocks of the JavaScript log (the one given, or the one
@@ -54,11 +59,17 @@ uint64_t readSelected(LogReader& reader, const Selection& selection, LogContents
     auto work = [&](Selected& s, Worker& worker) {
         s.parsed = parseBlock(s.block.bytes, reader.language(), worker.runtimeIds);
         s.runtimeIds = &worker.runtimeIds;
-        if (s.parsed.ok) make(s, worker);
+        if (s.parsed.ok && selection.selectsTargets()) {
+            s.target = eventTarget(s.parsed.event, worker.runtimeIds);
+            s.kept = selection.kept(*s.target);
+        }
+        if (s.parsed.ok && s.kept) make(s, worker);
         // Only the results are kept from here on, not the block's text.
         s.block.bytes = std::string();
     };
     forEachBlock<Selected>(reader, workers, wanted, work, [&](Selected& s) {
+        if (contents && s.target) noteTarget(*contents, *s.target);
+        if (!s.kept) return;
         for (const BlockWarning& warning : s.parsed.warnings)
             std::fprintf(stderr, "tracewell-logs: %s:%llu: block %llu: %s\n", reader.path().c_str(),
                          static_cast<unsigned long long>(s.block.firstLine + warning.line - 1),

@@ -8,6 +8,7 @@
 #include "basix/utf8.h"
 #include "sysio/utf16.h"
 #include "tools/logs/block_parse.h"
+#include "tools/logs/block_render.h"
 #include "tools/logs/literal_text.h"
 #include "tools/logs/log_reader.h"
 
@@ -39,11 +40,68 @@ bool sameIdText(const std::u16string& given, const std::u16string& idText) {
     return given == idText || trimmed(given) == trimmed(idText);
 }
 
+namespace {
+
+bool sameClass(const EventTarget& filter, const EventTarget& target) {
+    return !filter.targetClass || (target.targetClass && sameIdText(*filter.targetClass, *target.targetClass));
+}
+
+bool matches(const EventTarget& filter, const EventTarget& target) {
+    return sameIdText(filter.id, target.id) && sameClass(filter, target);
+}
+
+template <class Test>
+bool anyFilter(const std::vector<EventTarget>& filters, Test test) {
+    return std::any_of(filters.begin(), filters.end(), test);
+}
+
+}  // namespace
+
+EventTarget eventTarget(const simhost::Event& event, const simhost::RuntimeIdRegistry& runtimeIds) {
+    EventTarget target{typeIdText(event.id, runtimeIds), std::nullopt};
+    if (!event.descriptor) return target;
+    const simhost::Value* subject = event.descriptor->find(simhost::codes::null);
+    if (!subject || subject->type != simhost::codes::reference || !subject->reference ||
+        subject->reference->elements.empty())
+        return target;
+    target.targetClass = typeIdText(subject->reference->elements.front().desiredClass, runtimeIds);
+    return target;
+}
+
 bool Selection::keptId(const std::u16string& idText) const {
-    auto among = [&](const std::vector<std::u16string>& ids) {
-        return std::any_of(ids.begin(), ids.end(), [&](const std::u16string& id) { return sameIdText(id, idText); });
-    };
-    return (onlyIds.empty() || among(onlyIds)) && !among(skipIds);
+    auto sameId = [&](const EventTarget& filter) { return sameIdText(filter.id, idText); };
+    auto leftOut = [&](const EventTarget& filter) { return !filter.targetClass && sameId(filter); };
+    if (anyFilter(skipIds, leftOut) || anyFilter(noiseIds, leftOut)) return false;
+    return onlyIds.empty() || anyFilter(onlyIds, sameId);
+}
+
+bool Selection::kept(const EventTarget& target) const {
+    auto match = [&](const EventTarget& filter) { return matches(filter, target); };
+    return (onlyIds.empty() || anyFilter(onlyIds, match)) && !anyFilter(skipIds, match) && !anyFilter(noiseIds, match);
+}
+
+bool Selection::selectsTargets() const {
+    auto hasClass = [](const EventTarget& filter) { return filter.targetClass.has_value(); };
+    return anyFilter(onlyIds, hasClass) || anyFilter(skipIds, hasClass) || anyFilter(noiseIds, hasClass);
+}
+
+bool parseEventTarget(std::string_view item, EventTarget& target, std::string& why) {
+    const std::size_t colon = item.find(':');
+    const std::string_view id = item.substr(0, colon);
+    if (id.empty()) {
+        why = "the event id before the colon is empty (ID or ID:CLASS)";
+        return false;
+    }
+    target = EventTarget{Basix::utf8::decode(id), std::nullopt};
+    if (colon == std::string_view::npos) return true;
+    const std::string_view targetClass = item.substr(colon + 1);
+    if (targetClass.empty() || targetClass.find(':') != std::string_view::npos) {
+        why = targetClass.empty() ? "the class after the colon is empty (ID or ID:CLASS)"
+                                  : "more than one colon (ID or ID:CLASS, one colon)";
+        return false;
+    }
+    target.targetClass = Basix::utf8::decode(targetClass);
+    return true;
 }
 
 namespace {
@@ -91,10 +149,18 @@ bool parseRanges(const std::string& text, Selection& selection, std::string& err
 
 namespace {
 
-bool parseIds(const char* option, const std::string& text, std::vector<std::u16string>& into, std::string& error) {
+bool parseIds(const char* option, const std::string& text, std::vector<EventTarget>& into, std::string& error) {
     std::vector<std::string_view> items;
     if (!splitItems(option, text, "event ids", items, error)) return false;
-    for (const std::string_view id : items) into.push_back(Basix::utf8::decode(id));
+    for (const std::string_view item : items) {
+        EventTarget target;
+        std::string why;
+        if (!parseEventTarget(item, target, why)) {
+            error = std::string(option) + " " + text + ": \"" + std::string(item) + "\": " + why;
+            return false;
+        }
+        into.push_back(std::move(target));
+    }
     return true;
 }
 
@@ -120,6 +186,10 @@ std::size_t editDistance(const std::u16string& a, const std::u16string& b) {
 constexpr std::size_t nearestShown = 3;
 
 }  // namespace
+
+std::string shownTarget(const EventTarget& target) {
+    return target.targetClass ? shownId(target.id) + ":" + shownId(*target.targetClass) : shownId(target.id);
+}
 
 std::string shownId(const std::u16string& id) {
     if (std::optional<std::string> bytes = sysio::utf8Of(id)) return std::move(*bytes);
@@ -159,7 +229,14 @@ std::string selectionText(const Selection& selection) {
         option(name);
         for (std::size_t i = 0; i < ids->size(); ++i) {
             if (i) out += ',';
-            out += shownId((*ids)[i]);
+            out += shownTarget((*ids)[i]);
+        }
+    }
+    if (selection.skipNoise) {
+        option("--skip-noise");
+        if (!selection.noiseFile.empty()) {
+            out += " --noise ";
+            out += selection.noiseFile;
         }
     }
     if (selection.collapse) option("--collapse");
@@ -181,18 +258,80 @@ std::vector<std::u16string> nearestIds(const std::u16string& given, const std::v
     return out;
 }
 
-LogContents readLogContents(const std::string& path) {
+void noteTarget(LogContents& contents, const EventTarget& target) {
+    if (!target.targetClass) return;
+    const bool known = std::any_of(contents.targets.begin(), contents.targets.end(), [&](const EventTarget& seen) {
+        return seen.id == target.id && seen.targetClass == target.targetClass;
+    });
+    if (!known) contents.targets.push_back(target);
+}
+
+LogContents readLogContents(const std::string& path, const Selection& selection) {
     LogContents contents;
     LogReader reader(path);
     std::unordered_set<std::u16string> seen;
+    // The filters that name a class and whose target no block read so far has.
+    std::vector<const EventTarget*> sought;
+    for (const std::vector<EventTarget>* filters : {&selection.onlyIds, &selection.skipIds})
+        for (const EventTarget& filter : *filters)
+            if (filter.targetClass) sought.push_back(&filter);
+    simhost::RuntimeIdRegistry runtimeIds;
     Block block;
     while (reader.next(block)) {
         ++contents.blocks;
         std::u16string id;
-        if (eventIdText(block.bytes, reader.language(), id) && seen.insert(id).second) contents.ids.push_back(std::move(id));
+        if (!eventIdText(block.bytes, reader.language(), id)) continue;
+        if (seen.insert(id).second) contents.ids.push_back(id);
+        if (std::none_of(sought.begin(), sought.end(), [&](const EventTarget* f) { return sameIdText(f->id, id); }))
+            continue;
+        const ParsedBlock parsed = parseBlock(block.bytes, reader.language(), runtimeIds);
+        if (!parsed.ok) continue;
+        const EventTarget target = eventTarget(parsed.event, runtimeIds);
+        noteTarget(contents, target);
+        std::erase_if(sought, [&](const EventTarget* f) { return matches(*f, target); });
     }
     return contents;
 }
+
+namespace {
+
+std::string shownList(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ", ";
+        out += items[i];
+    }
+    return out;
+}
+
+// What `option` names that no block of the log has, or empty.
+std::string filterFault(const char* option, const EventTarget& given, const LogContents& log) {
+    const std::string named = std::string(option) + " " + shownTarget(given);
+    if (std::none_of(log.ids.begin(), log.ids.end(), [&](const std::u16string& id) { return sameIdText(given.id, id); })) {
+        const std::string message = named + ": no block of the log is an event " + shownId(given.id);
+        const std::vector<std::u16string> nearest = nearestIds(given.id, log.ids);
+        if (nearest.empty()) return message + " (it has no event ids)";
+        std::vector<std::string> shown;
+        for (const std::u16string& id : nearest) shown.push_back(shownId(id));
+        return message + "; the nearest ids it has: " + shownList(shown);
+    }
+    if (!given.targetClass) return {};
+    // The targets of this id's events, the nearest of them by their class.
+    std::vector<std::u16string> classes;
+    for (const EventTarget& target : log.targets) {
+        if (matches(given, target)) return {};
+        if (sameIdText(given.id, target.id)) classes.push_back(*target.targetClass);
+    }
+    const std::string message = named + ": no block of the log is an event " + shownId(given.id) +
+                                " whose target is of class " + shownId(*given.targetClass);
+    if (classes.empty()) return message + " (its " + shownId(given.id) + " events have no target)";
+    std::vector<std::string> shown;
+    for (const std::u16string& targetClass : nearestIds(*given.targetClass, classes))
+        shown.push_back(shownId(given.id) + ":" + shownId(targetClass));
+    return message + "; the nearest targets it has: " + shownList(shown);
+}
+
+}  // namespace
 
 std::string selectionFault(const Selection& selection, const LogContents& log) {
     for (const auto& [from, to] : selection.ranges) {
@@ -203,22 +342,9 @@ std::string selectionFault(const Selection& selection, const LogContents& log) {
                                                   : std::to_string(log.blocks) + " blocks, 1 to " + std::to_string(log.blocks);
         return "--events " + range + ": the log has " + has;
     }
-    for (const auto& [option, ids] : {std::pair{"--only", &selection.onlyIds}, std::pair{"--skip", &selection.skipIds}}) {
-        for (const std::u16string& given : *ids) {
-            if (std::any_of(log.ids.begin(), log.ids.end(), [&](const std::u16string& id) { return sameIdText(given, id); }))
-                continue;
-            std::string message = std::string(option) + " " + shownId(given) + ": no block of the log is an event " +
-                                  shownId(given);
-            const std::vector<std::u16string> nearest = nearestIds(given, log.ids);
-            if (nearest.empty()) return message + " (it has no event ids)";
-            message += "; the nearest ids it has: ";
-            for (std::size_t i = 0; i < nearest.size(); ++i) {
-                if (i) message += ", ";
-                message += shownId(nearest[i]);
-            }
-            return message;
-        }
-    }
+    for (const auto& [option, filters] : {std::pair{"--only", &selection.onlyIds}, std::pair{"--skip", &selection.skipIds}})
+        for (const EventTarget& given : *filters)
+            if (std::string fault = filterFault(option, given, log); !fault.empty()) return fault;
     return {};
 }
 

@@ -1,0 +1,46 @@
+#include "tools/logs/values_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "sysio/files.h"
+
+namespace logs {
+
+ValuesFile parseValuesText(std::string_view text, const std::string& path) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF")
+        throw ValuesFileError(path + ": the file is UTF-16; values files are UTF-8");
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) throw ValuesFileError(path + ": the file is empty");
+    return text[first] == '[' || text[first] == '{' ? parseValuesJson(text, path) : parseValuesCsv(text, path);
+}
+
+ValuesFile readValuesFile(const std::string& path) {
+    if (sysio::isFolder(path)) throw ValuesFileError(path + ": it is a folder, not a values file");
+    errno = 0;
+    const sysio::OpenFile file(sysio::openFile(path, "rb"));
+    if (!file) throw ValuesFileError(path + ": cannot open the values file: " + std::strerror(errno));
+    std::string text;
+    char chunk[1 << 14];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) text.append(chunk, got);
+    if (std::ferror(file.get())) throw ValuesFileError(path + ": cannot read the values file");
+    return parseValuesText(text, path);
+}
+
+void checkValuesColumns(const ValuesFile& file, const std::vector<std::string>& parameters) {
+    for (std::size_t column = 0; column < file.columns.size(); ++column) {
+        const std::string& name = file.columns[column];
+        if (std::find(parameters.begin(), parameters.end(), name) != parameters.end()) continue;
+        std::string message = file.path + ": column " + std::to_string(column + 1) + ", \"" + name +
+                              "\", names no parameter of the steps; ";
+        if (parameters.empty()) throw ValuesFileError(message + "they have none");
+        message += "their parameters: ";
+        for (std::size_t i = 0; i < parameters.size(); ++i) message += (i ? ", " : "") + parameters[i];
+        throw ValuesFileError(message);
+    }
+}
+
+}  // namespace logs

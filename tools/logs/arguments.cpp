@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "sysio/code_page.h"
 #include "sysio/command_line.h"
 
 namespace logs {
@@ -16,14 +17,15 @@ const CommandHelp commandHelps[] = {
      "  list LOG      one line per block: its index (from 1), the event's id text,\n"
      "                the block's first line number and its size in bytes, tab-separated\n",
      false},
-    {"check", "check [LOG]",
+    {"check", "check [LOG [OTHER]]",
      "  check LOG     reports every block that is not exactly as the plug-in writes it,\n"
-     "                with its line number; exit 0 when all are, 1 otherwise\n",
+     "                with its line number, and a file not in the plug-in's form (its\n"
+     "                encoding, the first line end that is not CR LF); then the first\n"
+     "                block where LOG and OTHER (else the other log beside LOG) carry\n"
+     "                other events; exit 0 when all is as the plug-in writes it, 1 otherwise\n",
      false},
     {"session", "session [SELECT] [-o FILE] [LOG]",
-     "  session LOG   the events of the blocks as a session file for tracewell-replay;\n"
-     "                the values come from the JavaScript log (beside LOG, when LOG is\n"
-     "                the VBScript log)\n",
+     "  session LOG   the events of the blocks as a session file for tracewell-replay\n",
      true},
     {"script", "script --lang js|vb|py [SELECT] [--params] [-o FILE] [LOG]",
      "  script LOG    one runnable script of the events: --lang js (JavaScript),\n"
@@ -56,6 +58,9 @@ const char* const logHelp =
     "the plug-in writes it (the desktop), else the VBScript log there, and names the\n"
     "file it read on standard error. An option's value follows it (--lang js) or\n"
     "is joined to it by '=' (--lang=js).\n"
+    "  --encoding CP   the code page of a log an editor saved in one (1252, cp1252,\n"
+    "                  windows-1252); a byte-order mark or UTF-16 is found by itself,\n"
+    "                  and a log is otherwise read as UTF-8\n"
     "\n";
 
 const char* const closingHelp =
@@ -156,8 +161,15 @@ Arguments parseArguments(int argc, char** argv) {
             if (a.language.empty()) throw UsageError{"--lang " + given + ": the language is js, vb or py"};
         } else if (a.command == "script" && arg == "--params") {
             a.parameters = true;
+        } else if (arg == "--encoding") {
+            const std::string given = value();
+            const std::optional<uint32_t> codePage = sysio::codePageNamed(given);
+            if (!codePage) throw UsageError{"--encoding " + given + ": a code page is a number, cpN or windows-N (1252, cp1252)"};
+            a.codePage = *codePage;
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError{"unknown option " + arg + " for " + a.command};
+        } else if (a.command == "check" && !a.log.empty() && a.otherLog.empty()) {
+            a.otherLog = arg;
         } else if (!a.log.empty()) {
             throw UsageError{"one log at a time: " + a.log + " and " + arg};
         } else {

@@ -181,9 +181,9 @@ std::vector<std::u16string> nearestIds(const std::u16string& given, const std::v
     return out;
 }
 
-LogContents readLogContents(const std::string& path) {
+LogContents readLogContents(const std::string& path, uint32_t codePage) {
     LogContents contents;
-    LogReader reader(path);
+    LogReader reader(path, codePage);
     std::unordered_set<std::u16string> seen;
     Block block;
     while (reader.next(block)) {

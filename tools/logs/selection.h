@@ -50,8 +50,9 @@ struct LogContents {
     uint64_t blocks = 0;
     std::vector<std::u16string> ids;
 };
-// Reads the log at `path` through for that (as list does). Throws LogError.
-LogContents readLogContents(const std::string& path);
+// Reads the log at `path` (in `codePage`, as LogReader takes it) through for
+// that (as list does). Throws LogError.
+LogContents readLogContents(const std::string& path, uint32_t codePage = 0);
 
 // The first thing `selection` names that the log does not have, as a
 // message ("--events 40: the log has 19 blocks, 1 to 19"; "--skip Slcd: no

@@ -65,11 +65,13 @@ const char* const logHelp =
 
 const char* const closingHelp =
     "Exit status: 0 when every selected step is in the output (check: every block\n"
-    "is as the plug-in writes it); 1 when the output was written but left something\n"
-    "out, each reported: a block that cannot be read, an event the plug-in writes\n"
-    "no block for, a gap in the variable numbers no session record can take (check:\n"
-    "some blocks are not as the plug-in writes them); 2 when nothing was written: a\n"
-    "missing, unreadable or empty log, one that is not Tracewell's, a selection of\n"
+    "and the file are as the plug-in writes them, and the two logs carry the same\n"
+    "events); 1 when the output was written but left something out, each reported:\n"
+    "a block that cannot be read, an event the plug-in writes no block for, a gap\n"
+    "in the variable numbers no session record can take (check: some blocks or the\n"
+    "file are not as the plug-in writes them, or the logs part); 2 when nothing was\n"
+    "written: a missing, unreadable or empty log, one that is not Tracewell's, bytes\n"
+    "its encoding does not have, a selection of\n"
     "what the log does not have, an output that cannot be written, or a wrong\n"
     "command line.\n";
 

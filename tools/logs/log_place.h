@@ -9,8 +9,13 @@ namespace logs {
 
 // `column` from 1; 0 leaves it out.
 inline std::string logPlace(const std::string& path, uint64_t line, uint64_t column = 0) {
-    std::string place = path + ":" + std::to_string(line);
-    if (column != 0) place += ":" + std::to_string(column);
+    std::string place = path;
+    place += ':';
+    place += std::to_string(line);
+    if (column != 0) {
+        place += ':';
+        place += std::to_string(column);
+    }
     return place;
 }
 

@@ -171,10 +171,7 @@ tool_checks() {
     "--skip of an id no block has|session --skip Slct $log"
     "--only of an id no block has|script --lang py --only SetV,Rdrx $log"
     "an option of another command|list --params $log"
-    "the VBScript log without its JavaScript log|session $work/alone/TracewellVB.log"
   )
-  mkdir -p "$work/alone"
-  cp "$work/collapse-session/TracewellVB.log" "$work/alone/"
   local entry what argv status
   for entry in "${cases[@]}"; do
     what=${entry%%|*}
@@ -239,7 +236,7 @@ tool_checks() {
 
   # The first line of a script names the log read and the selection, in each
   # language's comment.
-  local header="Events of TracewellJS.log (--events 2-3,5 --only SetV --last 2), combined by tracewell-logs $version"
+  local header="Events of TracewellVB.log (--events 2-3,5 --only SetV --last 2), combined by tracewell-logs $version"
   for entry in "js|// " "vb|REM " "py|# "; do
     [ "$("$logs" script --lang "${entry%%|*}" --events 2-3,5 --only SetV --last 2 "$work/collapse-session/TracewellVB.log" | head -1)" = "${entry#*|}$header"$'\r' ] &&
       [ "$("$logs" script --lang "${entry%%|*}" "$log" | head -1)" = "${entry#*|}Events of TracewellJS.log (every block), combined by tracewell-logs $version"$'\r' ] \
@@ -459,34 +456,8 @@ tool_checks() {
     fail "session, script of the torn log: exit $status, $(grep -c '"event"' "$work/torn.json") events, $scripted steps: $(head -3 "$work/torn.err")"
   fi
 
-  # A log of ours in another encoding or with other line ends: exit 2 and
-  # the reason, not "not a Tracewell log".
-  log=$source/TracewellJS.log
-  local forms=(
-    "LF alone|its lines end in LF alone|tr -d '\r'"
-    "CR alone|its lines end in CR alone|tr -d '\n'"
-    "UTF-8 with a byte-order mark|it starts with a UTF-8 byte-order mark|{ printf '\357\273\277'; cat; }"
-    "UTF-16LE with a byte-order mark|UTF-16 (little-endian, with a byte-order mark)|iconv -f UTF-8 -t UTF-16"
-    "UTF-16LE|UTF-16 (little-endian, without a byte-order mark)|iconv -f UTF-8 -t UTF-16LE"
-    "UTF-16BE with a byte-order mark|UTF-16 (big-endian, with a byte-order mark)|{ printf '\376\377'; iconv -f UTF-8 -t UTF-16BE; }"
-    "UTF-16BE|UTF-16 (big-endian, without a byte-order mark)|iconv -f UTF-8 -t UTF-16BE"
-  )
-  local reason convert
-  for entry in "${forms[@]}"; do
-    what=${entry%%|*}
-    reason=${entry#*|}
-    convert=${reason#*|}
-    reason=${reason%%|*}
-    mkdir -p "$work/form"
-    eval "$convert" < "$log" > "$work/form/TracewellJS.log"
-    "$logs" list "$work/form/TracewellJS.log" > "$work/stdout.txt" 2> "$work/stderr.txt"
-    status=$?
-    if [ "$status" -eq 2 ] && [ ! -s "$work/stdout.txt" ] && grep -qF "$reason" "$work/stderr.txt"; then
-      pass "a log in $what: exit 2, and that is the reason"
-    else
-      fail "a log in $what: exit $status: $(head -c 300 "$work/stderr.txt")"
-    fi
-  done
+  resaved_checks
+  pair_checks
 
   # Ids of one text under two variables (fixtures/twins): check accepts the
   # plug-in's blocks and warns at each key the editor takes as put twice (the
@@ -565,8 +536,14 @@ tool_checks() {
   for name in "${names[@]}"; do
     local session=$work/$name.back.json
     "$logs" session "$work/$name/TracewellJS.log" > "$session" 2> "$work/session.err" || { fail "$name: session exits with $?: $(head -3 "$work/session.err")"; continue; }
-    "$logs" session -o "$work/$name.fromvb.json" "$work/$name/TracewellVB.log" 2>/dev/null
-    cmp -s "$session" "$work/$name.fromvb.json" || fail "$name: the session read through the VBScript log differs"
+    # The VBScript log, read by itself, gives the same events; alone in a
+    # folder too.
+    mkdir -p "$work/$name.vb-alone"
+    cp "$work/$name/TracewellVB.log" "$work/$name.vb-alone/"
+    "$logs" session -o "$work/$name.fromvb.json" "$work/$name.vb-alone/TracewellVB.log" 2>/dev/null
+    cmp -s "$session" "$work/$name.fromvb.json" && pass "$name: the VBScript log alone gives the session of the JavaScript log" \
+      || fail "$name: the session of the VBScript log alone differs: $(cmp "$session" "$work/$name.fromvb.json" 2>&1)"
+    rm -rf "$work/$name.vb-alone"
     rm -rf "$work/$name.again"
     "$replay" --desktop "$work/$name.again" "$session" > /dev/null 2>&1
     if cmp -s "$work/$name/TracewellJS.log" "$work/$name.again/TracewellJS.log" &&
@@ -626,7 +603,7 @@ tool_checks() {
         || fail "a gap of $gap desc numbers ($made): session exit $status, replay exit $replayed: $(head -c 300 "$work/gap.err") $(head -c 600 "$work/gap.replay")"
     else
       [ "$status" -eq 1 ] && [ "$replayed" -eq 0 ] && ! grep -q numbersTaken "$work/gap.back.json" &&
-        grep -q "TracewellJS.log:10: block 2: $gap desc numbers are missing before it (desc3 to desc$((gap + 2))), more than the $bound a session's record takes" "$work/gap.err" \
+        grep -q "TracewellVB.log:20: block 2: $gap desc numbers are missing before it (desc3 to desc$((gap + 2))), more than the $bound a session's record takes" "$work/gap.err" \
         && pass "a gap of $gap desc numbers: refused with its block, line and size; the session loads" \
         || fail "a gap of $gap desc numbers: session exit $status, replay exit $replayed: $(head -c 300 "$work/gap.err")"
     fi
@@ -676,6 +653,163 @@ tool_checks() {
       fail "$argv --collapse keeps other events: $("$logs" $argv --collapse "$log" | grep -c '"event"\|^function\|^Sub\|^def')"
     fi
   done
+}
+
+# Logs as editors save them again: each form alone and together reads as
+# the log it was saved from. In each case's folder both logs are saved the
+# same way; list, session and script print what they print for that log,
+# with its exit status, and check adds the form's departures from the
+# plug-in's (the encoding at line 1, the first line end that is not CR LF,
+# at its line), exit 1. One edit changes a value (the values read are the
+# edited ones); the other puts non-ASCII text in it, for the code pages.
+resaved_checks() {
+  local base=$work/resaved source=$work/sample-session
+  rm -rf "$base"
+  mkdir -p "$base/ascii" "$base/utf8"
+  local lang
+  for lang in JS VB; do
+    sed 's/"Sky wash"/"Sky dusk"/' "$source/Tracewell$lang.log" > "$base/ascii/Tracewell$lang.log"
+    sed 's/"Sky wash"/"Sky w\xc3\xa4sh \xe2\x82\xac5"/' "$source/Tracewell$lang.log" > "$base/utf8/Tracewell$lang.log"
+  done
+  # Each: the case@the log it is saved from@how@--encoding@the encoding check
+  # names ("-": none)@the first line not ended in CR LF ("-": none).
+  local cases=(
+    "LF@ascii@tr -d '\r'@-@-@1 LF alone"
+    "mixed line ends@ascii@sed '2~2s/\r\$//'@-@-@2 LF alone"
+    "CR alone@ascii@tr -d '\n'@-@-@1 CR alone"
+    "a UTF-8 byte-order mark@ascii@{ printf '\357\273\277'; cat; }@-@it starts with a UTF-8 byte-order mark@-"
+    "UTF-16 LE@ascii@{ printf '\377\376'; iconv -f UTF-8 -t UTF-16LE; }@-@it is UTF-16 (little-endian, with a byte-order mark)@-"
+    "UTF-16 BE@ascii@{ printf '\376\377'; iconv -f UTF-8 -t UTF-16BE; }@-@it is UTF-16 (big-endian, with a byte-order mark)@-"
+    "UTF-16 LE, non-ASCII text@utf8@{ printf '\377\376'; iconv -f UTF-8 -t UTF-16LE; }@-@it is UTF-16 (little-endian, with a byte-order mark)@-"
+    "code page 1252, non-ASCII text@utf8@iconv -f UTF-8 -t CP1252@1252@-@-"
+    "code page cp1252, LF@utf8@iconv -f UTF-8 -t CP1252 | tr -d '\r'@cp1252@-@1 LF alone"
+    "code page windows-1252 given, a byte-order mark found@utf8@{ printf '\357\273\277'; cat; }@windows-1252@it starts with a UTF-8 byte-order mark@-"
+    "together: UTF-16 BE, mixed line ends@ascii@sed '3~3s/\r\$//' | { printf '\376\377'; iconv -f UTF-8 -t UTF-16BE; }@-@it is UTF-16 (big-endian, with a byte-order mark)@3 LF alone"
+    "together: a byte-order mark, LF, non-ASCII text@utf8@tr -d '\r' | { printf '\357\273\277'; cat; }@-@it starts with a UTF-8 byte-order mark@1 LF alone"
+  )
+  # Each command's output and exit status in FOLDER (its logs by their bare
+  # names), one file per command and log.
+  run_commands() {
+    local folder=$1 encoding=$2 lang argv
+    for lang in JS VB; do
+      for argv in "list" "session" "script --lang js" "script --lang vb --params" "check"; do
+        # shellcheck disable=SC2086
+        (cd "$folder" && "$logs" $argv $encoding "Tracewell$lang.log" > "out.$lang.${argv// /_}" 2> "err.$lang.${argv// /_}"
+         echo "$?" > "status.$lang.${argv// /_}")
+      done
+    done
+  }
+  run_commands "$base/ascii" ""
+  run_commands "$base/utf8" ""
+  grep -q '"Sky dusk"' "$base/ascii/out.JS.session" && grep -q '"Sky dusk"' "$base/ascii/out.VB.session" \
+    && pass "re-saved logs: the edited value is the one read" || fail "re-saved logs: the edited value is not read"
+  local entry what from how encoding named ended folder bad
+  for entry in "${cases[@]}"; do
+    IFS='@' read -r what from how encoding named ended <<<"$entry"
+    folder=$base/${what//[^A-Za-z0-9]/_}
+    mkdir -p "$folder"
+    for lang in JS VB; do eval "$how" < "$base/$from/Tracewell$lang.log" > "$folder/Tracewell$lang.log"; done
+    [ "$encoding" = - ] && encoding="" || encoding="--encoding $encoding"
+    run_commands "$folder" "$encoding"
+    bad=""
+    local file
+    for file in "$base/$from"/out.* "$base/$from"/err.* "$base/$from"/status.*; do
+      file=$(basename "$file")
+      case $file in
+        out.*.check)
+          # check: the departures, then what it reports of the log saved from.
+          lang=${file#out.}
+          lang=${lang%%.*}
+          { [ "$named" = - ] || echo "Tracewell$lang.log:1: $named; the plug-in writes ASCII"
+            [ "$ended" = - ] || echo "Tracewell$lang.log:${ended%% *}: the line ends in ${ended#* }; the plug-in ends every line in CR LF (the first line that does not)"
+            cat "$base/$from/$file"; } > "$folder/want.$file" ;;
+        status.*.check)
+          if [ "$named$ended" = -- ]; then cp "$base/$from/$file" "$folder/want.$file"; else echo 1 > "$folder/want.$file"; fi ;;
+        *) cp "$base/$from/$file" "$folder/want.$file" ;;
+      esac
+      cmp -s "$folder/want.$file" "$folder/$file" || bad+=" $file"
+    done
+    if [ -z "$bad" ]; then
+      pass "a log re-saved as $what: list, session and script as for the log saved, check adds its departures"
+    else
+      fail "a log re-saved as $what: differs in$bad: $(for f in $bad; do diff "$folder/want.$f" "$folder/$f"; done | head -8)"
+    fi
+  done
+  # Bytes the encoding does not have, and an encoding the system lacks: exit
+  # 2, with the line. 0x81 is no character of code page 1252.
+  printf '\201' | cat "$base/ascii/TracewellJS.log" - > "$base/bad.log"
+  local lines
+  lines=$(wc -l < "$base/bad.log")
+  "$logs" list --encoding 1252 "$base/bad.log" > /dev/null 2> "$work/stderr.txt"
+  status=$?
+  [ "$status" -eq 2 ] && grep -qF "$base/bad.log:$((lines + 1)): cannot read the log: the byte 0x81 is not a character of code page 1252" "$work/stderr.txt" \
+    && pass "a byte the code page does not have: exit 2, its line named" \
+    || fail "a byte the code page does not have: exit $status: $(head -c 300 "$work/stderr.txt")"
+  local refused
+  for refused in "--encoding 1|code page 1 is not one this system" "--encoding latin|--encoding latin: a code page is"; do
+    # shellcheck disable=SC2086
+    "$logs" session ${refused%%|*} "$base/ascii/TracewellJS.log" > "$work/stdout.txt" 2> "$work/stderr.txt"
+    status=$?
+    [ "$status" -eq 2 ] && [ ! -s "$work/stdout.txt" ] && grep -qF -- "${refused#*|}" "$work/stderr.txt" \
+      && pass "${refused%%|*}: exit 2, with why" || fail "${refused%%|*}: exit $status: $(head -c 300 "$work/stderr.txt")"
+  done
+}
+
+# Each log is read by itself: after a block is deleted from one log only,
+# list and script of that log agree on each block's event, and check of
+# either names the first block where the two part, with its line in each;
+# the same for a value edited in one log only.
+pair_checks() {
+  local source=$work/sample-session folder=$work/pair lang
+  local -A other=([JS]=VB [VB]=JS)
+  for lang in JS VB; do
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    cp "$source/Tracewell${other[$lang]}.log" "$folder/"
+    # Block 4 left out: block 4 on is the next event.
+    awk -v marker="$([ $lang = JS ] && echo '//' || echo REM)" '
+      $0 ~ "^" marker " =+\r$" { ++block } block != 4 { print }' "$source/Tracewell$lang.log" > "$folder/Tracewell$lang.log"
+    local id step mineLine theirLine
+    id=$("$logs" list "$folder/Tracewell$lang.log" | awk -F'\t' '$1 == 6 { print $2 }')
+    mineLine=$("$logs" list "$folder/Tracewell$lang.log" | awk -F'\t' '$1 == 4 { print $3 }')
+    theirLine=$("$logs" list "$folder/Tracewell${other[$lang]}.log" | awk -F'\t' '$1 == 4 { print $3 }')
+    step=$("$logs" script --lang vb --events 6 "$folder/Tracewell$lang.log" | grep -o '^Sub step6_[A-Za-z]*')
+    [ "$step" = "Sub step6_$id" ] && pass "$lang log missing a block: script --events 6 writes the event list shows as block 6 ($id)" \
+      || fail "$lang log missing a block: list shows block 6 as $id, script writes $step"
+    local l theirs mine
+    for l in "$lang" "${other[$lang]}"; do
+      "$logs" check "$folder/Tracewell$l.log" > "$work/pair.out"
+      status=$?
+      [ "$l" = "$lang" ] && { mine=$mineLine; theirs=$theirLine; } || { mine=$theirLine; theirs=$mineLine; }
+      if [ "$status" -eq 1 ] && [ "$(grep -c 'the logs part here' "$work/pair.out")" -eq 1 ] &&
+         grep -q "^$folder/Tracewell$l.log:$mine: block 4: the logs part here: block 4 of $folder/Tracewell${other[$l]}.log (line $theirs) is the event \"[A-Za-z]*\" where this one is \"[A-Za-z]*\"$" "$work/pair.out"; then
+        pass "a block deleted from the $lang log: check of the $l log names block 4, at line $mine and $theirs"
+      else
+        fail "a block deleted from the $lang log: check of the $l log (exit $status): $(head -c 400 "$work/pair.out")"
+      fi
+    done
+  done
+  # A value edited in one log only: the events part at its block; check of
+  # the two logs given, in any folders, does the same.
+  rm -rf "$folder"
+  mkdir -p "$folder/elsewhere"
+  cp "$source/TracewellJS.log" "$folder/"
+  sed 's/iduPix, 2\.500000 )/iduPix, 2.750000 )/' "$source/TracewellVB.log" > "$folder/TracewellVB.log"
+  cp "$folder/TracewellVB.log" "$folder/elsewhere/copy.log"
+  local line
+  line=$(grep -n '^// =' "$folder/TracewellJS.log" | sed -n 5p | cut -d: -f1)
+  for argv in "$folder/TracewellJS.log" "$folder/TracewellJS.log $folder/elsewhere/copy.log"; do
+    # shellcheck disable=SC2086
+    "$logs" check $argv > "$work/pair.out"
+    status=$?
+    [ "$status" -eq 1 ] && grep -q "^$folder/TracewellJS.log:$line: block 5: the logs part here: block 5 of .* (line [0-9]*) gives the event \".*\"value\": 2.75}\]}\" where this one has \".*\"value\": 2.5}\]}\"$" "$work/pair.out" \
+      && pass "a value edited in one log: check $(echo "$argv" | wc -w) log(s) names block 5 and both values" \
+      || fail "a value edited in one log: check $argv (exit $status): $(head -c 400 "$work/pair.out")"
+  done
+  # A log copied elsewhere by itself is not paired with logs that are not its twin.
+  "$logs" check "$folder/elsewhere/copy.log" > "$work/pair.out"
+  [ $? -eq 0 ] && pass "check of a log by another name: not compared with the logs beside it" \
+    || fail "check of a log by another name: $(head -c 300 "$work/pair.out")"
 }
 
 # -o never harms the user's files: an output that is a log the command reads
@@ -761,12 +895,13 @@ output_checks() {
   [ "$status" -eq 2 ] && [ "$(cat "$folder/out.js" 2>/dev/null)" = old ] && [ -z "$(parts_left "$folder")" ] \
     && pass "-o when a write fails: exit 2, the file as it was, nothing left beside it" \
     || fail "-o when a write fails: exit $status (want 2), file $(head -c 20 "$folder/out.js" 2>&1), left: $(parts_left "$folder"): $(head -c 300 "$work/stderr.txt")"
-  echo old > "$folder/out.js"
-  "$logs" session -o "$folder/out.js" "$folder/alone/TracewellVB.log" 2> /dev/null
+  # A VBScript log alone is read by itself.
+  echo old > "$folder/out.json"
+  "$logs" session -o "$folder/out.json" "$folder/alone/TracewellVB.log" 2> "$work/stderr.txt"
   status=$?
-  [ "$status" -eq 2 ] && [ "$(cat "$folder/out.js" 2>/dev/null)" = old ] && [ -z "$(parts_left "$folder")" ] \
-    && pass "-o when the log beside is missing: exit 2, the file as it was" \
-    || fail "-o when the log beside is missing: exit $status (want 2), file $(head -c 20 "$folder/out.js" 2>&1)"
+  [ "$status" -eq 0 ] && [ ! -s "$work/stderr.txt" ] && "$logs" session "$js" | cmp -s - "$folder/out.json" \
+    && pass "-o of the session of a VBScript log alone: exit 0, the session of its JavaScript twin" \
+    || fail "-o of the session of a VBScript log alone: exit $status: $(head -c 300 "$work/stderr.txt")"
 
   # Stopped part way: a log that is a pipe holds the command while its output
   # is being written (more than the reader's first read of 1 MiB is sent,

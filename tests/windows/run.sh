@@ -370,8 +370,8 @@ fi
 
 # ---------------------------------------------------------------- (h) tracewell-logs.exe, Wine against native
 # On the native logs of (c), the damaged logs of tests/logs, logs with runs
-# of settings and of edits, one with a torn block and one with ids of one
-# text, every command of tracewell-logs.exe under Wine prints the
+# of settings and of edits, one with a torn block, one with ids of one text
+# and logs re-saved in UTF-16 and in a code page, every command of tracewell-logs.exe under Wine prints the
 # same bytes and ends with the same status as the native tool. Each runs in
 # the logs' folder with relative names, so that the paths it prints are the
 # same too.
@@ -392,7 +392,17 @@ else
   # History steps and layer selections: list's targets, ID:CLASS selection.
   select_logs=$work/logs-select
   replayed "$native_bin/tracewell-replay" --desktop "$select_logs" "$repo/tests/logs/select-session.json" >/dev/null 2>&1
-  logs_folders=("$work"/native/*/ "$collapse/" "$collapse-edits/" "$repo/tests/logs/fixtures/damaged/" "$torn/" "$twins/" "$select_logs/")
+  # The logs re-saved by an editor: in UTF-16 of each byte order, and in code
+  # page 1252 with LF line ends and non-ASCII text (read with --encoding).
+  resaved=$work/logs-resaved
+  mkdir -p "$resaved/utf16le" "$resaved/utf16be" "$resaved/cp1252"
+  for log in TracewellJS.log TracewellVB.log; do
+    { printf '\377\376'; iconv -f UTF-8 -t UTF-16LE < "$collapse/$log"; } > "$resaved/utf16le/$log"
+    { printf '\376\377'; sed '2~2s/\r$//' "$collapse/$log" | iconv -f UTF-8 -t UTF-16BE; } > "$resaved/utf16be/$log"
+    sed 's/"Sea"/"S\xc3\xa9a \xe2\x82\xac"/' "$collapse/$log" | tr -d '\r' | iconv -f UTF-8 -t CP1252 > "$resaved/cp1252/$log"
+  done
+  logs_folders=("$work"/native/*/ "$collapse/" "$collapse-edits/" "$repo/tests/logs/fixtures/damaged/" "$torn/" "$twins/"
+                "$select_logs/" "$resaved/utf16le/" "$resaved/utf16be/" "$resaved/cp1252/")
   logs_commands=(
     "--version"
     "list TracewellJS.log"
@@ -406,6 +416,8 @@ else
     "script --lang py --params --collapse TracewellJS.log"
     "session --events 0 TracewellJS.log"
     "script --lang js --skip slct:HstS TracewellVB.log"
+    "check --encoding 1252 TracewellVB.log"
+    "session --encoding windows-1252 TracewellJS.log"
   )
   # logs_wine FOLDER COMMAND: tracewell-logs.exe in FOLDER, its outputs in
   # logs-wine.out and logs-wine.err, its status in wine_status.
@@ -504,7 +516,7 @@ else
     fail "tracewell-logs.exe under Wine: -o NUL (status $wine_status: $(tail -1 "$work/logs-wine.err" | tr -d '\r'))"
   fi
   echo old >"$outputs/out.vbs"
-  (cd "$outputs/alone" && wine "$win_bin/tracewell-logs.exe" session -o ..\\out.vbs TracewellVB.log >/dev/null 2>>"$work/wine.log")
+  (cd "$outputs/alone" && wine "$win_bin/tracewell-logs.exe" session --only Nope -o ..\\out.vbs TracewellVB.log >/dev/null 2>>"$work/wine.log")
   wine_status=$?
   left=$(find "$outputs" -name '.tracewell-logs-*' | tr '\n' ' ')
   if [ $wine_status -eq 2 ] && [ "$(cat "$outputs/out.vbs")" = old ] && [ -z "$left" ]; then

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "sysio/code_page.h"
 #include "sysio/command_line.h"
 
 namespace logs {
@@ -17,14 +18,15 @@ const CommandHelp commandHelps[] = {
      "                the block's first line number, its size in bytes, the step's\n"
      "                target (HstS by index 3) and a few main values, tab-separated\n",
      false},
-    {"check", "check [LOG]",
+    {"check", "check [LOG [OTHER]]",
      "  check LOG     reports every block that is not exactly as the plug-in writes it,\n"
-     "                with its line number; exit 0 when all are, 1 otherwise\n",
+     "                with its line number, and a file not in the plug-in's form (its\n"
+     "                encoding, the first line end that is not CR LF); then the first\n"
+     "                block where LOG and OTHER (else the other log beside LOG) carry\n"
+     "                other events; exit 0 when all is as the plug-in writes it, 1 otherwise\n",
      false},
     {"session", "session [SELECT] [-o FILE] [LOG]",
-     "  session LOG   the events of the blocks as a session file for tracewell-replay;\n"
-     "                the values come from the JavaScript log (beside LOG, when LOG is\n"
-     "                the VBScript log)\n",
+     "  session LOG   the events of the blocks as a session file for tracewell-replay\n",
      true},
     {"script", "script --lang js|vb|py [SELECT] [--params] [-o FILE] [LOG]",
      "  script LOG    one runnable script of the events: --lang js (JavaScript),\n"
@@ -64,15 +66,20 @@ const char* const logHelp =
     "the plug-in writes it (the desktop), else the VBScript log there, and names the\n"
     "file it read on standard error. An option's value follows it (--lang js) or\n"
     "is joined to it by '=' (--lang=js).\n"
+    "  --encoding CP   the code page of a log an editor saved in one (1252, cp1252,\n"
+    "                  windows-1252); a byte-order mark or UTF-16 is found by itself,\n"
+    "                  and a log is otherwise read as UTF-8\n"
     "\n";
 
 const char* const closingHelp =
     "Exit status: 0 when every selected step is in the output (check: every block\n"
-    "is as the plug-in writes it); 1 when the output was written but left something\n"
-    "out, each reported: a block that cannot be read, an event the plug-in writes\n"
-    "no block for, a gap in the variable numbers no session record can take (check:\n"
-    "some blocks are not as the plug-in writes them); 2 when nothing was written: a\n"
-    "missing, unreadable or empty log, one that is not Tracewell's, a selection of\n"
+    "and the file are as the plug-in writes them, and the two logs carry the same\n"
+    "events); 1 when the output was written but left something out, each reported:\n"
+    "a block that cannot be read, an event the plug-in writes no block for, a gap\n"
+    "in the variable numbers no session record can take (check: some blocks or the\n"
+    "file are not as the plug-in writes them, or the logs part); 2 when nothing was\n"
+    "written: a missing, unreadable or empty log, one that is not Tracewell's, bytes\n"
+    "its encoding does not have, a selection of\n"
     "what the log does not have, an output that cannot be written, or a wrong\n"
     "command line.\n";
 
@@ -170,8 +177,15 @@ Arguments parseArguments(int argc, char** argv) {
             if (a.language.empty()) throw UsageError{"--lang " + given + ": the language is js, vb or py"};
         } else if (a.command == "script" && arg == "--params") {
             a.parameters = true;
+        } else if (arg == "--encoding") {
+            const std::string given = value();
+            const std::optional<uint32_t> codePage = sysio::codePageNamed(given);
+            if (!codePage) throw UsageError{"--encoding " + given + ": a code page is a number, cpN or windows-N (1252, cp1252)"};
+            a.codePage = *codePage;
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError{"unknown option " + arg + " for " + a.command};
+        } else if (a.command == "check" && !a.log.empty() && a.otherLog.empty()) {
+            a.otherLog = arg;
         } else if (!a.log.empty()) {
             throw UsageError{"one log at a time: " + a.log + " and " + arg};
         } else {

@@ -1,6 +1,7 @@
 // tracewell-logs' command line: the commands, their options and help texts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "tools/logs/selection.h"
@@ -30,6 +31,8 @@ struct Arguments {
     std::string command;
     bool help = false;  // the command's help, nothing else
     std::string log;
+    std::string otherLog;   // check: the log LOG is compared with
+    uint32_t codePage = 0;  // --encoding; 0: none given
     std::string output;
     std::string language;
     bool parameters = false;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #if defined(_GLIBCXX_HAS_GTHREADS) || !defined(__GLIBCXX__)
@@ -41,25 +42,24 @@ inline unsigned workerCount() {
 #endif
 }
 
-// For each block that `wanted` keeps, `work(Job&, Worker&)` runs on some
-// worker; then `emit(Job&)` runs for each, in the log's order, on the calling
-// thread. Job is built from the Block (Job{block}) and carries the results.
-template <class Job, class Wanted, class Work, class Emit>
-void forEachBlock(LogReader& reader, std::vector<Worker>& workers, Wanted wanted, Work work, Emit emit) {
+// For each block read, `make(Block&&)` gives a Job or none (the block is
+// not wanted); `work(Job&, Worker&)` runs on some worker for each Job, then
+// `emit(Job&)` for each, in the log's order, on the calling thread.
+template <class Job, class Make, class Work, class Emit>
+void forEachJob(LogReader& reader, std::vector<Worker>& workers, Make make, Work work, Emit emit) {
     std::vector<Job> batch;
     bool more = true;
     // A block that would take a batch past its size starts the next one, so
     // a large block is worked on alone.
-    Block carried;
-    bool haveCarried = false;
-    while (more || haveCarried) {
+    std::optional<Job> carried;
+    std::size_t carriedBytes = 0;
+    while (more || carried) {
         batch.clear();
         std::size_t bytes = 0;
-        if (haveCarried) {
-            bytes = carried.bytes.size();
-            batch.emplace_back(std::move(carried));
-            carried = Block{};
-            haveCarried = false;
+        if (carried) {
+            bytes = carriedBytes;
+            batch.push_back(std::move(*carried));
+            carried.reset();
         }
         Block block;
         while (more && bytes < batchBytes && batch.size() < batchBlocks) {
@@ -67,15 +67,17 @@ void forEachBlock(LogReader& reader, std::vector<Worker>& workers, Wanted wanted
                 more = false;
                 break;
             }
-            if (!wanted(block)) continue;
-            if (!batch.empty() && bytes + block.bytes.size() > batchBytes) {
-                carried = std::move(block);
-                haveCarried = true;
+            const std::size_t size = block.bytes.size();
+            std::optional<Job> job = make(std::move(block));
+            block = Block{};
+            if (!job) continue;
+            if (!batch.empty() && bytes + size > batchBytes) {
+                carried = std::move(job);
+                carriedBytes = size;
                 break;
             }
-            bytes += block.bytes.size();
-            batch.emplace_back(std::move(block));
-            block = Block{};
+            bytes += size;
+            batch.push_back(std::move(*job));
         }
         const std::size_t threads = std::min<std::size_t>(workers.size(), batch.size());
         if (threads <= 1) {
@@ -101,6 +103,18 @@ void forEachBlock(LogReader& reader, std::vector<Worker>& workers, Wanted wanted
         }
         for (Job& job : batch) emit(job);
     }
+}
+
+// forEachJob of a Job built from each block (Job{block}) that `wanted` keeps.
+template <class Job, class Wanted, class Work, class Emit>
+void forEachBlock(LogReader& reader, std::vector<Worker>& workers, Wanted wanted, Work work, Emit emit) {
+    forEachJob<Job>(
+        reader, workers,
+        [&](Block&& block) -> std::optional<Job> {
+            if (!wanted(static_cast<const Block&>(block))) return std::nullopt;
+            return Job(std::move(block));
+        },
+        work, emit);
 }
 
 }  // namespace logs

@@ -43,6 +43,7 @@ struct ParsedBlock {
     bool ok = false;
     // When not ok: the block's line at fault (from 1, the header being 1) and what is wrong.
     uint64_t errorLine = 0;
+    uint64_t errorColumn = 0;  // from 1, in that line; 0: not known
     std::string error;
     // The event as the editor takes the block: one id per text, and of a key
     // put twice in one descriptor the later value, in the place of the first.

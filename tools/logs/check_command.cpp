@@ -1,24 +1,30 @@
-// tracewell-logs check: renders each block's event again and compares.
+// tracewell-logs check: renders each block's event again and compares; the
+// file's own form (encoding, line ends) is compared too, and the events with
+// those of the other log, block by block.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "model/session_file.h"
 #include "tools/logs/block_batches.h"
 #include "tools/logs/block_parse.h"
 #include "tools/logs/block_render.h"
 #include "tools/logs/commands.h"
+#include "tools/logs/log_place.h"
+#include "tools/logs/selection.h"
 
 namespace logs {
 
 namespace {
 
-void report(const LogReader& reader, const Block& block, uint64_t line, const std::string& what) {
-    std::fprintf(stdout, "%s:%llu: block %llu: %s\n", reader.path().c_str(),
-                 static_cast<unsigned long long>(block.firstLine + line - 1),
+void report(const LogReader& reader, const Block& block, uint64_t line, const std::string& what, uint64_t column = 0) {
+    std::fprintf(stdout, "%s: block %llu: %s\n", logPlace(reader.path(), block.firstLine + line - 1, column).c_str(),
                  static_cast<unsigned long long>(block.index), what.c_str());
 }
 
@@ -90,23 +96,58 @@ std::string_view lineAt(std::string_view block, uint64_t line) {
     return block.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
 }
 
-// What check finds in one block: nothing, or a report line.
+// What check finds in one block: nothing, or a report line; and, where the
+// other log has a block of the same index, whether it carries another event.
 struct CheckJob {
     explicit CheckJob(Block&& b) : block(std::move(b)) {}
     Block block;
+    uint64_t lastLine = 0;
     bool faulty = false;
     uint64_t line = 0;
+    uint64_t column = 0;  // of a block that cannot be read, where known
     std::string what;
     std::vector<BlockWarning> warnings;
+    std::optional<Block> other;
+    std::string parting;  // how the other block's event differs; empty: it does not, or they cannot be compared
 };
 
-void checkBlock(CheckJob& job, Language language, Worker& worker) {
+// Where two texts part, each shown from a little before.
+std::string partingAt(std::string_view mine, std::string_view theirs, const char* what) {
+    std::size_t k = 0;
+    while (k < mine.size() && k < theirs.size() && mine[k] == theirs[k]) ++k;
+    const std::size_t from = k > shownBefore ? k - shownBefore : 0;
+    return std::string(what) + " \"" + shown(theirs, from) + "\" where this one has \"" + shown(mine, from) + "\"";
+}
+
+// Compares the events of the two blocks of one index, when both can be read.
+void compareWithOther(CheckJob& job, const ParsedBlock& parsed, Language language, Language otherLanguage, Worker& worker) {
+    Block& other = *job.other;
+    std::u16string id, otherId;
+    const bool hasId = eventIdText(job.block.bytes, language, id);
+    if (eventIdText(other.bytes, otherLanguage, otherId) && hasId && id != otherId) {
+        job.parting = "is the event \"" + shownId(otherId) + "\" where this one is \"" + shownId(id) + "\"";
+        return;
+    }
+    if (!parsed.ok) return;
+    const ParsedBlock theirs = parseBlock(other.bytes, otherLanguage, worker.runtimeIds);
+    other.bytes = std::string();
+    if (!theirs.ok) return;
+    const std::string mine = simhost::writeEvent(parsed.event, worker.runtimeIds);
+    const std::string line = simhost::writeEvent(theirs.event, worker.runtimeIds);
+    if (mine != line) job.parting = partingAt(mine, line, "gives the event");
+}
+
+void checkBlock(CheckJob& job, Language language, const Language* otherLanguage, Worker& worker) {
     const Block& block = job.block;
+    job.lastLine = block.firstLine + uint64_t(std::count(block.bytes.begin(), block.bytes.end(), '\n'));
+    if (!block.bytes.empty() && block.bytes.back() == '\n') --job.lastLine;
     ParsedBlock parsed = parseBlock(block.bytes, language, worker.runtimeIds);
+    if (job.other && otherLanguage) compareWithOther(job, parsed, language, *otherLanguage, worker);
     job.warnings = std::move(parsed.warnings);
     if (!parsed.ok) {
         job.faulty = true;
         job.line = parsed.errorLine;
+        job.column = parsed.errorColumn;
         job.what = parsed.error + ": \"" + shown(lineAt(block.bytes, parsed.errorLine)) + "\"";
         return;
     }
@@ -153,25 +194,90 @@ void checkBlock(CheckJob& job, Language language, Worker& worker) {
 
 }  // namespace
 
-int checkLog(LogReader& reader) {
+int checkLog(LogReader& reader, const std::string& otherPath, bool otherGiven) {
     std::vector<Worker> workers(workerCount());
     uint64_t blocks = 0, faulty = 0;
-    forEachBlock<CheckJob>(
-        reader, workers, [](const Block&) { return true; },
+    // The form of the file: the plug-in writes ASCII, each line ended by CR LF.
+    bool departs = false;
+    if (!reader.text().encodingDeparture().empty()) {
+        departs = true;
+        std::printf("%s:1: %s; the plug-in writes ASCII\n", reader.path().c_str(), reader.text().encodingDeparture().c_str());
+    }
+    bool lineEndShown = false;
+    auto showLineEnd = [&](uint64_t upTo) {
+        const uint64_t line = reader.text().otherLineEnd();
+        if (lineEndShown || line == 0 || line > upTo) return;
+        lineEndShown = departs = true;
+        std::printf("%s:%llu: the line ends in %s; the plug-in ends every line in CR LF (the first line that does not)\n",
+                    reader.path().c_str(), static_cast<unsigned long long>(line), reader.text().otherLineEndName());
+    };
+    // The other log, read in step: only its blocks' events are compared, up
+    // to the first block where they part.
+    std::unique_ptr<LogReader> other;
+    bool parted = false;
+    if (!otherPath.empty()) {
+        try {
+            other = std::make_unique<LogReader>(otherPath, reader.codePage());
+        } catch (const LogError& e) {
+            if (otherGiven) throw;
+            parted = true;
+            std::printf("%s: not compared with the log beside: %s\n", reader.path().c_str(), e.message.c_str());
+        }
+    }
+    const Language otherLanguage = other ? other->language() : reader.language();
+    bool otherEnded = false;
+    forEachJob<CheckJob>(
+        reader, workers,
+        [&](Block&& block) -> std::optional<CheckJob> {
+            CheckJob job(std::move(block));
+            if (other && !otherEnded) {
+                Block theirs;
+                if (other->next(theirs)) {
+                    job.other = std::move(theirs);
+                } else {
+                    otherEnded = true;
+                }
+            }
+            return job;
+        },
         [&](CheckJob& job, Worker& worker) {
-            checkBlock(job, reader.language(), worker);
+            checkBlock(job, reader.language(), other ? &otherLanguage : nullptr, worker);
             job.block.bytes = std::string();
+            if (job.other) job.other->bytes = std::string();
         },
         [&](CheckJob& job) {
             ++blocks;
+            showLineEnd(job.lastLine);
             for (const BlockWarning& warning : job.warnings) report(reader, job.block, warning.line, warning.what);
-            if (!job.faulty) return;
-            ++faulty;
-            report(reader, job.block, job.line, job.what);
+            if (job.faulty) {
+                ++faulty;
+                report(reader, job.block, job.line, job.what, job.column);
+            }
+            if (!other || parted) return;
+            const std::string theirs = "block " + std::to_string(job.block.index) + " of " + other->path();
+            if (!job.other) {
+                parted = true;
+                report(reader, job.block, 1,
+                       "the logs part here: " + other->path() + " ends after block " + std::to_string(job.block.index - 1));
+            } else if (!job.parting.empty()) {
+                parted = true;
+                report(reader, job.block, 1,
+                       "the logs part here: " + theirs + " (line " + std::to_string(job.other->firstLine) + ") " + job.parting);
+            }
         });
+    showLineEnd(UINT64_MAX);
+    if (other && !parted && !otherEnded) {
+        Block theirs;
+        if (other->next(theirs)) {
+            parted = true;
+            std::printf("%s:%llu: block %llu: the logs part here: %s ends after block %llu\n", other->path().c_str(),
+                        static_cast<unsigned long long>(theirs.firstLine), static_cast<unsigned long long>(theirs.index),
+                        reader.path().c_str(), static_cast<unsigned long long>(blocks));
+        }
+    }
     std::printf("%llu of %llu blocks as the plug-in writes them\n",
                 static_cast<unsigned long long>(blocks - faulty), static_cast<unsigned long long>(blocks));
-    return faulty == 0 ? 0 : 1;
+    return faulty == 0 && !departs && !parted ? 0 : 1;
 }
 
 }  // namespace logs

@@ -16,10 +16,13 @@ struct SelectionError {
 };
 
 int listLog(LogReader& reader);
-int checkLog(LogReader& reader);
-// `reader` reads the JavaScript log; `vbReader`, when not null, the
-// VBScript log beside it.
-int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader);
+// `otherPath`, when not empty, is the log whose events are compared with
+// `reader`'s block by block: given on the command line (`otherGiven`: one
+// that cannot be read throws LogError) or found beside (reported).
+int checkLog(LogReader& reader, const std::string& otherPath, bool otherGiven);
+// `vbBeside`, when not empty, is the VBScript log beside the JavaScript log
+// `reader` reads: it alone shows the data and text numbers.
+int writeSessionFile(LogReader& reader, const Arguments& a, const std::string& vbBeside);
 // `shownLog` is the log's name as the script's header gives it.
 int writeScript(LogReader& reader, const Arguments& a, const std::string& shownLog);
 

@@ -17,47 +17,6 @@ const std::string rule(55, '=');
 std::string jsHeader() { return "// " + rule + "\r\n"; }
 std::string vbHeader() { return "REM " + rule + "\r\n"; }
 
-// Whether `bytes` starts with a header's marker and rule, whatever ends it.
-bool startsWithRule(std::string_view bytes) {
-    for (const std::string& header : {jsHeader(), vbHeader()}) {
-        const std::string_view rule = std::string_view(header).substr(0, header.size() - 2);
-        if (bytes.substr(0, rule.size()) == rule) return true;
-    }
-    return false;
-}
-
-// The units of UTF-16 text as bytes, up to the first unit above 0xFF.
-std::string narrowUtf16(std::string_view bytes, bool bigEndian) {
-    std::string out;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        if (bytes[i + (bigEndian ? 0 : 1)] != 0) break;
-        out += bytes[i + (bigEndian ? 1 : 0)];
-    }
-    return out;
-}
-
-// Why a log that does not start with a header line of ours cannot be read,
-// where it is one of ours written in another encoding or with other line
-// ends (a copy through an editor or a mail program); empty otherwise.
-std::string otherForm(std::string_view start) {
-    static constexpr std::string_view utf8Mark = "\xEF\xBB\xBF", utf16Le = "\xFF\xFE", utf16Be = "\xFE\xFF";
-    for (const bool bigEndian : {false, true}) {
-        const std::string_view mark = bigEndian ? utf16Be : utf16Le;
-        const bool marked = start.substr(0, 2) == mark;
-        if (startsWithRule(narrowUtf16(start.substr(marked ? 2 : 0), bigEndian)))
-            return std::string("it is written in UTF-16 (") + (bigEndian ? "big" : "little") + "-endian, " +
-                   (marked ? "with" : "without") + " a byte-order mark)";
-    }
-    if (start.substr(0, utf8Mark.size()) == utf8Mark && startsWithRule(start.substr(utf8Mark.size())))
-        return "it starts with a UTF-8 byte-order mark";
-    if (startsWithRule(start)) {
-        const std::size_t end = start.find_first_of("\r\n");
-        if (end != std::string_view::npos && start[end] == '\n') return "its lines end in LF alone";
-        if (end != std::string_view::npos && start.substr(end, 2) != "\r\n") return "its lines end in CR alone";
-    }
-    return std::string();
-}
-
 }  // namespace
 
 const char* languageName(Language language) {
@@ -73,24 +32,32 @@ std::string siblingLog(const std::string& path, Language language) {
     return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + logFileName(language);
 }
 
-LogReader::LogReader(const std::string& path) : path_(path), buffer_(chunkSize) {
+LogReader::LogReader(const std::string& path, uint32_t codePage)
+    : path_(path), codePage_(codePage), decoder_(codePage), raw_(chunkSize) {
     if (sysio::isFolder(path)) throw LogError{path + ": it is a folder, not a log"};
     errno = 0;
     file_ = sysio::openFile(path, "rb");
     if (!file_) throw LogError{path + ": cannot open the log: " + std::strerror(errno)};
-    if (!fill() || end_ == 0) throw LogError{path + ": the log is empty"};
-    // Room for a header in UTF-16 after a byte-order mark.
-    while (end_ < 4 * jsHeader().size() && fill()) {}
-    const std::string_view start(buffer_.data(), end_);
-    if (start.substr(0, jsHeader().size()) == jsHeader()) {
+    // The form shows in the first four bytes; a pipe may hand fewer at a time.
+    std::string start;
+    for (std::size_t got; start.size() < 4 && (got = readRaw()) > 0;) start.append(raw_.data(), got);
+    if (start.empty()) throw LogError{path + ": the log is empty"};
+    try {
+        decoder_.feed(std::string_view(start).substr(decoder_.detect(start)), buffer_);
+    } catch (const sysio::CodePageError& e) {
+        throw LogError{path + ": " + e.message};
+    } catch (const DecodeError& e) {
+        decodeFailed(e);
+    }
+    end_ = buffer_.size();
+    while (end_ < jsHeader().size() && fill()) {}
+    const std::string_view text(buffer_.data(), end_);
+    if (text.substr(0, jsHeader().size()) == jsHeader()) {
         language_ = Language::JavaScript;
         header_ = jsHeader();
-    } else if (start.substr(0, vbHeader().size()) == vbHeader()) {
+    } else if (text.substr(0, vbHeader().size()) == vbHeader()) {
         language_ = Language::VBScript;
         header_ = vbHeader();
-    } else if (const std::string form = otherForm(start); !form.empty()) {
-        throw LogError{path + ": cannot read the log in this form: " + form +
-                       " (the plug-in writes ASCII text with CR LF line ends)"};
     } else {
         throw LogError{path + ": not a Tracewell log: it does not start with the header line of a "
                               "JavaScript or VBScript block"};
@@ -101,23 +68,39 @@ LogReader::~LogReader() {
     if (file_) std::fclose(file_);
 }
 
-// Reads more bytes behind the unread ones; false at the end of the file.
-bool LogReader::fill() {
-    if (eof_) return false;
-    if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-        end_ -= begin_;
-        begin_ = 0;
-    }
-    if (buffer_.size() - end_ < chunkSize / 2) buffer_.resize(buffer_.size() + chunkSize);
-    const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+void LogReader::decodeFailed(const DecodeError& error) const {
+    throw LogError{path_ + ":" + std::to_string(error.line) + ": cannot read the log: " + error.what};
+}
+
+// The next bytes of the file into raw_; 0 at its end.
+std::size_t LogReader::readRaw() {
+    if (eof_) return 0;
+    const std::size_t got = std::fread(raw_.data(), 1, raw_.size(), file_);
     if (got == 0) {
         if (std::ferror(file_)) throw LogError{path_ + ": cannot read the log: " + std::strerror(errno)};
         eof_ = true;
-        return false;
     }
-    end_ += got;
-    return true;
+    return got;
+}
+
+// Reads more text behind the unread; false at the end of the file. A piece
+// of the file may give no text yet (a character or a CR LF cut at its end).
+bool LogReader::fill() {
+    buffer_.erase(0, begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    const std::size_t before = buffer_.size();
+    try {
+        while (buffer_.size() == before && !eof_) {
+            const std::size_t got = readRaw();
+            if (got == 0) decoder_.finish(buffer_);
+            else decoder_.feed(std::string_view(raw_.data(), got), buffer_);
+        }
+    } catch (const DecodeError& e) {
+        decodeFailed(e);
+    }
+    end_ = buffer_.size();
+    return end_ > before;
 }
 
 bool LogReader::next(Block& block) {

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,34 +69,25 @@ static int run(int argc, char** argv) {
             a.log = logWhereThePluginWrites();
             sysio::writeText(stderr, "tracewell-logs: reading " + a.log + "\n");
         }
-        LogReader given(a.log);
+        LogReader given(a.log, a.codePage);
+        // The other log of the pair, where the log given has the plug-in's
+        // name for its language: the one beside it.
+        const Language otherLanguage = given.language() == Language::JavaScript ? Language::VBScript : Language::JavaScript;
+        std::string beside;
+        if (fileName(a.log) == logFileName(given.language()) && sysio::pathExists(siblingLog(a.log, otherLanguage)))
+            beside = siblingLog(a.log, otherLanguage);
         if (a.command == "list") return listLog(given);
-        if (a.command == "check") return checkLog(given);
-        // Every log the command reads, the one beside included: -o naming
-        // any of them is refused before anything is written.
+        if (a.command == "check") return checkLog(given, a.otherLog.empty() ? beside : a.otherLog, !a.otherLog.empty());
+        // Each command reads the log it is given; session of the JavaScript
+        // log also reads the VBScript log beside for the numbers the
+        // JavaScript log does not show. -o naming any of them, or the other
+        // log of the pair, is refused before anything is written.
+        const std::string vbBeside = given.language() == Language::JavaScript && a.command == "session" ? beside : std::string();
         std::vector<std::string> inputs{a.log};
-        if (given.language() == Language::VBScript) inputs.push_back(siblingLog(a.log, Language::JavaScript));
-        else if (a.command == "session") inputs.push_back(siblingLog(a.log, Language::VBScript));
-        refuseInputAsOutput(a.output, inputs);
+        if (!vbBeside.empty()) inputs.push_back(vbBeside);
+        refuseInputAsOutput(a.output, inputs, beside.empty() ? std::vector<std::string>{} : std::vector<std::string>{beside});
         loadNoise(a.selection, a.log, a.output);
-        // The values come from the JavaScript log, whose literals keep them exactly.
-        if (given.language() == Language::VBScript) {
-            const std::string jsLog = siblingLog(a.log, Language::JavaScript);
-            LogReader reader(jsLog);
-            if (reader.language() != Language::JavaScript)
-                throw LogError{jsLog + ": not the JavaScript log: its blocks are VBScript"};
-            return a.command == "session" ? writeSessionFile(reader, a, &given) : writeScript(reader, a, fileName(jsLog));
-        }
-        if (a.command == "session") {
-            // The VBScript log beside shows the numbers the JavaScript one hides.
-            std::unique_ptr<LogReader> vb;
-            try {
-                vb = std::make_unique<LogReader>(siblingLog(a.log, Language::VBScript));
-                if (vb->language() != Language::VBScript) vb.reset();
-            } catch (const LogError&) {
-            }
-            return writeSessionFile(given, a, vb.get());
-        }
+        if (a.command == "session") return writeSessionFile(given, a, vbBeside);
         return writeScript(given, a, fileName(a.log));
     } catch (const LogError& e) {
         sysio::writeText(stderr, "tracewell-logs: " + e.message + "\n");

@@ -32,33 +32,52 @@ uint64_t total(const simhost::NumbersTaken& taken) {
 // kind goes to the last such place after the block that used that kind
 // before (a block that takes numbers of any kind takes desc numbers too).
 // Data and text numbers are counted from the VBScript log alone (the
-// JavaScript log hides most of them); without it they are left as they come.
-NumberGaps numberGaps(const std::string& jsPath, const std::string& vbPath) {
+// JavaScript log hides most of them): of a JavaScript log, from the VBScript
+// log beside while its blocks pair with the JavaScript log's; without it
+// they are left as they come.
+NumberGaps numberGaps(const std::string& path, uint32_t codePage, const std::string& vbPath) {
     NumberGaps gaps;
-    LogReader js(jsPath);
+    LogReader js(path, codePage);
+    const Language language = js.language();
+    const std::string& jsPath = path;
     std::unique_ptr<LogReader> vb;
-    if (!vbPath.empty()) vb = std::make_unique<LogReader>(vbPath);
+    if (language == Language::JavaScript && !vbPath.empty()) {
+        try {
+            vb = std::make_unique<LogReader>(vbPath, codePage);
+            if (vb->language() != Language::VBScript) vb.reset();
+        } catch (const LogError&) {
+        }
+    }
     // 64 bits: a block's first number and its count can pass INT32_MAX together.
     std::array<int64_t, 5> next{1, 1, 1, 1, 1};
     std::array<uint64_t, 5> lastUse{};
     Block block, vbBlock;
     while (js.next(block)) {
         Counters declared{}, vbDeclared{};
-        Counters first = scanCounters(block.bytes, Language::JavaScript, &declared);
+        Counters first = scanCounters(block.bytes, language, &declared);
         bool twin = vb && vb->next(vbBlock);
+        Counters vbFirst{};
         if (twin) {
-            // A VBScript log that lost blocks no longer pairs with this one.
+            // A VBScript log that lost or gained blocks no longer pairs with
+            // this one: the two blocks of one event have its id and number
+            // its descriptors, lists and references alike.
+            vbFirst = scanCounters(vbBlock.bytes, Language::VBScript, &vbDeclared);
             std::u16string jsId, vbId;
-            if (!eventIdText(block.bytes, Language::JavaScript, jsId) || !eventIdText(vbBlock.bytes, Language::VBScript, vbId) ||
-                jsId != vbId) {
+            bool pairs = eventIdText(block.bytes, Language::JavaScript, jsId) &&
+                         eventIdText(vbBlock.bytes, Language::VBScript, vbId) && jsId == vbId;
+            for (Counter k : {Counter::desc, Counter::list, Counter::ref})
+                pairs = pairs && first[std::size_t(k)] == vbFirst[std::size_t(k)] &&
+                        declared[std::size_t(k)] == vbDeclared[std::size_t(k)];
+            if (!pairs) {
                 twin = false;
                 vb.reset();
             }
         }
-        const Counters vbFirst = twin ? scanCounters(vbBlock.bytes, Language::VBScript, &vbDeclared) : Counters{};
-        for (std::size_t k : {std::size_t(Counter::data), std::size_t(Counter::text)}) {
-            first[k] = vbFirst[k];
-            declared[k] = vbDeclared[k];
+        if (language == Language::JavaScript) {
+            for (std::size_t k : {std::size_t(Counter::data), std::size_t(Counter::text)}) {
+                first[k] = twin ? vbFirst[k] : 0;
+                declared[k] = twin ? vbDeclared[k] : 0;
+            }
         }
         for (std::size_t k = 0; k < 5; ++k) {
             if (declared[k] == 0) continue;
@@ -88,7 +107,7 @@ NumberGaps numberGaps(const std::string& jsPath, const std::string& vbPath) {
                     else
                         why = "where no desc numbers are missing: every event that takes numbers takes desc numbers "
                               "too, so a number was edited or a block of the other log is missing";
-                    const bool fromVb = k == std::size_t(Counter::data) || k == std::size_t(Counter::text);
+                    const bool fromVb = twin && (k == std::size_t(Counter::data) || k == std::size_t(Counter::text));
                     const Block& at = fromVb ? vbBlock : block;
                     gaps.refused.push_back((fromVb ? vbPath : jsPath) + ":" + std::to_string(at.firstLine) + ": block " +
                                            std::to_string(at.index) + ": " + std::to_string(gap) + " " + numberKindNames[k] +

@@ -24,9 +24,10 @@ struct NumberGaps {
     std::vector<std::string> refused;
 };
 
-// Reads the JavaScript log at `jsPath` and, where `vbPath` is not empty, the
-// VBScript log beside it, which alone shows the data and text numbers. Throws
-// LogError as LogReader does.
-NumberGaps numberGaps(const std::string& jsPath, const std::string& vbPath);
+// Reads the log at `path` (in `codePage`, as LogReader takes it) and, where
+// it is the JavaScript log and `vbPath` is not empty, the VBScript log
+// beside it, which alone shows the data and text numbers. Throws LogError as
+// LogReader does.
+NumberGaps numberGaps(const std::string& path, uint32_t codePage, const std::string& vbPath);
 
 }  // namespace logs

@@ -174,7 +174,8 @@ FileLookup lookUpFile(const std::string& path) {
     return lookup;
 }
 
-void refuseInputAsOutput(const std::string& output, const std::vector<std::string>& inputs) {
+void refuseInputAsOutput(const std::string& output, const std::vector<std::string>& inputs,
+                         const std::vector<std::string>& pair) {
     if (output.empty()) return;
     const FileLookup out = lookUpFile(output);
     if (out.state == FileLookup::State::absent || out.state == FileLookup::State::device) return;
@@ -184,6 +185,11 @@ void refuseInputAsOutput(const std::string& output, const std::vector<std::strin
         const FileLookup in = lookUpFile(input);
         if (in.state == FileLookup::State::found && in.identity == out.identity)
             throw OutputError{output + ": it is the log " + input + " that the command reads; nothing written"};
+    }
+    for (const std::string& log : pair) {
+        const FileLookup in = lookUpFile(log);
+        if (in.state == FileLookup::State::found && in.identity == out.identity)
+            throw OutputError{output + ": it is the log " + log + " beside the one the command reads; nothing written"};
     }
 }
 

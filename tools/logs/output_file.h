@@ -36,8 +36,11 @@ struct FileLookup {
 FileLookup lookUpFile(const std::string& path);
 
 // Throws OutputError when `output` is the same file as one of `inputs`, or
-// when that cannot be told. Nothing is opened for writing.
-void refuseInputAsOutput(const std::string& output, const std::vector<std::string>& inputs);
+// of `pair` (the other log of the pair the input belongs to, which the
+// command does not read but the user keeps with it), or when that cannot be
+// told. Nothing is opened for writing.
+void refuseInputAsOutput(const std::string& output, const std::vector<std::string>& inputs,
+                         const std::vector<std::string>& pair = {});
 
 class OutputFile {
 public:

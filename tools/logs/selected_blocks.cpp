@@ -10,7 +10,7 @@ bool checkSelectionAfter(const LogReader& reader, const Selection& selection) {
     if (selection.ranges.empty() && !selection.selectsIds()) return false;
     std::error_code error;
     if (!std::filesystem::is_regular_file(reader.path(), error)) return true;
-    const std::string fault = selectionFault(selection, readLogContents(reader.path(), selection));
+    const std::string fault = selectionFault(selection, readLogContents(reader.path(), selection, reader.codePage()));
     if (!fault.empty()) throw SelectionError{reader.path() + ": " + fault};
     return false;
 }

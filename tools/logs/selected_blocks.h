@@ -14,6 +14,7 @@
 #include "tools/logs/block_batches.h"
 #include "tools/logs/block_parse.h"
 #include "tools/logs/commands.h"
+#include "tools/logs/log_place.h"
 #include "tools/logs/log_reader.h"
 #include "tools/logs/output_file.h"
 #include "tools/logs/selection.h"
@@ -34,8 +35,8 @@ struct Selected {
     bool kept = true;
 };
 
-// Reads the selected blocks of the JavaScript log (the one given, or the one
-// beside the VBScript log given): `make(Selected&, Worker&)` runs on a
+// Reads the selected blocks of the log, in its own language:
+// `make(Selected&, Worker&)` runs on a
 // worker for each block read, `emit(Selected&)` in order for those that
 // --collapse and --last keep. Returns the number of blocks that could not be
 // read (reported, and left out).
@@ -76,8 +77,8 @@ uint64_t readSelected(LogReader& reader, const Selection& selection, LogContents
                          static_cast<unsigned long long>(s.block.index), warning.what.c_str());
         if (!s.parsed.ok) {
             ++unreadable;
-            std::fprintf(stderr, "tracewell-logs: %s:%llu: block %llu left out: %s\n", reader.path().c_str(),
-                         static_cast<unsigned long long>(s.block.firstLine + s.parsed.errorLine - 1),
+            std::fprintf(stderr, "tracewell-logs: %s: block %llu left out: %s\n",
+                         logPlace(reader.path(), s.block.firstLine + s.parsed.errorLine - 1, s.parsed.errorColumn).c_str(),
                          static_cast<unsigned long long>(s.block.index), s.parsed.error.c_str());
             return;
         }

@@ -266,9 +266,9 @@ void noteTarget(LogContents& contents, const EventTarget& target) {
     if (!known) contents.targets.push_back(target);
 }
 
-LogContents readLogContents(const std::string& path, const Selection& selection) {
+LogContents readLogContents(const std::string& path, const Selection& selection, uint32_t codePage) {
     LogContents contents;
-    LogReader reader(path);
+    LogReader reader(path, codePage);
     std::unordered_set<std::u16string> seen;
     // The filters that name a class and whose target no block read so far has.
     std::vector<const EventTarget*> sought;

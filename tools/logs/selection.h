@@ -89,8 +89,8 @@ void noteTarget(LogContents& contents, const EventTarget& target);
 // of an id that `selection` names with a class are read into their events,
 // and only until a block of that target is found: where the log has it, the
 // command's own reading follows, and where it does not, nothing else does.
-// Throws LogError.
-LogContents readLogContents(const std::string& path, const Selection& selection);
+// The log is read in `codePage`, as LogReader takes it. Throws LogError.
+LogContents readLogContents(const std::string& path, const Selection& selection, uint32_t codePage = 0);
 
 // The first thing `selection` names that the log does not have, as a
 // message ("--events 40: the log has 19 blocks, 1 to 19"; "--skip Slcd: no

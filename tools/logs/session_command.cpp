@@ -11,7 +11,7 @@
 
 namespace logs {
 
-int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader) {
+int writeSessionFile(LogReader& reader, const Arguments& a, const std::string& vbBeside) {
     std::optional<LogContents> contents;
     if (checkSelectionAfter(reader, a.selection)) contents.emplace();
     OutputFile output(a.output);
@@ -22,7 +22,7 @@ int writeSessionFile(LogReader& reader, const Arguments& a, LogReader* vbReader)
         output.write(item);
         any = true;
     };
-    const NumberGaps gaps = a.selection.any() ? NumberGaps{} : numberGaps(reader.path(), vbReader ? vbReader->path() : std::string());
+    const NumberGaps gaps = a.selection.any() ? NumberGaps{} : numberGaps(reader.path(), reader.codePage(), vbBeside);
     for (const std::string& message : gaps.refused) std::fprintf(stderr, "tracewell-logs: %s\n", message.c_str());
     auto record = gaps.records.begin();
     const uint64_t unreadable = readSelected(

@@ -1,9 +1,12 @@
 // tracewell-logs' command line: the commands, their options and help texts.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "tools/logs/dialog_mode.h"
 #include "tools/logs/selection.h"
+#include "tools/logs/step_parameters.h"
 
 namespace logs {
 
@@ -33,6 +36,9 @@ struct Arguments {
     std::string output;
     std::string language;
     bool parameters = false;
+    ParameterPicks picks;  // with parameters: which ones
+    bool inlineIds = false;
+    std::optional<DialogMode> dialogs;
     Selection selection;
 };
 

@@ -740,6 +740,7 @@ script_checks() {
   called=$(cd "$steps" && PYTHONPATH="$here/pymock:$steps" python3 -c '
 import steps, win32com.client
 steps.objApp = win32com.client.Dispatch("Lumavex.Application")
+steps.declareIds()
 steps.step5_GsnB()' 2>&1 | grep -c .)
   [ -z "$imported" ] && [ "$called" -eq 1 ] \
     && pass "a Python script imported runs nothing; a step it defines runs alone" \

@@ -31,6 +31,15 @@ constexpr std::size_t flushAt = 1 << 20;
 
 const char* const digitWords[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 
+// What a null object, list or reference reads as. A reference to it, not a
+// temporary: a conditional of a value and a temporary would copy the value,
+// and the parameters of a step are found by the address of what they stand for.
+template <class T>
+const T& nothing() {
+    static const T empty{};
+    return empty;
+}
+
 class Renderer {
 public:
     Renderer(const simhost::RuntimeIdRegistry& runtimeIds, ScriptKind kind, const RenderOptions& options, const TextSink& sink)
@@ -398,12 +407,12 @@ void Renderer::value(const std::string& owner, const std::string* key, std::size
         break;
     }
     case codes::reference:
-        args += reference(v.reference ? *v.reference : Reference{}, level + 1);
+        args += reference(v.reference ? *v.reference : nothing<Reference>(), level + 1);
         method = "utReference";
         break;
     case codes::object:
     case codes::globalObject: {
-        const std::string nested = descriptor(v.object ? *v.object : Descriptor{}, level + 1);
+        const std::string nested = descriptor(v.object ? *v.object : nothing<Descriptor>(), level + 1);
         args += declare(v.classId, level) + ", " + nested;
         method = "utObject";
         break;
@@ -414,7 +423,7 @@ void Renderer::value(const std::string& owner, const std::string* key, std::size
         method = "utClass";
         break;
     case codes::list:
-        args += list(v.list ? *v.list : List{}, level + 1);
+        args += list(v.list ? *v.list : nothing<List>(), level + 1);
         method = "utList";
         break;
     case codes::alias:

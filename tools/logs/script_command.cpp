@@ -1,7 +1,6 @@
 // tracewell-logs script: one runnable script of the events.
 #include <iterator>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,7 +11,33 @@
 #include "tools/logs/commands.h"
 #include "tools/logs/selected_blocks.h"
 
+#ifdef TRACEWELL_LOGS_THREADS
+#include <mutex>
+#endif
+
 namespace logs {
+
+namespace {
+
+// Runs `f` alone among the workers (where the tool reads on one thread, it
+// is alone anyway).
+class Alone {
+public:
+    template <class F>
+    void run(const F& f) {
+#ifdef TRACEWELL_LOGS_THREADS
+        const std::lock_guard<std::mutex> lock(mutex_);
+#endif
+        f();
+    }
+
+private:
+#ifdef TRACEWELL_LOGS_THREADS
+    std::mutex mutex_;
+#endif
+};
+
+}  // namespace
 
 int writeScript(LogReader& reader, const Arguments& a, const std::string& shownLog) {
     const ScriptKind kind = a.language == "js" ? ScriptKind::JavaScript : a.language == "vb" ? ScriptKind::VBScript : ScriptKind::Python;
@@ -28,7 +53,7 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
     // Each step's ids, from its worker to its place in order (Selected
     // carries the texts only); steps that --collapse or --last drop go when a
     // later one takes its place.
-    std::mutex idsHeld;
+    Alone idsHeld;
     std::map<uint64_t, std::vector<StepIds::Id>> stepIds;
     CombinedScript script(options, shownLog, selectionText(a.selection),
                           [&](std::string_view text) { output.write(text); });
@@ -39,10 +64,7 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
                 CombinedScript::Step step = CombinedScript::render(options, s.block.index, s.parsed, worker.runtimeIds, reader.language());
                 s.text = std::move(step.function);
                 s.call = std::move(step.call);
-                if (!step.ids.empty()) {
-                    const std::lock_guard<std::mutex> lock(idsHeld);
-                    stepIds[s.block.index] = std::move(step.ids);
-                }
+                if (!step.ids.empty()) idsHeld.run([&] { stepIds[s.block.index] = std::move(step.ids); });
             } catch (const Unrenderable& e) {
                 s.parsed.ok = false;
                 s.parsed.errorLine = 1;
@@ -52,12 +74,11 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
         },
         [&](Selected& s) {
             CombinedScript::Step step{std::move(s.text), std::move(s.call), {}};
-            {
-                const std::lock_guard<std::mutex> lock(idsHeld);
+            idsHeld.run([&] {
                 const auto end = stepIds.upper_bound(s.block.index);
                 if (end != stepIds.begin() && std::prev(end)->first == s.block.index) step.ids = std::move(std::prev(end)->second);
                 stepIds.erase(stepIds.begin(), end);
-            }
+            });
             script.add(std::move(step));
         });
     script.finish();

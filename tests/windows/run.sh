@@ -401,6 +401,8 @@ else
     "script --lang js TracewellJS.log"
     "script --lang vb --params TracewellVB.log"
     "script --lang py --params --collapse TracewellJS.log"
+    "script --lang js --params Rds,SvFm.Pack --dialogs all TracewellJS.log"
+    "script --lang vb --inline-ids --params --dialogs error TracewellVB.log"
     "session --events 0 TracewellJS.log"
   )
   # logs_wine FOLDER COMMAND: tracewell-logs.exe in FOLDER, its outputs in

@@ -890,7 +890,7 @@ output_checks() {
   # a write cut off by the file size limit, and a VBScript log without its
   # JavaScript log.
   echo old > "$folder/out.js"
-  (ulimit -f 4; trap '' XFSZ; "$logs" script --lang vb -o "$folder/out.js" "$folder/logs/TracewellVB.log" 2> "$work/stderr.txt")
+  (ulimit -f 2; trap '' XFSZ; "$logs" script --lang vb -o "$folder/out.js" "$folder/logs/TracewellVB.log" 2> "$work/stderr.txt")
   status=$?
   [ "$status" -eq 2 ] && [ "$(cat "$folder/out.js" 2>/dev/null)" = old ] && [ -z "$(parts_left "$folder")" ] \
     && pass "-o when a write fails: exit 2, the file as it was, nothing left beside it" \
@@ -980,6 +980,7 @@ script_checks() {
   called=$(cd "$steps" && PYTHONPATH="$here/pymock:$steps" python3 -c '
 import steps, win32com.client
 steps.objApp = win32com.client.Dispatch("Lumavex.Application")
+steps.declareIds()
 steps.step5_GsnB()' 2>&1 | grep -c .)
   [ -z "$imported" ] && [ "$called" -eq 1 ] \
     && pass "a Python script imported runs nothing; a step it defines runs alone" \

@@ -60,10 +60,21 @@ const jsMock = fs.readFileSync(path.join(MOCKS, 'host_mock.js'), 'latin1');
 const vbMock = fs.readFileSync(path.join(MOCKS, 'host_mock.vbs'), 'latin1');
 // A combined script runs many events in one go: the mocks' rule of one
 // executeAction per block is lifted for it, in this copy only.
-const jsMockMany = jsMock.replace(/^\s*if \(twEvents > 0\) twFail\([^\n]*\n/m, '');
-const vbMockMany = vbMock.replace(/^\s*If twEvents > 0 Then twFail [^\n]*\n/m, '');
-if (jsMockMany === jsMock || vbMockMany === vbMock) {
-  console.log('FAIL - the mocks of tests/engines no longer hold the one-call rule this check lifts');
+// A step may be called with another dialog mode: the copy records a mode
+// other than NO in the event ("dialogMode": its number) instead of failing.
+const jsModeFail = /^\s*if \(dialogMode !== DialogModes\.NO\) twFail\([^\n]*\n/m;
+const jsModePrint = 'twPrint("TW EVENT " + twBlock + " " + json + "}");';
+const vbModeFail = /^\s*If dialogMode <> 3 Then twFail [^\n]*\n/m;
+const vbModePrint = 'twPrint "TW EVENT " & twBlock & " " & json & "}"';
+const jsMockMany = jsMock.replace(/^\s*if \(twEvents > 0\) twFail\([^\n]*\n/m, '')
+  .replace(jsModeFail, '    if (dialogMode !== 1 && dialogMode !== 2 && dialogMode !== 3) twFail("executeAction with dialog mode " + dialogMode);\n')
+  .replace(jsModePrint, 'if (dialogMode !== DialogModes.NO) json += \',"dialogMode":\' + dialogMode; ' + jsModePrint);
+const vbMockMany = vbMock.replace(/^\s*If twEvents > 0 Then twFail [^\n]*\n/m, '')
+  .replace(vbModeFail, '        If dialogMode <> 1 And dialogMode <> 2 And dialogMode <> 3 Then twFail "ExecuteAction with dialog mode " & dialogMode\n')
+  .replace(vbModePrint, 'If dialogMode <> 3 Then json = json & ",""dialogMode"":" & dialogMode\n        ' + vbModePrint);
+if (jsMockMany === jsMock || vbMockMany === vbMock || jsModeFail.test(jsMockMany) || vbModeFail.test(vbMockMany) ||
+    !/"dialogMode":\' \+ dialogMode/.test(jsMockMany) || !/""dialogMode"":" & dialogMode/.test(vbMockMany)) {
+  console.log('FAIL - the mocks of tests/engines no longer hold the one-call and dialog mode rules this check lifts');
   console.log('0 passed, 1 failed');
   process.exit(1);
 }
@@ -221,6 +232,61 @@ function keep(targets, { events, skip, collapse, last }) {
 
 // --- the checks -----------------------------------------------------------------------
 
+// An event as the mocks record it when its step ran with dialog mode `mode`
+// (none or 3: as the block ran it).
+function withMode(event, mode) {
+  return mode === undefined || mode === 3 || event === undefined ? event : `${event.slice(0, -1)},"dialogMode":${mode}}`;
+}
+
+// Other values passed in the main part: the events differ from the blocks'
+// in those values and nowhere else. Blocks 5 (a blur of radius 2.5) and 18
+// (a save to a path, compressed with LZW) of the sample session, their
+// values changed in the main part of a --params script, against the blocks
+// with the same values changed in their text; block 18 is called to show
+// all dialogs.
+const CHANGES = [
+  { block: 5, main: ['2.500000', '7.250000'], text: ['2.500000', '7.250000'] },
+  { block: 18, main: ['Harbour final', 'Harbour copy'], text: ['Harbour final', 'Harbour copy'] },
+  { block: 18, main: { js: ['idLzwC', 'charIDToTypeID( "ZIPC" )'], other: ['idLzwC', 'objApp.CharIDToTypeID( "ZIPC" )'] },
+    text: ['"LzwC"', '"ZIPC"'] },
+];
+
+function changedChecks(folder, jsBlocks, vbBlocks) {
+  const jsLog = path.join(folder, 'TracewellJS.log');
+  const vbLog = path.join(folder, 'TracewellVB.log');
+  const ids = (blocks) => blocks.map((b) => (/(?:charIDToTypeID|CharIDToTypeID)\( "(\w+) ?" \)/.exec(b) || [])[1]);
+  if (ids(jsBlocks)[4] !== 'GsnB' || ids(jsBlocks)[17] !== 'SvDc') {
+    notOk('the sample session has a blur in block 5 and a save in block 18', ids(jsBlocks).slice(0, 20).join(','));
+    return;
+  }
+  for (const engine of engines) {
+    const lang = { node: 'js', jscript: 'js', vbscript: 'vb', python: 'py' }[engine];
+    const made = tool_(['script', '--lang', lang, '--params', '--events', '5,18', lang === 'vb' ? vbLog : jsLog]);
+    const at = made.stdout.search(/^(\/\/|REM|#) The events in order\.\r$/m);
+    let main = made.stdout.slice(at);
+    const blocks = (lang === 'vb' ? vbBlocks : jsBlocks).slice();
+    for (const change of CHANGES) {
+      const [from, to] = Array.isArray(change.main) ? change.main : change.main[lang === 'js' ? 'js' : 'other'];
+      main = main.split(from).join(to);
+      blocks[change.block - 1] = blocks[change.block - 1].split(change.text[0]).join(change.text[1]);
+    }
+    // The last argument of step 18's call: its dialog mode.
+    main = main.replace(/(step18_SvDc\(.*, )(DialogModes\.NO|3)( \))/, (m, a, b, c) => a + (lang === 'js' ? 'DialogModes.ALL' : '1') + c);
+    const got = runScript(engine, made.stdout.slice(0, at) + main);
+    const alone = runBlocks(engine === 'python' ? 'node' : engine, [blocks[4], blocks[17]]);
+    const want = [alone.events[0], withMode(alone.events[1], 1)];
+    const label = `other values passed to steps 5 and 18 in ${engine}`;
+    if (got.error || alone.problems.length || JSON.stringify(got.events) !== JSON.stringify(want)) {
+      notOk(`${label}: the events have exactly those values`,
+        `${got.file}: ${got.error || alone.problems.join(';')}\ngot  ${got.events.join('\n     ')}\nwant ${want.join('\n     ')}`);
+    } else if (JSON.stringify(want) === JSON.stringify(runBlocks(engine === 'python' ? 'node' : engine, [(lang === 'vb' ? vbBlocks : jsBlocks)[4], (lang === 'vb' ? vbBlocks : jsBlocks)[17]]).events)) {
+      notOk(`${label}: the changes change the events`);
+    } else {
+      ok(`${label}: the events have exactly those values`);
+    }
+  }
+}
+
 function tool_(argv, outFile) {
   const r = spawnSync(tool, argv, { encoding: 'latin1', maxBuffer: 1 << 30 });
   if (outFile) fs.writeFileSync(outFile, r.stdout || '', 'latin1');
@@ -295,6 +361,10 @@ for (const folder of folders) {
   const counts = new Map();
   targets.forEach((t) => counts.set(t.text, (counts.get(t.text) || 0) + 1));
   const frequent = [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0].replace(/ +$/, '');
+  // A key for --params KEY: the first top-level key of the most frequent event.
+  const plainKeys = reference.flatMap((e) => (JSON.parse(e).descriptor || []).map((entry) => idText(entry.key).replace(/ +$/, '')))
+    .filter((k) => /^[A-Za-z][A-Za-z0-9 ]*$/.test(k));
+  const frequentKey = plainKeys.length ? plainKeys[0] : 'Rds';
   const n = targets.length;
   const selections = [
     { argv: [] },
@@ -302,12 +372,18 @@ for (const folder of folders) {
     { argv: ['--skip', frequent], skip: [frequent] },
     { argv: ['--collapse'], collapse: true },
     { argv: ['--collapse', '--params', '--skip', frequent], collapse: true, skip: [frequent] },
+    { argv: ['--inline-ids'] },
+    { argv: ['--inline-ids', '--params', '--dialogs', 'all'], mode: 1 },
+    { argv: ['--dialogs', 'error'], mode: 2 },
+    { argv: ['--dialogs', 'no', '--params', '--collapse'], collapse: true },
+    { argv: ['--params', `${frequentKey},Nm`, '--dialogs', 'all'], mode: 1 },
     // Only blocks the log has: naming one past its last is an error.
     n >= 2
       ? { argv: ['--events', `2-${Math.max(2, n - 1)},1`, '--last', '3', '--params'], events: [[2, Math.max(2, n - 1)], [1, 1]], last: 3 }
       : { argv: ['--events', '1', '--last', '3', '--params'], events: [[1, 1]], last: 3 },
   ];
   if (folder === folders[0]) breakoutChecks(folder, alone);
+  if (folder === folders[0]) changedChecks(folder, jsBlocks, vbBlocks);
   for (const selection of selections) {
     const kept = keep(targets, selection);
     const label = `${name} ${selection.argv.join(' ') || '(all)'}`;
@@ -320,7 +396,7 @@ for (const folder of folders) {
         continue;
       }
       const got = runScript(engine, made.stdout);
-      const want = kept.map((i) => alone[engine][i - 1]);
+      const want = kept.map((i) => withMode(alone[engine][i - 1], selection.mode));
       if (got.error) {
         notOk(`${label}: the ${lang} script in ${engine}`, `${got.file}: ${got.error}`);
       } else if (JSON.stringify(got.events) !== JSON.stringify(want)) {

@@ -414,6 +414,8 @@ else
     "script --lang js TracewellJS.log"
     "script --lang vb --params TracewellVB.log"
     "script --lang py --params --collapse TracewellJS.log"
+    "script --lang js --params Rds,SvFm.Pack --dialogs all TracewellJS.log"
+    "script --lang vb --inline-ids --params --dialogs error TracewellVB.log"
     "session --events 0 TracewellJS.log"
     "script --lang js --skip slct:HstS TracewellVB.log"
     "check --encoding 1252 TracewellVB.log"

@@ -28,12 +28,21 @@ const CommandHelp commandHelps[] = {
     {"session", "session [SELECT] [-o FILE] [LOG]",
      "  session LOG   the events of the blocks as a session file for tracewell-replay\n",
      true},
-    {"script", "script --lang js|vb|py [SELECT] [--params] [-o FILE] [LOG]",
+    {"script", "script --lang js|vb|py [SELECT] [--params [KEY,...]] [--dialogs all|error|no] [--inline-ids] [-o FILE] [LOG]",
      "  script LOG    one runnable script of the events: --lang js (JavaScript),\n"
-     "                vb (VBScript) or py (Python 3 with pywin32); with --params, each\n"
-     "                event's top-level text, number, boolean and path values become\n"
-     "                parameters of its function. --lang=js works too, in any case;\n"
-     "                vbs is vb\n",
+     "                vb (VBScript) or py (Python 3 with pywin32). --lang=js works\n"
+     "                too, in any case; vbs is vb. The ids are declared once, at the\n"
+     "                top, and each event's function takes its dialog mode last.\n"
+     "  --params      every value of each event, at any depth (texts, numbers,\n"
+     "                booleans, unit values, enumeration values, paths, classes, a\n"
+     "                reference's names and indexes) becomes a parameter of its\n"
+     "                function; --params KEY,... only those under these keys (a code\n"
+     "                or runtime name, or a path from the top: FlSt.Colr.RedV, Lst.0).\n"
+     "                The value follows --params only when more arguments follow it;\n"
+     "                --params=KEY,... always takes it\n"
+     "  --dialogs M   call every step with dialog mode M: all, error or no (else each\n"
+     "                with the mode its block recorded)\n"
+     "  --inline-ids  each function declares its own ids, as the blocks do\n",
      true},
 };
 
@@ -177,11 +186,20 @@ Arguments parseArguments(int argc, char** argv) {
             if (a.language.empty()) throw UsageError{"--lang " + given + ": the language is js, vb or py"};
         } else if (a.command == "script" && arg == "--params") {
             a.parameters = true;
+            // The keys follow unless what follows is an option or the log.
+            const bool keysFollow = joined || (i + 2 < argc && argv[i + 1][0] != '-');
+            if (keysFollow && !parseParameterPicks(value(), a.picks, error)) throw UsageError{error};
         } else if (arg == "--encoding") {
             const std::string given = value();
             const std::optional<uint32_t> codePage = sysio::codePageNamed(given);
             if (!codePage) throw UsageError{"--encoding " + given + ": a code page is a number, cpN or windows-N (1252, cp1252)"};
             a.codePage = *codePage;
+        } else if (a.command == "script" && arg == "--dialogs") {
+            const std::string given = value();
+            a.dialogs = dialogModeNamed(given);
+            if (!a.dialogs) throw UsageError{"--dialogs " + given + ": the mode is all, error or no"};
+        } else if (a.command == "script" && arg == "--inline-ids") {
+            a.inlineIds = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError{"unknown option " + arg + " for " + a.command};
         } else if (a.command == "check" && !a.log.empty() && a.otherLog.empty()) {

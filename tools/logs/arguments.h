@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "tools/logs/dialog_mode.h"
 #include "tools/logs/selection.h"
+#include "tools/logs/step_parameters.h"
 
 namespace logs {
 
@@ -36,6 +39,9 @@ struct Arguments {
     std::string output;
     std::string language;
     bool parameters = false;
+    ParameterPicks picks;  // with parameters: which ones
+    bool inlineIds = false;
+    std::optional<DialogMode> dialogs;
     Selection selection;
 };
 

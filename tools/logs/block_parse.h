@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/action_model.h"
+#include "tools/logs/dialog_mode.h"
 #include "tools/logs/log_reader.h"
 
 namespace logs {
@@ -54,6 +55,9 @@ struct ParsedBlock {
     std::optional<simhost::Event> asWritten;
     IdTwins twins;
     std::vector<BlockWarning> warnings;
+    // The dialog mode the block's call passes, where the reading records it;
+    // none reads as DialogMode::no, the one the plug-in writes.
+    std::optional<DialogMode> dialogMode;
 
     const simhost::Event& writtenEvent() const { return asWritten ? *asWritten : event; }
 };

@@ -10,6 +10,9 @@
 
 #include "basix/utf8.h"
 #include "forms/variable_name.h"
+#include "tools/logs/id_names.h"
+#include "tools/logs/step_ids.h"
+#include "tools/logs/step_parameters.h"
 #include "tools/logs/literal_text.h"
 
 namespace logs {
@@ -28,51 +31,14 @@ constexpr std::size_t flushAt = 1 << 20;
 
 const char* const digitWords[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 
-// Names are ASCII identifiers; VBScript folds ASCII case only.
-std::string folded(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
+// What a null object, list or reference reads as. A reference to it, not a
+// temporary: a conditional of a value and a temporary would copy the value,
+// and the parameters of a step are found by the address of what they stand for.
+template <class T>
+const T& nothing() {
+    static const T empty{};
+    return empty;
 }
-
-// The id variables of one event: each distinct id its own name, ignoring
-// case. Hash tables: one event may hold hundreds of thousands of ids.
-class IdNames {
-public:
-    struct Entry {
-        std::string name;
-        std::u16string text;
-    };
-
-    const Entry* find(TypeId id) const {
-        const auto found = entries_.find(id);
-        return found == entries_.end() ? nullptr : &found->second;
-    }
-
-    // The entry of `id`, new to the event, with `text` its text.
-    const Entry& add(TypeId id, std::u16string text) {
-        const std::string cleaned = "id" + cleanedName(text);
-        std::string name(forms::cutName(cleaned));
-        std::string key = folded(name);
-        if (held_.count(key) != 0) {
-            // Every suffix below the next one is held for good: many ids of
-            // one name never walk the suffixes from 2 again.
-            int32_t& suffix = nextSuffix_.try_emplace(key, 2).first->second;
-            const std::size_t cleanedLength = name.size();
-            do {
-                forms::suffixName(name, cleanedLength, suffix++);
-            } while (held_.count(key = folded(name)) != 0);
-        }
-        held_.insert(std::move(key));
-        return entries_.emplace(id, Entry{std::move(name), std::move(text)}).first->second;
-    }
-
-private:
-    std::unordered_map<TypeId, Entry> entries_;
-    std::unordered_set<std::string> held_;
-    std::unordered_map<std::string, int32_t> nextSuffix_;
-};
 
 class Renderer {
 public:
@@ -117,11 +83,14 @@ private:
     }
 
     std::string declare(TypeId id, int level);
-    std::string descriptor(const Descriptor& descriptor, int level, const std::vector<std::string>* parameters);
+    std::string descriptor(const Descriptor& descriptor, int level);
+    // The parameter that stands for a value or reference element, if any.
+    const std::string* parameterOf(const void* leaf) const {
+        return options_.parameters ? options_.parameters->of(leaf) : nullptr;
+    }
     std::string list(const List& list, int level);
     std::string reference(const Reference& reference, int level);
-    void value(const std::string& owner, const std::string* key, std::size_t index, const Value& value, int level,
-               const std::string* parameter);
+    void value(const std::string& owner, const std::string* key, std::size_t index, const Value& value, int level);
     // The text argument: inline, or (VBScript, past its bound) built in parts first.
     void textArgument(std::string& arg, std::u16string_view text, int level);
     void dataArgument(std::string& arg, const std::vector<uint8_t>& data, int level);
@@ -135,7 +104,7 @@ private:
     const RenderOptions& options_;
     const TextSink& sink_;
     Counters counters_;
-    IdNames names_;
+    IdNames<TypeId> names_;
     std::string out_;
 };
 
@@ -146,41 +115,28 @@ TypeId Renderer::textOf(TypeId id) const {
 }
 
 std::string Renderer::declare(TypeId id, int level) {
+    // A script that declares its ids once names them when the step takes
+    // its place.
+    if (options_.ids) return options_.ids->marker(id, [&] { return typeIdText(textOf(id), runtimeIds_); });
     const bool code = id >= firstFourCharCode;
     // The text is looked up once per id and event.
-    const IdNames::Entry* known = names_.find(id);
+    const IdNames<TypeId>::Entry* known = names_.find(id);
     const bool first = known == nullptr;
-    const IdNames::Entry& entry = known ? *known : names_.add(id, typeIdText(textOf(id), runtimeIds_));
+    const IdNames<TypeId>::Entry& entry = known ? *known : names_.add(id, typeIdText(textOf(id), runtimeIds_));
     const std::string& name = entry.name;
     std::string& out = start(level);
-    if (js()) {
-        out += "var ";
+    if (vb() && first) {
+        out += "DIM ";
         out += name;
-        out += code ? " = charIDToTypeID( " : " = stringIDToTypeID( ";
-        appendJsLiteral(out, entry.text);
-        out += " );";
-    } else if (vb()) {
-        if (first) {
-            out += "DIM ";
-            out += name;
-            end();
-            start(level);
-        }
-        out += name;
-        out += code ? " = objApp.CharIDToTypeID( " : " = objApp.StringIDToTypeID( ";
-        appendVbIdLiteral(out, entry.text);
-        out += " )";
-    } else {
-        out += name;
-        out += code ? " = objApp.CharIDToTypeID( " : " = objApp.StringIDToTypeID( ";
-        appendPyLiteral(out, entry.text);
-        out += " )";
+        end();
+        start(level);
     }
+    appendIdDeclaration(out, kind_, name, entry.text, code);
     end();
     return name;
 }
 
-std::string Renderer::descriptor(const Descriptor& descriptor, int level, const std::vector<std::string>* parameters) {
+std::string Renderer::descriptor(const Descriptor& descriptor, int level) {
     const std::string name = take(Counter::desc, "desc");
     if (js()) {
         line(level, "var " + name + " = new ActionDescriptor();");
@@ -193,9 +149,7 @@ std::string Renderer::descriptor(const Descriptor& descriptor, int level, const 
     for (std::size_t i = 0; i < descriptor.entries.size(); ++i) {
         const auto& [key, v] = descriptor.entries[i];
         const std::string keyName = declare(key, level);
-        const std::string* parameter =
-            parameters && i < parameters->size() && !(*parameters)[i].empty() ? &(*parameters)[i] : nullptr;
-        value(name, &keyName, i, v, level, parameter);
+        value(name, &keyName, i, v, level);
     }
     return name;
 }
@@ -210,7 +164,7 @@ std::string Renderer::list(const List& list, int level) {
     } else {
         line(level, name + " = win32com.client.Dispatch( \"Lumavex.ActionList\" )");
     }
-    for (std::size_t i = 0; i < list.items.size(); ++i) value(name, nullptr, i, list.items[i], level, nullptr);
+    for (std::size_t i = 0; i < list.items.size(); ++i) value(name, nullptr, i, list.items[i], level);
     return name;
 }
 
@@ -226,13 +180,14 @@ std::string Renderer::reference(const Reference& reference, int level) {
     }
     for (const ReferenceElement& element : reference.elements) {
         const std::string className = declare(element.desiredClass, level);
+        const std::string* parameter = parameterOf(&element);
         std::string args = className;
         const char* method = nullptr;
         switch (element.form) {
         case codes::formClass: method = "utClass"; break;
         case codes::formEnumerated: {
             const std::string typeName = declare(element.enumType, level);
-            const std::string valueName = declare(element.enumValue, level);
+            const std::string valueName = parameter ? *parameter : declare(element.enumValue, level);
             args += ", " + typeName + ", " + valueName;
             method = "utEnumerated";
             break;
@@ -242,12 +197,14 @@ std::string Renderer::reference(const Reference& reference, int level) {
         case codes::formOffset:
             method = element.form == codes::formIdentifier ? "utIdentifier" : element.form == codes::formIndex ? "utIndex" : "utOffset";
             args += ", ";
-            appendInteger(args, element.integer);
+            if (parameter) args += *parameter;
+            else appendInteger(args, element.integer);
             break;
         case codes::formName:
             method = "utName";
             args += ", ";
-            textArgument(args, element.name, level);
+            if (parameter) args += *parameter;
+            else textArgument(args, element.name, level);
             break;
         case codes::formProperty:
             args += ", " + declare(element.property, level);
@@ -409,8 +366,8 @@ void appendNumber(std::string& out, double number, ScriptKind kind) {
     appendFixed6(out, number);
 }
 
-void Renderer::value(const std::string& owner, const std::string* key, std::size_t index, const Value& v, int level,
-                     const std::string* parameter) {
+void Renderer::value(const std::string& owner, const std::string* key, std::size_t index, const Value& v, int level) {
+    const std::string* parameter = parameterOf(&v);
     std::string args = key ? *key + ", " : std::string();
     const char* method = nullptr;
     bool inexpressible = false;
@@ -444,29 +401,29 @@ void Renderer::value(const std::string& owner, const std::string* key, std::size
         break;
     case codes::enumerated: {
         const std::string typeName = declare(v.enumType, level);
-        const std::string valueName = declare(v.enumValue, level);
+        const std::string valueName = parameter ? *parameter : declare(v.enumValue, level);
         args += typeName + ", " + valueName;
         method = "utEnumerated";
         break;
     }
     case codes::reference:
-        args += reference(v.reference ? *v.reference : Reference{}, level + 1);
+        args += reference(v.reference ? *v.reference : nothing<Reference>(), level + 1);
         method = "utReference";
         break;
     case codes::object:
     case codes::globalObject: {
-        const std::string nested = descriptor(v.object ? *v.object : Descriptor{}, level + 1, nullptr);
+        const std::string nested = descriptor(v.object ? *v.object : nothing<Descriptor>(), level + 1);
         args += declare(v.classId, level) + ", " + nested;
         method = "utObject";
         break;
     }
     case codes::typeClass:
     case codes::globalClass:
-        args += declare(v.classId, level);
+        args += parameter ? *parameter : declare(v.classId, level);
         method = "utClass";
         break;
     case codes::list:
-        args += list(v.list ? *v.list : List{}, level + 1);
+        args += list(v.list ? *v.list : nothing<List>(), level + 1);
         method = "utList";
         break;
     case codes::alias:
@@ -529,14 +486,17 @@ void Renderer::event(const simhost::Event& event) {
     }
     const std::string eventName = declare(event.id, 0);
     std::string descName;
-    if (event.descriptor) descName = descriptor(*event.descriptor, 1, options_.parameters);
+    if (event.descriptor) descName = descriptor(*event.descriptor, 1);
     std::string& out = start(0);
     if (js()) {
-        out += "executeAction( " + eventName + ", " + (event.descriptor ? descName : "undefined") + ", DialogModes.NO );";
+        out += "executeAction( " + eventName + ", " + (event.descriptor ? descName : "undefined") + ", " +
+               std::string(options_.dialogMode.empty() ? std::string_view("DialogModes.NO") : options_.dialogMode) + " );";
     } else if (vb()) {
-        out += "Call objApp.ExecuteAction( " + eventName + ", " + descName + ", dialogMode )";
+        out += "Call objApp.ExecuteAction( " + eventName + ", " + descName + ", " +
+               std::string(options_.dialogMode.empty() ? std::string_view("dialogMode") : options_.dialogMode) + " )";
     } else {
-        out += "objApp.ExecuteAction( " + eventName + ", " + (event.descriptor ? descName : "pythoncom.Missing") + ", dialogMode )";
+        out += "objApp.ExecuteAction( " + eventName + ", " + (event.descriptor ? descName : "pythoncom.Missing") + ", " +
+               std::string(options_.dialogMode.empty() ? std::string_view("dialogMode") : options_.dialogMode) + " )";
     }
     end();
     if (options_.wholeBlock) {
@@ -613,22 +573,25 @@ Counters renderCounters(const simhost::Event& event, Language language, const Co
     return counters;
 }
 
-bool isParameterValue(const Value& v) {
-    switch (v.type) {
-    case codes::integer:
-    case codes::boolean:
-        return true;
-    case codes::floating:
-    case codes::unitFloat:
-        return std::isfinite(v.number);
-    case codes::text:
-        return vbTextTerms(v.text) <= vbInlineTerms;
-    case codes::alias:
-    case codes::path:
-        return v.path && vbTextTerms(*v.path) <= vbInlineTerms;
-    default:
-        return false;
+void appendIdExpression(std::string& out, ScriptKind kind, std::u16string_view text, bool fourCharCode) {
+    if (kind == ScriptKind::JavaScript) {
+        out += fourCharCode ? "charIDToTypeID( " : "stringIDToTypeID( ";
+        appendJsLiteral(out, text);
+    } else {
+        out += fourCharCode ? "objApp.CharIDToTypeID( " : "objApp.StringIDToTypeID( ";
+        if (kind == ScriptKind::VBScript) appendVbIdLiteral(out, text);
+        else appendPyLiteral(out, text);
     }
+    out += " )";
+}
+
+void appendIdDeclaration(std::string& out, ScriptKind kind, std::string_view name, std::u16string_view text,
+                         bool fourCharCode) {
+    if (kind == ScriptKind::JavaScript) out += "var ";
+    out += name;
+    out += " = ";
+    appendIdExpression(out, kind, text, fourCharCode);
+    if (kind == ScriptKind::JavaScript) out += ';';
 }
 
 void appendValueLiteral(std::string& out, const Value& v, ScriptKind kind) {

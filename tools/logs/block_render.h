@@ -16,6 +16,9 @@
 
 namespace logs {
 
+class StepIds;
+class StepParameters;
+
 enum class ScriptKind { JavaScript, VBScript, Python };
 
 // Receives the rendered text in pieces, each ending on a line end.
@@ -30,9 +33,14 @@ struct RenderOptions {
     bool wholeBlock = true;
     // Blanks before every line, for a function body.
     std::size_t indent = 0;
-    // For each top-level key (by position), the parameter that stands for its
-    // value; an empty name keeps the value.
-    const std::vector<std::string>* parameters = nullptr;
+    // The parameters that stand for values (a combined script's step); none
+    // keeps every value.
+    const StepParameters* parameters = nullptr;
+    // Set: ids are markers for the script that declares them once
+    // (step_ids.h), and the body declares none.
+    StepIds* ids = nullptr;
+    // The call's dialog mode argument; empty: the block's own.
+    std::string_view dialogMode;
     // Ids written with the text of another (ParsedBlock::twins).
     const IdTwins* twins = nullptr;
 };
@@ -59,8 +67,10 @@ std::string cleanedName(std::u16string_view text);
 // A literal of the value in the script language, as the main part of a
 // combined script passes it to a parameter.
 void appendValueLiteral(std::string& out, const simhost::Value& value, ScriptKind kind);
-// Whether the value is one a parameter can carry in every language: a text,
-// number, boolean or path that VBScript writes in one expression.
-bool isParameterValue(const simhost::Value& value);
+// The expression of an id (charIDToTypeID( "Rds " ) and the like), and the
+// statement that declares a variable of it (VBScript's DIM apart).
+void appendIdExpression(std::string& out, ScriptKind kind, std::u16string_view text, bool fourCharCode);
+void appendIdDeclaration(std::string& out, ScriptKind kind, std::string_view name, std::u16string_view text,
+                         bool fourCharCode);
 
 }  // namespace logs

@@ -1,52 +1,74 @@
-// One runnable script of many events: a shared preamble once, each event a
-// function (a Sub in VBScript) named from its index and event id, and a main
-// part that calls them in order. With parameters, each event's top-level
-// text, number, boolean and path values become parameters of its function,
-// named after their keys, and the main part passes the recorded values.
+// One runnable script of many events: a shared preamble once, the ids the
+// steps use declared once, each event a function (a Sub in VBScript) named
+// from its index and event id, and a main part that calls them in order.
+// Each function takes its dialog mode last; with parameters, also the values
+// of its event (step_parameters.h), and the main part passes the recorded
+// values. With inline ids, each function declares its own ids, as the
+// blocks do.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/logs/block_render.h"
+#include "tools/logs/dialog_mode.h"
+#include "tools/logs/id_names.h"
+#include "tools/logs/spool.h"
+#include "tools/logs/step_ids.h"
+#include "tools/logs/step_parameters.h"
 
 namespace logs {
+
+struct ScriptOptions {
+    ScriptKind kind = ScriptKind::JavaScript;
+    // Each function declares its ids, as the blocks do; without dialogs and
+    // parameters, the script of the earlier form.
+    bool inlineIds = false;
+    bool parameters = false;
+    ParameterPicks picks;
+    // The mode every step is called with; none: each its recorded one.
+    std::optional<DialogMode> dialogs;
+};
 
 class CombinedScript {
 public:
     // `source` names the log read and `selection` the blocks taken, in the
     // script's first comment, escaped there as comment_text.h says.
-    CombinedScript(ScriptKind kind, bool parameters, const std::string& source, const std::string& selection,
+    CombinedScript(const ScriptOptions& options, const std::string& source, const std::string& selection,
                    TextSink sink);
 
     // One event's function and its call in the main part; rendering one does
-    // not touch the script, so steps can be rendered side by side.
+    // not touch the script, so steps can be rendered side by side. Both
+    // texts hold markers of `ids` where ids are declared once.
     struct Step {
         std::string function;
         std::string call;
+        std::vector<StepIds::Id> ids;
     };
-    static Step render(ScriptKind kind, bool parameters, uint64_t index, const ParsedBlock& block,
+    static Step render(const ScriptOptions& options, uint64_t index, const ParsedBlock& block,
                        const simhost::RuntimeIdRegistry& runtimeIds, Language language);
 
-    // Writes the step's function at once; its call is kept for the main part.
+    // Takes the step's function into the script; its call is kept for the
+    // main part.
     void add(Step step);
-    // The main part.
+    // The ids (where declared once), the functions held back for them, and
+    // the main part.
     void finish();
 
 private:
-    ScriptKind kind_;
-    bool parameters_;
+    const ScriptOptions& options_;
     TextSink sink_;
     std::vector<std::string> calls_;
+    // Where ids are declared once: their names by language-neutral key (a
+    // four-character code or a runtime name, and its text), their
+    // declarations, and the functions that wait for them.
+    IdNames<std::u16string> ids_;
+    std::string idDeclarations_;
+    std::optional<Spool> functions_;
 };
 
 // The name of a step's function: "step12_Mk".
 std::string stepName(uint64_t index, std::u16string_view eventIdText);
-
-// Parameter names for the top-level keys of `descriptor` (empty where the
-// value stays in the body): the key's cleaned text, unique ignoring case and
-// clear of every name the scripts use otherwise.
-std::vector<std::string> parameterNames(const simhost::Descriptor& descriptor,
-                                        const simhost::RuntimeIdRegistry& runtimeIds);
 
 }  // namespace logs

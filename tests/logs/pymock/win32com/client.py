@@ -248,11 +248,14 @@ class Application(object):
     def ExecuteAction(self, *args):
         _args(args, 3, "ExecuteAction")
         event, descriptor, mode = args
-        if mode != 3 or type(mode) is not int:
+        if mode not in (1, 2, 3) or type(mode) is not int:
             _fail("ExecuteAction with dialog mode %r" % (mode,))
         json = '{"event":' + _type_id(event, "event")
         if descriptor is not pythoncom.Missing:
             json += ',"descriptor":' + _owned(descriptor, ActionDescriptor, "descriptor")
+        # A step called to show dialogs: the mode is part of what it ran.
+        if mode != 3:
+            json += ',"dialogMode":%d' % mode
         sys.stdout.write("TW EVENT 0 " + json + "}\n")
 
 

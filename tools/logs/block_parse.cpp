@@ -1,6 +1,7 @@
 #include "tools/logs/block_parse.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,13 @@ constexpr std::string_view calledName(std::string_view spelling) {
 constexpr std::string_view objectOf(std::string_view member) { return member.substr(0, member.find('.')); }
 constexpr std::string_view memberOf(std::string_view member) { return member.substr(member.find('.') + 1); }
 
+// The names the statements call, from their spellings.
+constexpr std::string_view jsCharId = calledName(forms::charIdCall.js), jsStringId = calledName(forms::stringIdCall.js);
+constexpr std::string_view vbCharId = calledName(forms::charIdCall.vb), vbStringId = calledName(forms::stringIdCall.vb);
+constexpr std::string_view jsExecute = calledName(forms::executeCall.js), vbExecute = calledName(forms::executeCall.vb);
+constexpr std::string_view jsNew = calledName(forms::construct.js), vbCreate = calledName(forms::construct.vb);
+constexpr std::string_view jsDialogModes = objectOf(forms::dialogModes[0].js);
+
 // The words of each language a block is read with, beside the statements of
 // forms/statements.h: its keywords, and the built-in functions and constants
 // that spell texts.
@@ -116,9 +124,6 @@ struct Var {
 // codes, 'AB\0\0' and 'AB\0C' alike).
 constexpr TypeId firstCodeTwin = 0x21000001, lastCodeTwin = 0x2100FFFF;
 
-// Found the block's first id: eventIdText needs no more.
-struct FirstIdRead {};
-
 class Interpreter {
 public:
     Interpreter(Language language, simhost::RuntimeIdRegistry& runtimeIds, std::u16string* firstId = nullptr)
@@ -130,6 +135,7 @@ public:
     // Runs the block; throws SyntaxError where it cannot.
     void run(Lexer& lexer);
     bool done() const { return done_; }
+    bool firstIdRead() const { return firstIdRead_; }
     simhost::Event& event() { return event_; }
     Counters& counters() { return counters_; }
     const IdTwins& twins() const { return twins_; }
@@ -218,6 +224,7 @@ private:
     // Values.
     Arg expression();
     Arg sum();
+    Arg sumFrom(Arg left);
     Arg unary();
     Arg primary();
     Arg jsName();
@@ -236,6 +243,7 @@ private:
     forms::Dialect dialect_;
     simhost::RuntimeIdRegistry& runtimeIds_;
     std::u16string* firstId_;
+    bool firstIdRead_ = false;
     Lexer* lex_ = nullptr;
     // The commented put line of a value VBScript has no literal for.
     bool nonFinite_ = false;
@@ -259,7 +267,7 @@ private:
 
 void Interpreter::run(Lexer& lexer) {
     lex_ = &lexer;
-    while (tok().kind != TokenKind::end) {
+    while (tok().kind != TokenKind::end && !firstIdRead_) {
         const Token& t = tok();
         if (t.kind == TokenKind::lineEnd || isPunct(';') || (!js_ && isPunct(':'))) {
             next();
@@ -320,7 +328,7 @@ void Interpreter::jsStatement() {
     } else if (accept('.')) {
         call(name, true);
     } else if (isPunct('(')) {
-        if (name != calledName(forms::executeCall.js)) fail("a call of " + std::string(name) + ", which no block makes");
+        if (name != jsExecute) fail("a call of " + std::string(name) + ", which no block makes");
         next();
         std::vector<Arg> list = args(')');
         execute(list);
@@ -333,8 +341,8 @@ void Interpreter::jsStatement() {
 void Interpreter::jsAssign(std::string_view name) {
     if (tok().kind == TokenKind::name) {
         const std::string_view word = tok().spelling;
-        const bool charId = word == calledName(forms::charIdCall.js);
-        if ((charId || word == calledName(forms::stringIdCall.js)) && lex_->peek().kind == TokenKind::punct &&
+        const bool charId = word == jsCharId;
+        if ((charId || word == jsStringId) && lex_->peek().kind == TokenKind::punct &&
             lex_->peek().punct == '(') {
             next();
             next();
@@ -342,7 +350,7 @@ void Interpreter::jsAssign(std::string_view name) {
             expect(')');
             return declareId(name, !charId, textOf(text));
         }
-        if (word == forms::construct.js.substr(0, forms::construct.js.size() - 1) && lex_->peek().kind == TokenKind::name &&
+        if (word == jsNew && lex_->peek().kind == TokenKind::name &&
             lex_->peek().spelling != js::file) {
             next();
             const std::string_view className = expectName("a class");
@@ -382,7 +390,7 @@ void Interpreter::vbStatement() {
         next();
         const std::string_view name = expectName("a variable's name");
         expect('=');
-        if (!isWord(calledName(forms::construct.vb))) expected(std::string(calledName(forms::construct.vb)) + "( ... )");
+        if (!isWord(vbCreate)) expected(std::string(vbCreate) + "( ... )");
         next();
         expect('(');
         Arg progId = expression();
@@ -439,14 +447,14 @@ void Interpreter::vbAssign(std::string_view name) {
             expect(')');
             return join(name, source, separator);
         }
-        if (same(word, calledName(forms::construct.vb))) fail("an object assigned without Set, which VBScript refuses");
+        if (same(word, vbCreate)) fail("an object assigned without Set, which VBScript refuses");
         const Var* app = find(word);
         if (app && app->kind == Var::app && lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '.') {
             next();
             next();
             const std::string_view method = expectName("a method of the application");
-            const bool charId = same(method, calledName(forms::charIdCall.vb));
-            if (!charId && !same(method, calledName(forms::stringIdCall.vb)))
+            const bool charId = same(method, vbCharId);
+            if (!charId && !same(method, vbStringId))
                 fail("the application's method " + std::string(method) + ", which no block calls");
             expect('(');
             Arg text = expression();
@@ -479,7 +487,7 @@ void Interpreter::call(std::string_view owner, bool withCall) {
     }
     Var& target = lookup(owner);
     if (target.kind == Var::app) {
-        if (!same(method, calledName(forms::executeCall.vb)))
+        if (!same(method, vbExecute))
             fail("the application's method " + std::string(method) + ", which no block calls");
         return execute(list);
     }
@@ -530,8 +538,10 @@ void Interpreter::comment(const Token& token) {
 
 void Interpreter::declareId(std::string_view name, bool runtime, const std::u16string& text) {
     if (firstId_) {
+        // eventIdText needs no more.
         *firstId_ = text;
-        throw FirstIdRead{};
+        firstIdRead_ = true;
+        return;
     }
     TypeId id = 0;
     if (runtime) {
@@ -874,6 +884,31 @@ Arg Interpreter::expression() {
     if (js_) return left;
     while (isPunct('&')) {
         next();
+        // Raw data and texts are thousands of Chr(n) and ChrW(n) joined:
+        // each taken as it comes.
+        const Token& t = tok();
+        auto alone = [&] {
+            const Token& after = lex_->peek();
+            return after.kind != TokenKind::punct || (after.punct != '+' && after.punct != '-');
+        };
+        if (left.kind == Arg::text && t.kind == TokenKind::text && alone()) {
+            left.units += t.units;
+            next();
+            continue;
+        }
+        if (left.kind == Arg::text && t.kind == TokenKind::name && (t.spelling.size() == 3 || t.spelling.size() == 4) &&
+            (same(t.spelling, vb::chr) || same(t.spelling, vb::chrW))) {
+            Arg unit = vbName();
+            if (!isPunct('+') && !isPunct('-')) {
+                left.units += unit.units;
+                continue;
+            }
+            Arg right = sumFrom(std::move(unit));
+            resolve(right);
+            if (right.kind != Arg::text) failAt(right, "'&' joins texts here, not a value of another kind");
+            left.units += right.units;
+            continue;
+        }
         Arg right = sum();
         resolve(left);
         resolve(right);
@@ -884,8 +919,9 @@ Arg Interpreter::expression() {
     return left;
 }
 
-Arg Interpreter::sum() {
-    Arg left = unary();
+Arg Interpreter::sum() { return sumFrom(unary()); }
+
+Arg Interpreter::sumFrom(Arg left) {
     while (isPunct('+') || isPunct('-')) {
         const char op = tok().punct;
         next();
@@ -985,7 +1021,7 @@ Arg Interpreter::jsName() {
             if (accept(')')) return arg;
             expected("',' or ')'");
         }
-    } else if (word == objectOf(forms::dialogModes[0].js) && followedBy('.')) {
+    } else if (word == jsDialogModes && followedBy('.')) {
         next();
         next();
         const Arg place = at();
@@ -997,7 +1033,7 @@ Arg Interpreter::jsName() {
                 return arg;
             }
         failAt(place, "a dialog mode other than ALL, ERROR and NO");
-    } else if (word == forms::construct.js.substr(0, forms::construct.js.size() - 1) && lex_->peek().kind == TokenKind::name &&
+    } else if (word == jsNew && lex_->peek().kind == TokenKind::name &&
                lex_->peek().spelling == js::file) {
         next();
         next();
@@ -1021,27 +1057,8 @@ Arg Interpreter::jsName() {
 Arg Interpreter::vbName() {
     Arg arg = at();
     const std::string_view word = tok().spelling;
-    if (same(word, vb::trueWord) || same(word, vb::falseWord)) {
-        arg.kind = Arg::boolean;
-        arg.flag = same(word, vb::trueWord);
-        next();
-        return arg;
-    }
-    if (nonFinite_ && (word == js::nan || word == js::infinity)) {
-        arg.kind = Arg::num;
-        arg.number = word == js::nan ? std::nan("") : INFINITY;
-        next();
-        return arg;
-    }
-    for (const vb::Constant& constant : vb::constants)
-        if (same(word, constant.name)) {
-            arg.kind = Arg::text;
-            arg.units = constant.units;
-            next();
-            return arg;
-        }
-    const bool wide = same(word, vb::chrW);
-    if ((wide || same(word, vb::chr)) && lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '(') {
+    const bool wide = word.size() == 4 && same(word, vb::chrW);
+    if ((wide || (word.size() == 3 && same(word, vb::chr))) && lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '(') {
         next();
         next();
         arg.kind = Arg::text;
@@ -1058,6 +1075,25 @@ Arg Interpreter::vbName() {
         arg.units += char16_t(unitOf(code, wide ? vb::chrW : vb::chr));
         return arg;
     }
+    if (same(word, vb::trueWord) || same(word, vb::falseWord)) {
+        arg.kind = Arg::boolean;
+        arg.flag = same(word, vb::trueWord);
+        next();
+        return arg;
+    }
+    if (nonFinite_ && (word == js::nan || word == js::infinity)) {
+        arg.kind = Arg::num;
+        arg.number = word == js::nan ? std::nan("") : INFINITY;
+        next();
+        return arg;
+    }
+    for (const vb::Constant& constant : vb::constants)
+        if (folded(word[0]) == 'v' && same(word, constant.name)) {
+            arg.kind = Arg::text;
+            arg.units = constant.units;
+            next();
+            return arg;
+        }
     arg.kind = Arg::name;
     arg.variable = word;
     next();
@@ -1280,11 +1316,10 @@ bool eventIdText(std::string_view block, Language language, std::u16string& text
     try {
         Lexer lexer(block, dialectOf(language));
         interpreter.run(lexer);
-    } catch (const FirstIdRead&) {
-        return true;
     } catch (const SyntaxError&) {
+        return false;
     }
-    return false;
+    return interpreter.firstIdRead();
 }
 
 namespace {
@@ -1311,12 +1346,18 @@ Counters scanCounters(std::string_view block, Language language, Counters* decla
     const bool js = language == Language::JavaScript;
     std::size_t at = 0;
     while (at < block.size()) {
-        std::size_t end = at;
-        while (end < block.size() && block[end] != '\r' && block[end] != '\n') ++end;
-        const std::string_view line = block.substr(at, end - at);
-        at = end + (block.substr(end, 2) == "\r\n" ? 2 : 1);
+        const char* from = block.data() + at;
+        const std::size_t rest = block.size() - at;
+        const char* lf = static_cast<const char*>(std::memchr(from, '\n', rest));
+        const std::size_t upTo = lf ? std::size_t(lf - from) : rest;
+        const char* cr = static_cast<const char*>(std::memchr(from, '\r', upTo));
+        const std::size_t end = cr ? std::size_t(cr - from) : upTo;
+        const std::string_view line(from, end);
+        at += end + (cr && end + 1 == upTo && lf ? 2 : 1);
         std::size_t p = 0;
         while (p < line.size() && isBlankByte(line[p])) ++p;
+        // Most lines are puts and values: no declaration starts with a digit or a blank.
+        if (p >= line.size() || !isNameStart(line[p])) continue;
         // JavaScript: "var name = new ..." or "var name = [];", the var
         // optional; VBScript: "Set name =" and "ReDim name(".
         const bool declaration = js ? (skipWord(line, p, js::var, false), true)

@@ -55,24 +55,24 @@ Lexer::Lexer(std::string_view source, forms::Dialect dialect, uint64_t line, uin
       firstLine_(line),
       firstColumn_(column),
       js_(dialect == forms::Dialect::JavaScript) {
-    lex(current_);
+    lex(slots_[0]);
 }
 
 const Token& Lexer::peek() {
     if (!haveAhead_) {
-        lex(ahead_);
+        lex(slots_[current_ ^ 1]);
         haveAhead_ = true;
     }
-    return ahead_;
+    return slots_[current_ ^ 1];
 }
 
 void Lexer::next() {
     if (haveAhead_) {
-        std::swap(current_, ahead_);
+        current_ ^= 1;
         haveAhead_ = false;
         return;
     }
-    lex(current_);
+    lex(slots_[current_]);
 }
 
 bool Lexer::endsOnLineEnd() const {
@@ -390,11 +390,15 @@ void Lexer::jsText(Token& out) {
             appendUtf8(units);
             continue;
         }
-        ++p_;
         if (c != '\\') {
-            units += char16_t(c);
+            const char* run = p_;
+            while (p_ < end_ && *p_ != quote && *p_ != '\\' && *p_ != '\r' && *p_ != '\n' &&
+                   static_cast<unsigned char>(*p_) < 0x80)
+                ++p_;
+            units.append(run, p_);
             continue;
         }
+        ++p_;
         if (p_ >= end_) failHere(open, "a text literal without its closing quote");
         const char* escape = p_ - 1;
         const char e = *p_;
@@ -471,8 +475,9 @@ void Lexer::vbText(Token& out) {
             appendUtf8(units);
             continue;
         }
-        units += char16_t(c);
-        ++p_;
+        const char* run = p_;
+        while (p_ < end_ && *p_ != '"' && *p_ != '\r' && *p_ != '\n' && static_cast<unsigned char>(*p_) < 0x80) ++p_;
+        units.append(run, p_);
     }
 }
 

@@ -58,7 +58,7 @@ public:
     // `source` from line `line`, whose first byte is at `column`.
     Lexer(std::string_view source, forms::Dialect dialect, uint64_t line = 1, uint64_t column = 1);
 
-    const Token& token() const { return current_; }
+    const Token& token() const { return slots_[current_]; }
     // The token after the current one.
     const Token& peek();
     void next();
@@ -90,7 +90,9 @@ private:
     bool js_;
     // VBScript: REM opens a comment only where a statement may start.
     bool statementStart_ = true;
-    Token current_, ahead_;
+    // The current token and the one after it, when peeked at.
+    Token slots_[2];
+    int current_ = 0;
     bool haveAhead_ = false;
 };
 

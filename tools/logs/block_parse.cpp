@@ -1117,7 +1117,8 @@ void Interpreter::resolve(Arg& arg) {
 
 double Interpreter::numberOf(Arg& arg) {
     resolve(arg);
-    if (arg.kind == Arg::name) lookup(arg.variable);
+    if (arg.kind == Arg::name && !find(arg.variable))
+        failAt(arg, "the variable " + std::string(arg.variable) + " is used before it is set");
     if (arg.kind != Arg::num) failAt(arg, "expected a number");
     return arg.number;
 }

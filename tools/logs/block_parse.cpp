@@ -566,8 +566,10 @@ void Interpreter::declareId(std::string_view name, bool runtime, const std::u16s
     var.name = name;
     var.realId = id;
     var.typeId = id;
-    const auto [holder, isNew] = holders_.emplace(id, std::make_pair(key, name));
-    if (!isNew && holder->second.first != key) {
+    const auto holder = holders_.find(id);
+    if (holder == holders_.end()) {
+        holders_.emplace(id, std::make_pair(std::move(key), name));
+    } else if (holder->second.first != key) {
         // Another variable of the same text: the plug-in had two ids there.
         var.typeId = twinId(id);
         twins_.emplace(var.typeId, id);
@@ -898,6 +900,41 @@ Arg Interpreter::expression() {
         }
         if (left.kind == Arg::text && t.kind == TokenKind::name && (t.spelling.size() == 3 || t.spelling.size() == 4) &&
             (same(t.spelling, vb::chr) || same(t.spelling, vb::chrW))) {
+            const bool wide = t.spelling.size() == 4;
+            if (lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '(') {
+                next();
+                next();
+                const Token& n = tok();
+                if (n.kind == TokenKind::number && lex_->peek().kind == TokenKind::punct && lex_->peek().punct == ')') {
+                    Arg code = at();
+                    code.kind = Arg::num;
+                    code.number = n.number;
+                    next();
+                    next();
+                    const char16_t unit = char16_t(unitOf(code, wide ? vb::chrW : vb::chr));
+                    if (!isPunct('+') && !isPunct('-')) {
+                        left.units += unit;
+                        continue;
+                    }
+                    code.kind = Arg::text;
+                    code.units.assign(1, unit);
+                    Arg right = sumFrom(std::move(code));
+                    resolve(right);
+                    if (right.kind != Arg::text) failAt(right, "'&' joins texts here, not a value of another kind");
+                    left.units += right.units;
+                    continue;
+                }
+                Arg code = expression();
+                expect(')');
+                Arg unit = at();
+                unit.kind = Arg::text;
+                unit.units.assign(1, char16_t(unitOf(code, wide ? vb::chrW : vb::chr)));
+                Arg right = sumFrom(std::move(unit));
+                resolve(right);
+                if (right.kind != Arg::text) failAt(right, "'&' joins texts here, not a value of another kind");
+                left.units += right.units;
+                continue;
+            }
             Arg unit = vbName();
             if (!isPunct('+') && !isPunct('-')) {
                 left.units += unit.units;

@@ -675,7 +675,10 @@ void Interpreter::assignValue(std::string_view name, Arg& value) {
     case Arg::boolean: newVar(name, Var::boolean).flag = value.flag; return;
     case Arg::text: newVar(name, Var::text).units = std::move(value.units); return;
     case Arg::mode: newVar(name, Var::mode).dialogMode = value.dialogMode; return;
-    default: failAt(value, "a value a variable is not read with");
+    default:
+        if (value.kind == Arg::name && !find(value.variable))
+            failAt(value, "the variable " + std::string(value.variable) + " is used before it is set");
+        failAt(value, "a value a variable is not read with");
     }
 }
 

@@ -150,6 +150,11 @@ inline constexpr Spelling stringIdCall{"stringIDToTypeID( ", "objApp.StringIDToT
 inline constexpr Spelling executeCall{"executeAction( ", "Call objApp.ExecuteAction( ", "objApp.ExecuteAction( "};
 inline constexpr Spelling noDescriptor{"undefined", "", "pythoncom.Missing"};
 inline constexpr Spelling recordedDialogMode{"DialogModes.NO", "dialogMode", "dialogMode"};
+// The dialog modes a call may pass, in the order all, error, no: the members
+// of JavaScript's DialogModes and the automation server's numbers. The
+// plug-in records with the last.
+inline constexpr Spelling dialogModes[] = {
+    {"DialogModes.ALL", "1", "1"}, {"DialogModes.ERROR", "2", "2"}, {recordedDialogMode.js, "3", "3"}};
 
 // A put line VBScript cannot write (a non-finite double) is a comment: this
 // before the line and `vbNoLiteralRemark` after it.

@@ -436,7 +436,7 @@ tool_checks() {
     "$logs" check "$torn/Tracewell$lang.log" > "$work/torn.out"
     status=$?
     if [ "$status" -eq 1 ] && [ "$(grep -c ': block ' "$work/torn.out")" -eq 1 ] &&
-       grep -q "^$torn/Tracewell$lang.log:$line: block 3: the block is cut short in this line" "$work/torn.out" &&
+       grep -q "^$torn/Tracewell$lang.log:$line:\([0-9]*:\)\? block 3: the block is cut short in this line" "$work/torn.out" &&
        grep -q "^$((blocks + 2)) of $((blocks + 3)) blocks as the plug-in writes them" "$work/torn.out" &&
        [ "$("$logs" list "$torn/Tracewell$lang.log" | sed -n 4p | cut -f1,3)" = "4	$line" ]; then
       pass "check, list: the torn block of the $lang log at its line, the block glued to it read"
@@ -449,7 +449,7 @@ tool_checks() {
   local scripted
   scripted=$("$logs" script --lang vb "$torn/TracewellVB.log" 2>/dev/null | grep -c '^Sub step')
   if [ "$status" -eq 1 ] && [ "$(grep -c '"event"' "$work/torn.json")" -eq $((blocks + 2)) ] &&
-     grep -q "TracewellJS.log:[0-9]*: block 3 left out" "$work/torn.err" && [ "$scripted" -eq $((blocks + 2)) ] &&
+     grep -q "TracewellJS.log:[0-9:]*: block 3 left out" "$work/torn.err" && [ "$scripted" -eq $((blocks + 2)) ] &&
      "$replay" --desktop "$work/torn.again" "$work/torn.json" > /dev/null 2>&1; then
     pass "session, script: every block but the torn one, the one glued to it too"
   else
@@ -527,7 +527,7 @@ tool_checks() {
     sed "${edit%%|*}" "$work/skipped/TracewellJS.log" > "$work/skipped.edited.log"
     "$logs" check "$work/skipped.edited.log" > "$work/skipped.out" 2>&1
     status=$?
-    [ "$status" -eq 1 ] && grep -q "^$work/skipped.edited.log:5: block 1: .*$wanted" "$work/skipped.out" \
+    [ "$status" -eq 1 ] && grep -q "^$work/skipped.edited.log:5:\([0-9]*:\)\? block 1: .*$wanted" "$work/skipped.out" \
       && pass "check refuses a skipped value's comment edited (${edit%%|*}): $wanted" \
       || fail "check of a skipped value's comment edited (${edit%%|*}), exit $status: $(head -c 300 "$work/skipped.out")"
   done

@@ -1,13 +1,17 @@
 #include "tools/logs/block_parse.h"
 
+#include <cmath>
+#include <cstring>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "forms/statements.h"
 #include "sysio/utf16.h"
+#include "tools/logs/block_tokens.h"
 #include "tools/logs/literal_text.h"
 
 namespace logs {
@@ -20,6 +24,7 @@ using simhost::Reference;
 using simhost::ReferenceElement;
 using simhost::Value;
 
+// A fault of a statement as a whole: reported at the statement's start.
 struct Failure {
     std::string message;
 };
@@ -28,6 +33,7 @@ struct Failure {
 
 bool isNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
+char folded(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 std::string_view readName(std::string_view line, std::size_t& at) {
     const std::size_t start = at;
@@ -36,29 +42,77 @@ std::string_view readName(std::string_view line, std::size_t& at) {
     return line.substr(start, at - start);
 }
 
-// One argument of a call, as written.
+bool equalsFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (folded(a[i]) != folded(b[i])) return false;
+    return true;
+}
+
+// The name a statement's spelling calls: "objApp.CharIDToTypeID( " calls
+// CharIDToTypeID, "new " is new.
+constexpr std::string_view calledName(std::string_view spelling) {
+    while (!spelling.empty() && (spelling.back() == ' ' || spelling.back() == '(')) spelling.remove_suffix(1);
+    const std::size_t dot = spelling.rfind('.');
+    return dot == std::string_view::npos ? spelling : spelling.substr(dot + 1);
+}
+// What stands before the '.' of "DialogModes.NO", and after it.
+constexpr std::string_view objectOf(std::string_view member) { return member.substr(0, member.find('.')); }
+constexpr std::string_view memberOf(std::string_view member) { return member.substr(member.find('.') + 1); }
+
+// The names the statements call, from their spellings.
+constexpr std::string_view jsCharId = calledName(forms::charIdCall.js), jsStringId = calledName(forms::stringIdCall.js);
+constexpr std::string_view vbCharId = calledName(forms::charIdCall.vb), vbStringId = calledName(forms::stringIdCall.vb);
+constexpr std::string_view jsExecute = calledName(forms::executeCall.js), vbExecute = calledName(forms::executeCall.vb);
+constexpr std::string_view jsNew = calledName(forms::construct.js), vbCreate = calledName(forms::construct.vb);
+constexpr std::string_view jsDialogModes = objectOf(forms::dialogModes[0].js);
+
+// The words of each language a block is read with, beside the statements of
+// forms/statements.h: its keywords, and the built-in functions and constants
+// that spell texts.
+namespace js {
+constexpr std::string_view var = "var", trueWord = "true", falseWord = "false", nan = "NaN", infinity = "Infinity";
+constexpr std::string_view string = "String", fromCharCode = "fromCharCode", file = "File", join = "join";
+}  // namespace js
+namespace vb {
+constexpr std::string_view dim = "Dim", set = "Set", redim = "ReDim", call = "Call", trueWord = "True", falseWord = "False";
+constexpr std::string_view join = "Join", chr = "Chr", chrW = "ChrW";
+struct Constant {
+    std::string_view name;
+    std::u16string_view units;
+};
+constexpr Constant constants[] = {{"vbCr", u"\r"},         {"vbLf", u"\n"},      {"vbCrLf", u"\r\n"},
+                                  {"vbNewLine", u"\r\n"},  {"vbTab", u"\t"},     {"vbNullString", u""},
+                                  {"vbNullChar", {u"\0", 1}}, {"vbBack", u"\b"}, {"vbFormFeed", u"\f"},
+                                  {"vbVerticalTab", u"\v"}};
+}  // namespace vb
+
+// One argument or value, as the block computes it.
 struct Arg {
-    enum Kind { name, integer, floating, boolean, text, file, bytes, none } kind = none;
+    enum Kind : uint8_t { none, name, num, boolean, text, file, mode, undefinedValue } kind = none;
+    uint64_t line = 0, column = 0;
     std::string_view variable;
-    int64_t integerValue = 0;
     double number = 0;
     bool flag = false;
+    DialogMode dialogMode = DialogMode::no;
     std::u16string units;
-    std::vector<uint8_t> data;
 };
 
 struct Var {
-    enum Kind { id, desc, list, ref, data, text } kind = id;
-    TypeId typeId = 0;  // an id's, as the block writes it: a twin has one of its own
-    TypeId realId = 0;  // an id's, as the editor takes it
+    enum Kind { id, desc, list, ref, inParts, text, num, boolean, mode, app } kind = id;
+    std::string_view name;  // as first written
+    TypeId typeId = 0;      // an id's, as the block writes it: a twin has one of its own
+    TypeId realId = 0;      // an id's, as the editor takes it
     std::shared_ptr<Descriptor> descriptor;
     std::shared_ptr<List> items;
     std::shared_ptr<Reference> reference;
-    std::vector<uint8_t> bytes;
+    // parts, text: the units so far; raw data is one unit per byte.
     std::u16string units;
     std::size_t parts = 0;     // parts written so far
     std::size_t expected = 0;  // VBScript: parts the ReDim made room for
-    bool joined = false;
+    double number = 0;
+    bool flag = false;
+    DialogMode dialogMode = DialogMode::no;
     bool used = false;  // put somewhere already
     // A descriptor's keys as the editor takes them, once it has too many to
     // look through.
@@ -72,64 +126,136 @@ constexpr TypeId firstCodeTwin = 0x21000001, lastCodeTwin = 0x2100FFFF;
 
 class Interpreter {
 public:
-    Interpreter(Language language, simhost::RuntimeIdRegistry& runtimeIds)
-        : js_(language == Language::JavaScript), runtimeIds_(runtimeIds) {}
+    Interpreter(Language language, simhost::RuntimeIdRegistry& runtimeIds, std::u16string* firstId = nullptr)
+        : js_(language == Language::JavaScript),
+          dialect_(js_ ? forms::Dialect::JavaScript : forms::Dialect::VBScript),
+          runtimeIds_(runtimeIds),
+          firstId_(firstId) {}
 
-    void statement(std::string_view line);
-    // The line of the statement to come, for warnings.
-    void setLine(uint64_t line) { line_ = line; }
+    // Runs the block; throws SyntaxError where it cannot.
+    void run(Lexer& lexer);
     bool done() const { return done_; }
+    bool firstIdRead() const { return firstIdRead_; }
     simhost::Event& event() { return event_; }
     Counters& counters() { return counters_; }
     const IdTwins& twins() const { return twins_; }
     bool repeatedKeys() const { return repeatedKeys_; }
     std::vector<BlockWarning>& warnings() { return warnings_; }
+    std::optional<DialogMode> dialogMode() const { return dialogMode_; }
 
 private:
+    // Tokens.
+    const Token& tok() const { return lex_->token(); }
+    void next() { lex_->next(); }
+    bool isPunct(char c) const { return tok().kind == TokenKind::punct && tok().punct == c; }
+    bool accept(char c) {
+        if (!isPunct(c)) return false;
+        next();
+        return true;
+    }
+    [[noreturn]] void expected(const std::string& what) const { lex_->fail(tok(), "expected " + what); }
+    void expect(char c) {
+        if (!accept(c)) expected(std::string("'") + c + "'");
+    }
+    bool same(std::string_view a, std::string_view b) const { return js_ ? a == b : equalsFolded(a, b); }
+    bool isWord(std::string_view word) const { return tok().kind == TokenKind::name && same(tok().spelling, word); }
+    std::string_view expectName(const char* what) {
+        if (tok().kind != TokenKind::name) expected(what);
+        const std::string_view name = tok().spelling;
+        next();
+        return name;
+    }
+    void endStatement();
+    [[noreturn]] void failAt(const Arg& arg, std::string what) const { throw SyntaxError{arg.line, arg.column, std::move(what)}; }
+    Arg at() const {
+        Arg arg;
+        arg.line = tok().line;
+        arg.column = tok().column;
+        return arg;
+    }
+
+    // Variables.
+    std::string keyOf(std::string_view name) const {
+        std::string key(name);
+        if (!js_)
+            for (char& c : key) c = folded(c);
+        return key;
+    }
+    Var* find(std::string_view name) {
+        auto found = vars_.find(keyOf(name));
+        return found == vars_.end() ? nullptr : &found->second;
+    }
     Var& lookup(std::string_view name) {
-        auto found = vars_.find(std::string(name));
-        if (found == vars_.end()) fail("the variable " + std::string(name) + " is used before it is set");
-        return found->second;
+        Var* var = find(name);
+        if (!var) fail("the variable " + std::string(name) + " is used before it is set");
+        return *var;
     }
     Var& lookup(std::string_view name, Var::Kind kind, const char* what) {
         Var& var = lookup(name);
         if (var.kind != kind) fail(std::string(name) + " is not " + what);
         return var;
     }
-    TypeId idArg(const Arg& arg) {
-        if (arg.kind != Arg::name) fail("expected an id variable");
-        return lookup(arg.variable, Var::id, "an id").typeId;
-    }
 
+    // Statements.
+    void statement();
+    void jsStatement();
+    void vbStatement();
+    void jsAssign(std::string_view name);
+    void vbAssign(std::string_view name);
+    void call(std::string_view owner, bool withCall);
+    std::vector<Arg> args(char close);
+    void comment(const Token& token);
     void declareId(std::string_view name, bool runtime, const std::u16string& text);
     TypeId twinId(TypeId real);
     TypeId realOf(TypeId id) const;
     void noteKey(Var& target, std::string_view owner, std::string_view keyName, TypeId key);
-    void newObject(std::string_view name, Var::Kind kind);
+    Var& newVar(std::string_view name, Var::Kind kind);
     void count(std::string_view name, Var::Kind kind);
-    Arg readArg(std::string_view line, std::size_t& at);
-    std::vector<Arg> readArgs(std::string_view line, std::size_t& at);
-    std::u16string textArg(const Arg& arg);
-    std::vector<uint8_t> dataArg(Arg& arg);
+    void newObject(std::string_view name, std::string_view className, bool server);
+    void assignValue(std::string_view name, Arg& value);
+    void part(std::string_view name, const Arg& index, Arg& value);
+    void join(std::string_view target, std::string_view source, const Arg& separator);
     void put(std::string_view owner, std::string_view method, std::vector<Arg>& args);
-    void putElement(Reference& reference, std::string_view method, std::vector<Arg>& args);
-    Value value(std::string_view method, std::vector<Arg>& args, std::size_t first);
+    void putElement(Reference& reference, const forms::PutMethod& method, std::vector<Arg>& args);
+    Value value(const forms::PutMethod& method, std::vector<Arg>& args, std::size_t first);
     void execute(std::vector<Arg>& args);
     void skipped(std::string_view comment);
-    void part(std::string_view name, std::size_t index, std::string_view line, std::size_t at);
-    void join(std::string_view name);
-    void jsStatement(std::string_view line);
-    void vbStatement(std::string_view line);
+
+    // Values.
+    Arg expression();
+    Arg sum();
+    Arg sumFrom(Arg left);
+    Arg unary();
+    Arg primary();
+    Arg jsName();
+    Arg vbName();
+    void resolve(Arg& arg);
+    double numberOf(Arg& arg);
+    int32_t int32Of(Arg& arg);
+    uint32_t unitOf(Arg& arg, std::string_view function);
+    TypeId idOf(const Arg& arg);
+    std::u16string textOf(Arg& arg);
+    std::vector<uint8_t> dataOf(Arg& arg);
+    DialogMode modeOf(Arg& arg);
+    Var& nested(const Arg& arg, Var::Kind kind, const char* what);
 
     bool js_;
+    forms::Dialect dialect_;
     simhost::RuntimeIdRegistry& runtimeIds_;
+    std::u16string* firstId_;
+    bool firstIdRead_ = false;
+    Lexer* lex_ = nullptr;
+    // The commented put line of a value VBScript has no literal for.
+    bool nonFinite_ = false;
     std::unordered_map<std::string, Var> vars_;
+    std::unordered_set<std::string> dimmed_;
     simhost::Event event_;
     Counters counters_{};
     bool done_ = false;
+    std::optional<DialogMode> dialogMode_;
     uint64_t line_ = 0;
     // The first id variable of each id, by the id as the editor takes it.
-    std::unordered_map<TypeId, std::string_view> holders_;
+    std::unordered_map<TypeId, std::pair<std::string, std::string_view>> holders_;
     IdTwins twins_;
     TypeId nextCodeTwin_ = firstCodeTwin;
     TypeId nextRuntimeTwin_ = firstFourCharCode - 1;
@@ -137,8 +263,286 @@ private:
     std::vector<BlockWarning> warnings_;
 };
 
+// ---------------------------------------------------------------- statements
+
+void Interpreter::run(Lexer& lexer) {
+    lex_ = &lexer;
+    while (tok().kind != TokenKind::end && !firstIdRead_) {
+        const Token& t = tok();
+        if (t.kind == TokenKind::lineEnd || isPunct(';') || (!js_ && isPunct(':'))) {
+            next();
+            continue;
+        }
+        if (done_) lex_->fail(t, "a statement after the call line");
+        const uint64_t line = t.line, column = t.column;
+        line_ = line;
+        try {
+            statement();
+        } catch (Failure& failure) {
+            throw SyntaxError{line, column, std::move(failure.message)};
+        }
+    }
+}
+
+void Interpreter::statement() {
+    if (tok().kind == TokenKind::comment) {
+        const Token token = tok();
+        comment(token);
+        next();
+        return;
+    }
+    if (js_) jsStatement();
+    else vbStatement();
+}
+
+// JavaScript ends a statement at ';', or at a line end where it is complete;
+// VBScript at a line end or ':'.
+void Interpreter::endStatement() {
+    const Token& t = tok();
+    if (js_) {
+        if (accept(';') || t.kind == TokenKind::end || t.lineBefore || t.kind == TokenKind::comment) return;
+        expected("';' or a line end");
+    }
+    if (t.kind == TokenKind::end) return;
+    if (t.kind == TokenKind::lineEnd || isPunct(':')) {
+        next();
+        return;
+    }
+    expected("the end of the statement");
+}
+
+void Interpreter::jsStatement() {
+    const bool declared = isWord(js::var);
+    if (declared) next();
+    const std::string_view name = expectName(declared ? "a variable's name" : "a statement");
+    if (accept('=')) {
+        jsAssign(name);
+    } else if (declared) {
+        // "var name;" declares and sets nothing.
+    } else if (accept('[')) {
+        Arg index = expression();
+        expect(']');
+        expect('=');
+        Arg v = expression();
+        part(name, index, v);
+    } else if (accept('.')) {
+        call(name, true);
+    } else if (isPunct('(')) {
+        if (name != jsExecute) fail("a call of " + std::string(name) + ", which no block makes");
+        next();
+        std::vector<Arg> list = args(')');
+        execute(list);
+    } else {
+        expected("'=', '.', '[' or '('");
+    }
+    endStatement();
+}
+
+void Interpreter::jsAssign(std::string_view name) {
+    if (tok().kind == TokenKind::name) {
+        const std::string_view word = tok().spelling;
+        const bool charId = word == jsCharId;
+        if ((charId || word == jsStringId) && lex_->peek().kind == TokenKind::punct &&
+            lex_->peek().punct == '(') {
+            next();
+            next();
+            Arg text = expression();
+            expect(')');
+            return declareId(name, !charId, textOf(text));
+        }
+        if (word == jsNew && lex_->peek().kind == TokenKind::name &&
+            lex_->peek().spelling != js::file) {
+            next();
+            const std::string_view className = expectName("a class");
+            if (accept('(')) expect(')');
+            return newObject(name, className, false);
+        }
+        const Var* source = find(word);
+        if (source && source->kind == Var::inParts && lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '.') {
+            next();
+            next();
+            if (expectName("join") != js::join) fail("a method of an array other than join");
+            expect('(');
+            const Arg separator = expression();
+            expect(')');
+            return join(name, word, separator);
+        }
+    }
+    if (accept('[')) {
+        expect(']');
+        count(name, Var::inParts);
+        newVar(name, Var::inParts);
+        return;
+    }
+    Arg v = expression();
+    assignValue(name, v);
+}
+
+void Interpreter::vbStatement() {
+    if (isWord(vb::dim)) {
+        next();
+        do {
+            const std::string_view name = expectName("a variable's name");
+            if (!dimmed_.insert(keyOf(name)).second)
+                fail(std::string(name) + " is declared a second time, which VBScript refuses");
+        } while (accept(','));
+    } else if (isWord(vb::set)) {
+        next();
+        const std::string_view name = expectName("a variable's name");
+        expect('=');
+        if (!isWord(vbCreate)) expected(std::string(vbCreate) + "( ... )");
+        next();
+        expect('(');
+        Arg progId = expression();
+        expect(')');
+        const std::u16string id = textOf(progId);
+        const std::optional<std::string> bytes = sysio::utf8Of(id);
+        // The automation server takes its objects' names in any case.
+        if (!bytes || !equalsFolded(std::string_view(*bytes).substr(0, forms::serverPrefix.size()), forms::serverPrefix))
+            failAt(progId, "an object that is not the editor's");
+        newObject(name, std::string_view(*bytes).substr(forms::serverPrefix.size()), true);
+    } else if (isWord(vb::redim)) {
+        next();
+        const std::string_view name = expectName("a variable's name");
+        expect('(');
+        Arg last = expression();
+        const int32_t parts = int32Of(last);
+        if (parts < 0) failAt(last, "an array of fewer than one element");
+        expect(')');
+        count(name, Var::inParts);
+        newVar(name, Var::inParts).expected = std::size_t(parts) + 1;
+    } else if (isWord(vb::call)) {
+        next();
+        const std::string_view owner = expectName("the object of the call");
+        expect('.');
+        call(owner, true);
+    } else {
+        const std::string_view name = expectName("a statement");
+        if (accept('=')) {
+            vbAssign(name);
+        } else if (accept('(')) {
+            Arg index = expression();
+            expect(')');
+            expect('=');
+            Arg v = expression();
+            part(name, index, v);
+        } else if (accept('.')) {
+            call(name, false);
+        } else {
+            expected("'=', '(' or '.'");
+        }
+    }
+    endStatement();
+}
+
+void Interpreter::vbAssign(std::string_view name) {
+    if (tok().kind == TokenKind::name) {
+        const std::string_view word = tok().spelling;
+        if (same(word, vb::join) && lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '(') {
+            next();
+            next();
+            const std::string_view source = expectName("the array to join");
+            expect(',');
+            const Arg separator = expression();
+            expect(')');
+            return join(name, source, separator);
+        }
+        if (same(word, vbCreate)) fail("an object assigned without Set, which VBScript refuses");
+        const Var* app = find(word);
+        if (app && app->kind == Var::app && lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '.') {
+            next();
+            next();
+            const std::string_view method = expectName("a method of the application");
+            const bool charId = same(method, vbCharId);
+            if (!charId && !same(method, vbStringId))
+                fail("the application's method " + std::string(method) + ", which no block calls");
+            expect('(');
+            Arg text = expression();
+            expect(')');
+            return declareId(name, !charId, textOf(text));
+        }
+    }
+    Arg v = expression();
+    assignValue(name, v);
+}
+
+// "owner.method( ... )", past the '.'. VBScript without Call takes its
+// arguments without parentheses.
+void Interpreter::call(std::string_view owner, bool withCall) {
+    const std::string_view method = expectName("a method's name");
+    std::vector<Arg> list;
+    if (js_ || withCall) {
+        if (accept('(')) list = args(')');
+        else if (js_) expected("'('");
+    } else if (accept('(')) {
+        list = args(')');
+        if (list.size() > 1) fail("parentheses around the arguments of a call without Call, which VBScript refuses");
+    } else if (tok().kind != TokenKind::lineEnd && tok().kind != TokenKind::end && !isPunct(':')) {
+        for (;;) {
+            if (isPunct(',')) list.push_back(at());
+            else list.push_back(expression());
+            if (!accept(',')) break;
+            if (tok().kind == TokenKind::lineEnd || tok().kind == TokenKind::end || isPunct(':')) list.push_back(at());
+        }
+    }
+    Var& target = lookup(owner);
+    if (target.kind == Var::app) {
+        if (!same(method, vbExecute))
+            fail("the application's method " + std::string(method) + ", which no block calls");
+        return execute(list);
+    }
+    put(owner, method, list);
+}
+
+// The arguments of a call, past its '('. VBScript may leave one out.
+std::vector<Arg> Interpreter::args(char close) {
+    std::vector<Arg> list;
+    if (accept(close)) return list;
+    for (;;) {
+        if (!js_ && (isPunct(',') || isPunct(close))) list.push_back(at());
+        else list.push_back(expression());
+        if (accept(',')) continue;
+        if (accept(close)) return list;
+        expected(std::string("',' or '") + close + "'");
+    }
+}
+
+void Interpreter::comment(const Token& token) {
+    const std::string_view text = token.spelling;
+    constexpr std::string_view call = " Call ";
+    if (js_ || text.size() <= call.size() + forms::vbNoLiteralRemark.size() ||
+        !equalsFolded(text.substr(0, call.size()), call) ||
+        text.substr(text.size() - forms::vbNoLiteralRemark.size()) != forms::vbNoLiteralRemark) {
+        skipped(text.substr(1));
+        return;
+    }
+    // The put line of a value VBScript cannot write, kept as a comment:
+    // read as the line it would be.
+    const std::string_view line = text.substr(1, text.size() - 1 - forms::vbNoLiteralRemark.size());
+    const uint64_t column = token.column + uint64_t(line.data() - (text.data() - 3));
+    Lexer inner(line, dialect_, token.line, column);
+    Lexer* outer = lex_;
+    lex_ = &inner;
+    nonFinite_ = true;
+    try {
+        vbStatement();
+        if (tok().kind != TokenKind::end) expected("the end of the line");
+    } catch (...) {
+        lex_ = outer;
+        nonFinite_ = false;
+        throw;
+    }
+    lex_ = outer;
+    nonFinite_ = false;
+}
+
 void Interpreter::declareId(std::string_view name, bool runtime, const std::u16string& text) {
-    if (name.substr(0, 2) != "id") fail("an id variable whose name does not start with \"id\"");
+    if (firstId_) {
+        // eventIdText needs no more.
+        *firstId_ = text;
+        firstIdRead_ = true;
+        return;
+    }
     TypeId id = 0;
     if (runtime) {
         const std::optional<std::string> bytes = sysio::utf8Of(text);
@@ -153,15 +557,19 @@ void Interpreter::declareId(std::string_view name, bool runtime, const std::u16s
         }
         if (id < firstFourCharCode) fail("a four-character code below 0x20202020, which the plug-in writes as a runtime id");
     }
-    Var& var = vars_[std::string(name)];
+    std::string key = keyOf(name);
+    Var& var = vars_[key];
     // The plug-in declares an id again, in the same words, where it comes again.
     if (var.kind == Var::id && var.typeId != 0 && var.realId == id) return;
     var = Var{};
     var.kind = Var::id;
+    var.name = name;
     var.realId = id;
     var.typeId = id;
-    const auto [holder, isNew] = holders_.emplace(id, name);
-    if (!isNew && holder->second != name) {
+    const auto holder = holders_.find(id);
+    if (holder == holders_.end()) {
+        holders_.emplace(id, std::make_pair(std::move(key), name));
+    } else if (holder->second.first != key) {
         // Another variable of the same text: the plug-in had two ids there.
         var.typeId = twinId(id);
         twins_.emplace(var.typeId, id);
@@ -205,179 +613,115 @@ void Interpreter::noteKey(Var& target, std::string_view owner, std::string_view 
     if (!repeated) return;
     repeatedKeys_ = true;
     std::string what = "warning: " + std::string(owner) + " is given the key " + std::string(keyName);
-    if (key != real) what += " (the text of " + std::string(holders_[real]) + ")";
+    if (key != real) what += " (the text of " + std::string(holders_[real].second) + ")";
     what += " a second time; the editor takes them as one key and keeps the later value";
     warnings_.push_back(BlockWarning{line_, std::move(what)});
 }
 
+// A variable of the kinds the plug-in numbers: its number counts when it is
+// named as the plug-in names that kind (a variable renamed is read all the
+// same, and check shows the name).
 void Interpreter::count(std::string_view name, Var::Kind kind) {
-    static constexpr const char* prefixes[] = {"", "desc", "list", "ref", "data", "text"};
-    const std::string_view prefix = prefixes[kind];
-    if (name.substr(0, prefix.size()) != prefix) fail(std::string(name) + " is not a name the plug-in gives this kind");
-    std::size_t at = prefix.size();
-    int64_t number = 0;
-    if (!readInteger(name, at, number) || at != name.size() || number < 1 || number > INT32_MAX)
-        fail(std::string(name) + " is not a name the plug-in gives this kind");
-    int32_t& first = counters_[std::size_t(kind) - 1];
-    if (first == 0) first = int32_t(number);
-    if (vars_.count(std::string(name)) != 0) fail(std::string(name) + " is set a second time");
+    if (find(name)) fail(std::string(name) + " is set a second time");
+    static constexpr std::string_view prefixes[] = {"desc", "list", "ref", "data", "text"};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const std::size_t counter = k;
+        const bool fits = kind == Var::desc   ? counter == std::size_t(Counter::desc)
+                          : kind == Var::list ? counter == std::size_t(Counter::list)
+                          : kind == Var::ref  ? counter == std::size_t(Counter::ref)
+                                              : counter == std::size_t(Counter::data) || counter == std::size_t(Counter::text);
+        const std::string_view prefix = prefixes[k];
+        if (!fits || name.size() <= prefix.size() || !same(name.substr(0, prefix.size()), prefix)) continue;
+        std::size_t at = prefix.size();
+        int64_t number = 0;
+        if (!readInteger(name, at, number) || at != name.size() || number < 1 || number > INT32_MAX) continue;
+        int32_t& first = counters_[k];
+        if (first == 0) first = int32_t(number);
+    }
 }
 
-void Interpreter::newObject(std::string_view name, Var::Kind kind) {
-    count(name, kind);
-    Var var;
+Var& Interpreter::newVar(std::string_view name, Var::Kind kind) {
+    Var& var = vars_[keyOf(name)];
+    var = Var{};
     var.kind = kind;
+    var.name = name;
+    return var;
+}
+
+// "new ActionDescriptor()" in JavaScript, the automation server's object of
+// that class in VBScript (`server`: the application too).
+void Interpreter::newObject(std::string_view name, std::string_view className, bool server) {
+    auto is = [&](std::string_view c) { return server ? equalsFolded(className, c) : className == c; };
+    if (server && is(forms::applicationClass)) {
+        newVar(name, Var::app);
+        return;
+    }
+    const Var::Kind kind = is(forms::descriptorClass) ? Var::desc
+                           : is(forms::listClass)     ? Var::list
+                           : is(forms::referenceClass) ? Var::ref
+                                                       : Var::id;
+    if (kind == Var::id) fail("an object of the class " + std::string(className) + ", which no block builds");
+    count(name, kind);
+    Var& var = newVar(name, kind);
     if (kind == Var::desc) var.descriptor = std::make_shared<Descriptor>();
     if (kind == Var::list) var.items = std::make_shared<List>();
     if (kind == Var::ref) var.reference = std::make_shared<Reference>();
-    vars_.emplace(std::string(name), std::move(var));
 }
 
-// JavaScript raw data values: "n, n, ..." with a line break (CR LF) after some.
-bool readDataValues(std::string_view line, std::size_t& at, std::vector<uint8_t>& out) {
-    out.clear();
-    if (line.substr(at, 2) == " )") return true;
-    const char* p = line.data() + at;
-    const char* const end = line.data() + line.size();
-    // Each value takes at least three characters ("0, "): room for all of
-    // them at once, so the loop writes through a pointer.
-    out.resize(std::size_t(end - p) / 3 + 2);
-    uint8_t* write = out.data();
-    for (;;) {
-        // Plain digits, no sign, no leading zero: three at most.
-        if (p >= end || unsigned(*p - '0') >= 10) return false;
-        unsigned v = unsigned(*p++ - '0');
-        if (p < end && unsigned(*p - '0') < 10) {
-            if (v == 0) return false;
-            v = v * 10 + unsigned(*p++ - '0');
-            if (p < end && unsigned(*p - '0') < 10) {
-                v = v * 10 + unsigned(*p++ - '0');
-                if (v > 255 || (p < end && unsigned(*p - '0') < 10)) return false;
-            }
-        }
-        *write++ = uint8_t(v);
-        if (end - p >= 2 && p[0] == ',' && p[1] == ' ') {
-            p += 2;
-            if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') p += 2;
-            continue;
-        }
-        if (end - p >= 2 && p[0] == '\r' && p[1] == '\n') p += 2;
-        out.resize(std::size_t(write - out.data()));
-        at = std::size_t(p - line.data());
-        return line.substr(at, 2) == " )";
+void Interpreter::assignValue(std::string_view name, Arg& value) {
+    resolve(value);
+    switch (value.kind) {
+    case Arg::num: newVar(name, Var::num).number = value.number; return;
+    case Arg::boolean: newVar(name, Var::boolean).flag = value.flag; return;
+    case Arg::text: newVar(name, Var::text).units = std::move(value.units); return;
+    case Arg::mode: newVar(name, Var::mode).dialogMode = value.dialogMode; return;
+    default:
+        if (value.kind == Arg::name && !find(value.variable))
+            failAt(value, "the variable " + std::string(value.variable) + " is used before it is set");
+        failAt(value, "a value a variable is not read with");
     }
 }
 
-Arg Interpreter::readArg(std::string_view line, std::size_t& at) {
-    Arg arg;
-    const char c = at < line.size() ? line[at] : '\0';
-    if (js_) {
-        if (c == '"') {
-            arg.kind = Arg::text;
-            if (!readJsLiteral(line, at, arg.units)) fail("a text literal that is not one the plug-in writes");
-            return arg;
-        }
-        if (skip(line, at, "new File( ")) {
-            arg.kind = Arg::file;
-            if (!readJsLiteral(line, at, arg.units) || !skip(line, at, " )")) fail("a path that is not one the plug-in writes");
-            return arg;
-        }
-        if (skip(line, at, "String.fromCharCode( ")) {
-            arg.kind = Arg::bytes;
-            if (!readDataValues(line, at, arg.data) || !skip(line, at, " )")) fail("raw data that is not written as the plug-in writes it");
-            return arg;
-        }
-        if (skip(line, at, "true")) { arg.kind = Arg::boolean; arg.flag = true; return arg; }
-        if (skip(line, at, "false")) { arg.kind = Arg::boolean; return arg; }
-    } else {
-        if (c == '"' || line.substr(at, 2) == "vb" || line.substr(at, 3) == "Chr") {
-            arg.kind = Arg::text;
-            if (!readVbString(line, at, arg.units)) fail("a string expression that is not one the plug-in writes");
-            return arg;
-        }
-        if (skip(line, at, "True")) { arg.kind = Arg::boolean; arg.flag = true; return arg; }
-        if (skip(line, at, "False")) { arg.kind = Arg::boolean; return arg; }
-    }
-    if (c == '-' || (c >= '0' && c <= '9') || line.substr(at, 3) == "NaN" || line.substr(at, 8) == "Infinity") {
-        std::size_t probe = at;
-        if (readDouble(line, probe, arg.number)) {
-            arg.kind = Arg::floating;
-            at = probe;
-            return arg;
-        }
-        const bool negative = line[at] == '-';
-        const std::size_t digits = at + (negative ? 1 : 0);
-        if (readInteger(line, at, arg.integerValue)) {
-            // readInteger takes at most the digits an int64 can hold; more
-            // digits are a number out of range, not a layout fault.
-            std::size_t end = at;
-            while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
-            if (end != at && (end == line.size() || line[end] != '.'))
-                fail(std::string(negative ? "a number too small (" : "a number too large (") +
-                     std::to_string(end - digits) + " digits)");
-            if (end != at) fail("a number that is not written as the plug-in writes it");
-            arg.kind = Arg::integer;
-            return arg;
-        }
-        fail("a number that is not written as the plug-in writes it");
-    }
-    const std::size_t start = at;
-    arg.variable = readName(line, at);
-    if (arg.variable.empty()) fail("an argument that is not one the plug-in writes");
-    if (js_ && arg.variable == "DialogModes" && skip(line, at, ".NO")) arg.variable = line.substr(start, at - start);
-    arg.kind = Arg::name;
-    return arg;
+// One part of a large value.
+void Interpreter::part(std::string_view name, const Arg& index, Arg& value) {
+    Var& var = lookup(name);
+    if (var.kind != Var::inParts) fail(std::string(name) + " is not a value built in parts");
+    Arg place = index;
+    const int32_t at = int32Of(place);
+    if (at < 0 || std::size_t(at) != var.parts || (!js_ && std::size_t(at) >= var.expected))
+        fail("the parts of " + std::string(name) + " are out of order");
+    ++var.parts;
+    resolve(value);
+    if (value.kind != Arg::text) failAt(value, "expected a text");
+    var.units += value.units;
 }
 
-// "( a, b, c )" after the method's name; `at` is just past the "(".
-std::vector<Arg> Interpreter::readArgs(std::string_view line, std::size_t& at) {
-    std::vector<Arg> args;
-    if (!skip(line, at, " ")) fail("a call whose arguments are not laid out as the plug-in writes them");
-    for (;;) {
-        if (!js_ && line.substr(at, 1) == ",") {
-            args.emplace_back();  // VBScript leaves an argument out
-        } else {
-            args.push_back(readArg(line, at));
-        }
-        if (skip(line, at, ", ")) continue;
-        if (!js_ && line.substr(at, 2) == ",,") fail("an argument that is left out without a blank");
-        if (!js_ && line.substr(at, 1) == ",") {
-            ++at;
-            continue;
-        }
-        // A VBScript text that ends on vbCr has taken its blank already.
-        if (skip(line, at, " )") || (!js_ && at > 0 && line[at - 1] == ' ' && skip(line, at, ")"))) return args;
-        fail("a call whose arguments are not laid out as the plug-in writes them");
+void Interpreter::join(std::string_view target, std::string_view source, const Arg& separator) {
+    Var& var = lookup(source);
+    if (var.kind != Var::inParts || var.parts == 0 || (!js_ && var.parts != var.expected))
+        fail("the parts of " + std::string(source) + " are joined before they are all written");
+    Arg between = separator;
+    if (!textOf(between).empty()) failAt(separator, "parts joined with a separator, which no block puts between them");
+    if (keyOf(target) == keyOf(source)) {
+        var.kind = Var::text;
+        return;
     }
+    std::u16string units = var.units;
+    newVar(target, Var::text).units = std::move(units);
 }
 
-std::u16string Interpreter::textArg(const Arg& arg) {
-    if (arg.kind == Arg::text) return arg.units;
-    if (arg.kind == Arg::name && !js_) {
-        Var& var = lookup(arg.variable, Var::text, "a text");
-        if (!var.joined) fail("the text " + std::string(arg.variable) + " is put before its parts are joined");
-        return std::move(var.units);
-    }
-    fail("expected a text");
-}
-
-std::vector<uint8_t> Interpreter::dataArg(Arg& arg) {
-    if (js_ && arg.kind == Arg::bytes) return std::move(arg.data);
-    if (!js_ && arg.kind == Arg::text) {
-        std::vector<uint8_t> bytes;
-        bytes.reserve(arg.units.size());
-        for (char16_t unit : arg.units) {
-            if (unit > 0xFF) fail("raw data with a character code above 255");
-            bytes.push_back(uint8_t(unit));
-        }
-        return bytes;
-    }
-    if (arg.kind == Arg::name) {
-        Var& var = lookup(arg.variable, Var::data, "raw data");
-        if (!var.joined) fail("the data " + std::string(arg.variable) + " is put before its parts are joined");
-        return std::move(var.bytes);
-    }
-    fail("expected raw data");
+// The put method of `name` on `owner`, as its engine finds it (VBScript in
+// any case).
+const forms::PutMethod* findPutIn(forms::Owner owner, forms::Dialect dialect, std::string_view name) {
+    if (dialect != forms::Dialect::VBScript) return forms::findPut(owner, dialect, name);
+    auto look = [&](const auto& table) -> const forms::PutMethod* {
+        for (const forms::PutMethod& method : table)
+            if (equalsFolded(method.name.in(dialect), name)) return &method;
+        return nullptr;
+    };
+    return owner == forms::Owner::descriptor ? look(forms::descriptorPuts)
+           : owner == forms::Owner::list     ? look(forms::listPuts)
+                                             : look(forms::referencePuts);
 }
 
 void expectArgs(const std::vector<Arg>& args, std::size_t count, std::string_view method) {
@@ -385,123 +729,95 @@ void expectArgs(const std::vector<Arg>& args, std::size_t count, std::string_vie
         fail(std::string(method) + " with " + std::to_string(args.size()) + " arguments instead of " + std::to_string(count));
 }
 
-int32_t int32Arg(const Arg& arg) {
-    if (arg.kind != Arg::integer) fail("expected a 32-bit integer");
-    if (arg.integerValue > INT32_MAX) fail("a number too large for a 32-bit integer");
-    if (arg.integerValue < INT32_MIN) fail("a number too small for a 32-bit integer");
-    return int32_t(arg.integerValue);
+Value Interpreter::value(const forms::PutMethod& method, std::vector<Arg>& args, std::size_t first) {
+    using forms::PutWhat;
+    expectArgs(args, first + method.arguments, method.name.in(dialect_));
+    Arg& a = args[first];
+    switch (method.what) {
+    case PutWhat::integer: return Value::makeInteger(int32Of(a));
+    case PutWhat::floating: return Value::makeFloat(numberOf(a));
+    case PutWhat::unitFloat: return Value::makeUnitFloat(idOf(a), numberOf(args[first + 1]));
+    case PutWhat::boolean:
+        resolve(a);
+        if (a.kind != Arg::boolean) failAt(a, "expected a boolean");
+        return Value::makeBoolean(a.flag);
+    case PutWhat::text: return Value::makeText(textOf(a));
+    case PutWhat::enumerated: return Value::makeEnumerated(idOf(a), idOf(args[first + 1]));
+    case PutWhat::classValue: return Value::makeClass(idOf(a));
+    case PutWhat::path:
+        if (js_) {
+            if (a.kind != Arg::file) failAt(a, "expected a path as new File( ... )");
+            return Value::makePath(std::move(a.units));
+        }
+        return Value::makePath(textOf(a));
+    case PutWhat::data: return Value::makeData(dataOf(a));
+    case PutWhat::reference: return Value::makeReference(std::move(*nested(a, Var::ref, "a reference").reference));
+    case PutWhat::list: return Value::makeList(std::move(*nested(a, Var::list, "a list").items));
+    case PutWhat::object: {
+        const TypeId objectClass = idOf(a);
+        return Value::makeObject(objectClass, std::move(*nested(args[first + 1], Var::desc, "a descriptor").descriptor));
+    }
+    default: break;
+    }
+    fail("the method " + std::string(method.name.in(dialect_)) + " is not one the plug-in calls");
 }
 
-double doubleArg(const Arg& arg) {
-    if (arg.kind != Arg::floating) fail("expected a double with six decimals");
-    return arg.number;
-}
-
-Value Interpreter::value(std::string_view method, std::vector<Arg>& args, std::size_t first) {
-    auto need = [&](std::size_t count) { expectArgs(args, first + count, method); };
-    if (method == "putInteger") { need(1); return Value::makeInteger(int32Arg(args[first])); }
-    if (method == "putDouble") { need(1); return Value::makeFloat(doubleArg(args[first])); }
-    if (method == "putUnitDouble") { need(2); return Value::makeUnitFloat(idArg(args[first]), doubleArg(args[first + 1])); }
-    if (method == "putBoolean") {
-        need(1);
-        if (args[first].kind != Arg::boolean) fail("expected a boolean");
-        return Value::makeBoolean(args[first].flag);
-    }
-    if (method == "putString") { need(1); return Value::makeText(textArg(args[first])); }
-    if (method == "putEnumerated") { need(2); return Value::makeEnumerated(idArg(args[first]), idArg(args[first + 1])); }
-    if (method == "putClass") { need(1); return Value::makeClass(idArg(args[first])); }
-    if (method == "putPath") {
-        need(1);
-        if (js_ && args[first].kind != Arg::file) fail("expected a path as new File( ... )");
-        Arg& arg = args[first];
-        return Value::makePath(js_ ? std::move(arg.units) : textArg(arg));
-    }
-    if (method == "putData") { need(1); return Value::makeData(dataArg(args[first])); }
-    auto nested = [&](Var::Kind kind, const char* what) -> Var& {
-        if (args[first + (method == "putObject" ? 1 : 0)].kind != Arg::name) fail(std::string("expected ") + what);
-        Var& var = lookup(args[first + (method == "putObject" ? 1 : 0)].variable, kind, what);
-        if (var.used) fail(std::string(args[first].variable) + " is put a second time");
-        var.used = true;
-        return var;
-    };
-    if (method == "putReference") {
-        need(1);
-        return Value::makeReference(std::move(*nested(Var::ref, "a reference").reference));
-    }
-    if (method == "putList") {
-        need(1);
-        return Value::makeList(std::move(*nested(Var::list, "a list").items));
-    }
-    if (method == "putObject") {
-        need(2);
-        const TypeId objectClass = idArg(args[first]);
-        return Value::makeObject(objectClass, std::move(*nested(Var::desc, "a descriptor").descriptor));
-    }
-    fail("the method " + std::string(method) + " is not one the plug-in calls");
-}
-
-void Interpreter::putElement(Reference& reference, std::string_view method, std::vector<Arg>& args) {
-    if (args.empty()) fail(std::string(method) + " without arguments");
-    const TypeId desired = idArg(args[0]);
-    if (method == "putClass") {
-        expectArgs(args, 1, method);
-        reference.add(ReferenceElement::makeClass(desired));
-    } else if (method == "putEnumerated") {
-        expectArgs(args, 3, method);
-        reference.add(ReferenceElement::makeEnumerated(desired, idArg(args[1]), idArg(args[2])));
-    } else if (method == "putIdentifier") {
-        expectArgs(args, 2, method);
-        reference.add(ReferenceElement::makeIdentifier(desired, int32Arg(args[1])));
-    } else if (method == "putIndex") {
-        expectArgs(args, 2, method);
-        reference.add(ReferenceElement::makeIndex(desired, int32Arg(args[1])));
-    } else if (method == "putName") {
-        expectArgs(args, 2, method);
-        reference.add(ReferenceElement::makeName(desired, textArg(args[1])));
-    } else if (method == "putProperty") {
-        expectArgs(args, 2, method);
-        reference.add(ReferenceElement::makeProperty(desired, idArg(args[1])));
-    } else if (method == "putOffset") {
-        expectArgs(args, 2, method);
-        reference.add(ReferenceElement::makeOffset(desired, int32Arg(args[1])));
-    } else {
-        fail("the method " + std::string(method) + " is not one the plug-in calls on a reference");
+void Interpreter::putElement(Reference& reference, const forms::PutMethod& method, std::vector<Arg>& args) {
+    using forms::PutWhat;
+    expectArgs(args, method.arguments, method.name.in(dialect_));
+    const TypeId desired = idOf(args[0]);
+    switch (method.what) {
+    case PutWhat::elementClass: reference.add(ReferenceElement::makeClass(desired)); break;
+    case PutWhat::elementEnumerated:
+        reference.add(ReferenceElement::makeEnumerated(desired, idOf(args[1]), idOf(args[2])));
+        break;
+    case PutWhat::elementIdentifier: reference.add(ReferenceElement::makeIdentifier(desired, int32Of(args[1]))); break;
+    case PutWhat::elementIndex: reference.add(ReferenceElement::makeIndex(desired, int32Of(args[1]))); break;
+    case PutWhat::elementName: reference.add(ReferenceElement::makeName(desired, textOf(args[1]))); break;
+    case PutWhat::elementProperty: reference.add(ReferenceElement::makeProperty(desired, idOf(args[1]))); break;
+    case PutWhat::elementOffset: reference.add(ReferenceElement::makeOffset(desired, int32Of(args[1]))); break;
+    default: fail("the method " + std::string(method.name.in(dialect_)) + " is not one the plug-in calls on a reference");
     }
 }
 
 void Interpreter::put(std::string_view owner, std::string_view method, std::vector<Arg>& args) {
     Var& target = lookup(owner);
     if (target.used) fail(std::string(owner) + " is changed after it was put");
-    if (target.kind == Var::desc) {
+    const forms::Owner kind = target.kind == Var::desc   ? forms::Owner::descriptor
+                              : target.kind == Var::list ? forms::Owner::list
+                                                         : forms::Owner::reference;
+    if (target.kind != Var::desc && target.kind != Var::list && target.kind != Var::ref)
+        fail(std::string(owner) + " is not a descriptor, list or reference");
+    const forms::PutMethod* found = findPutIn(kind, dialect_, method);
+    if (!found)
+        fail("the method " + std::string(method) + " is not one the plug-in calls" +
+             (kind == forms::Owner::reference ? " on a reference" : ""));
+    if (kind == forms::Owner::descriptor) {
         if (args.empty()) fail(std::string(method) + " without a key");
-        const TypeId key = idArg(args[0]);
-        Value v = value(method, args, 1);
+        const TypeId key = idOf(args[0]);
+        Value v = value(*found, args, 1);
         noteKey(target, owner, args[0].variable, key);
         target.descriptor->add(key, std::move(v));
-    } else if (target.kind == Var::list) {
-        target.items->add(value(method, args, 0));
-    } else if (target.kind == Var::ref) {
-        putElement(*target.reference, method, args);
+    } else if (kind == forms::Owner::list) {
+        target.items->add(value(*found, args, 0));
     } else {
-        fail(std::string(owner) + " is not a descriptor, list or reference");
+        putElement(*target.reference, *found, args);
     }
 }
 
 void Interpreter::execute(std::vector<Arg>& args) {
-    // The dialog-mode argument has been checked by the caller.
-    if (args.size() != 2) fail("executeAction with the wrong number of arguments");
-    event_.id = idArg(args[0]);
-    if (js_ && args[1].kind == Arg::name && args[1].variable == "undefined") {
-        event_.descriptor.reset();
-    } else if (!js_ && args[1].kind == Arg::none) {
+    if (args.empty() || args.size() > 3)
+        fail("a call of the event with " + std::to_string(args.size()) +
+             " arguments: it takes the event's id, its descriptor and the dialog mode");
+    event_.id = idOf(args[0]);
+    Arg none;
+    Arg& descriptor = args.size() > 1 ? args[1] : none;
+    if (descriptor.kind == Arg::none || descriptor.kind == Arg::undefinedValue) {
         event_.descriptor.reset();
     } else {
-        if (args[1].kind != Arg::name) fail("expected the event's descriptor");
-        Var& var = lookup(args[1].variable, Var::desc, "a descriptor");
-        if (var.used) fail(std::string(args[1].variable) + " is put a second time");
-        var.used = true;
-        event_.descriptor = std::move(*var.descriptor);
+        event_.descriptor = std::move(*nested(descriptor, Var::desc, "a descriptor").descriptor);
     }
+    if (args.size() == 3 && args[2].kind != Arg::none) dialogMode_ = modeOf(args[2]);
     done_ = true;
 }
 
@@ -564,179 +880,366 @@ void Interpreter::skipped(std::string_view comment) {
     }
 }
 
-// One part of a large value: `at` is where its expression starts.
-void Interpreter::part(std::string_view name, std::size_t index, std::string_view line, std::size_t at) {
-    Var& var = lookup(name);
-    if (var.kind != Var::data && var.kind != Var::text) fail(std::string(name) + " is not a value built in parts");
-    if (var.joined || index != var.parts || (!js_ && index >= var.expected)) fail("the parts of " + std::string(name) + " are out of order");
-    ++var.parts;
+// ---------------------------------------------------------------- values
+
+// JavaScript: terms joined or added by '+' (and '-' between numbers);
+// VBScript: those joined by '&'.
+Arg Interpreter::expression() {
+    Arg left = sum();
+    if (js_) return left;
+    while (isPunct('&')) {
+        next();
+        // Raw data and texts are thousands of Chr(n) and ChrW(n) joined:
+        // each taken as it comes.
+        const Token& t = tok();
+        auto alone = [&] {
+            const Token& after = lex_->peek();
+            return after.kind != TokenKind::punct || (after.punct != '+' && after.punct != '-');
+        };
+        if (left.kind == Arg::text && t.kind == TokenKind::text && alone()) {
+            left.units += t.units;
+            next();
+            continue;
+        }
+        if (left.kind == Arg::text && t.kind == TokenKind::name && (t.spelling.size() == 3 || t.spelling.size() == 4) &&
+            (same(t.spelling, vb::chr) || same(t.spelling, vb::chrW))) {
+            const bool wide = t.spelling.size() == 4;
+            if (lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '(') {
+                next();
+                next();
+                const Token& n = tok();
+                if (n.kind == TokenKind::number && lex_->peek().kind == TokenKind::punct && lex_->peek().punct == ')') {
+                    Arg code = at();
+                    code.kind = Arg::num;
+                    code.number = n.number;
+                    next();
+                    next();
+                    const char16_t unit = char16_t(unitOf(code, wide ? vb::chrW : vb::chr));
+                    if (!isPunct('+') && !isPunct('-')) {
+                        left.units += unit;
+                        continue;
+                    }
+                    code.kind = Arg::text;
+                    code.units.assign(1, unit);
+                    Arg right = sumFrom(std::move(code));
+                    resolve(right);
+                    if (right.kind != Arg::text) failAt(right, "'&' joins texts here, not a value of another kind");
+                    left.units += right.units;
+                    continue;
+                }
+                Arg code = expression();
+                expect(')');
+                Arg unit = at();
+                unit.kind = Arg::text;
+                unit.units.assign(1, char16_t(unitOf(code, wide ? vb::chrW : vb::chr)));
+                Arg right = sumFrom(std::move(unit));
+                resolve(right);
+                if (right.kind != Arg::text) failAt(right, "'&' joins texts here, not a value of another kind");
+                left.units += right.units;
+                continue;
+            }
+            Arg unit = vbName();
+            if (!isPunct('+') && !isPunct('-')) {
+                left.units += unit.units;
+                continue;
+            }
+            Arg right = sumFrom(std::move(unit));
+            resolve(right);
+            if (right.kind != Arg::text) failAt(right, "'&' joins texts here, not a value of another kind");
+            left.units += right.units;
+            continue;
+        }
+        Arg right = sum();
+        resolve(left);
+        resolve(right);
+        if (left.kind != Arg::text || right.kind != Arg::text)
+            failAt(left.kind != Arg::text ? left : right, "'&' joins texts here, not a value of another kind");
+        left.units += right.units;
+    }
+    return left;
+}
+
+Arg Interpreter::sum() { return sumFrom(unary()); }
+
+Arg Interpreter::sumFrom(Arg left) {
+    while (isPunct('+') || isPunct('-')) {
+        const char op = tok().punct;
+        next();
+        Arg right = unary();
+        resolve(left);
+        resolve(right);
+        if (left.kind == Arg::num && right.kind == Arg::num) {
+            left.number = op == '+' ? left.number + right.number : left.number - right.number;
+        } else if (op == '+' && left.kind == Arg::text && right.kind == Arg::text) {
+            left.units += right.units;
+        } else {
+            failAt(right, std::string("a '") + op + "' between values of other kinds than two numbers or two texts");
+        }
+    }
+    return left;
+}
+
+Arg Interpreter::unary() {
+    if (isPunct('-') || isPunct('+')) {
+        const bool minus = tok().punct == '-';
+        Arg sign = at();
+        next();
+        Arg v = unary();
+        resolve(v);
+        if (v.kind != Arg::num) failAt(sign, "a sign before a value that is not a number");
+        if (minus) v.number = -v.number;
+        v.line = sign.line;
+        v.column = sign.column;
+        return v;
+    }
+    return primary();
+}
+
+Arg Interpreter::primary() {
+    const Token& t = tok();
+    Arg arg = at();
+    switch (t.kind) {
+    case TokenKind::number:
+        arg.kind = Arg::num;
+        arg.number = t.number;
+        next();
+        return arg;
+    case TokenKind::text:
+        arg.kind = Arg::text;
+        arg.units = t.units;
+        next();
+        return arg;
+    case TokenKind::name: return js_ ? jsName() : vbName();
+    default: break;
+    }
+    if (accept('(')) {
+        Arg inner = expression();
+        expect(')');
+        return inner;
+    }
+    expected("a value");
+}
+
+Arg Interpreter::jsName() {
+    Arg arg = at();
+    const std::string_view word = tok().spelling;
+    auto followedBy = [&](char c) { return lex_->peek().kind == TokenKind::punct && lex_->peek().punct == c; };
+    if (word == js::trueWord || word == js::falseWord) {
+        arg.kind = Arg::boolean;
+        arg.flag = word == js::trueWord;
+    } else if (word == js::nan || word == js::infinity) {
+        arg.kind = Arg::num;
+        arg.number = word == js::nan ? std::nan("") : INFINITY;
+    } else if (word == forms::noDescriptor.js) {
+        arg.kind = Arg::undefinedValue;
+    } else if (word == js::string && followedBy('.')) {
+        next();
+        next();
+        if (expectName("fromCharCode") != js::fromCharCode) fail("a method of String other than fromCharCode");
+        expect('(');
+        arg.kind = Arg::text;
+        if (accept(')')) return arg;
+        for (;;) {
+            // Raw data is thousands of plain numbers: taken as they come.
+            const Token& n = tok();
+            if (n.kind == TokenKind::number && lex_->peek().kind == TokenKind::punct &&
+                (lex_->peek().punct == ',' || lex_->peek().punct == ')')) {
+                const double v = n.number;
+                if (v > 0xFFFF || v != std::floor(v)) {
+                    Arg bad = at();
+                    bad.kind = Arg::num;
+                    bad.number = v;
+                    unitOf(bad, js::fromCharCode);
+                }
+                arg.units += char16_t(v);
+                next();
+            } else {
+                Arg code = expression();
+                arg.units += char16_t(unitOf(code, js::fromCharCode));
+            }
+            if (accept(',')) continue;
+            if (accept(')')) return arg;
+            expected("',' or ')'");
+        }
+    } else if (word == jsDialogModes && followedBy('.')) {
+        next();
+        next();
+        const Arg place = at();
+        const std::string_view member = expectName("a dialog mode");
+        for (std::size_t k = 0; k < std::size(forms::dialogModes); ++k)
+            if (member == memberOf(forms::dialogModes[k].js)) {
+                arg.kind = Arg::mode;
+                arg.dialogMode = DialogMode(k);
+                return arg;
+            }
+        failAt(place, "a dialog mode other than ALL, ERROR and NO");
+    } else if (word == jsNew && lex_->peek().kind == TokenKind::name &&
+               lex_->peek().spelling == js::file) {
+        next();
+        next();
+        expect('(');
+        Arg path = expression();
+        expect(')');
+        arg.kind = Arg::file;
+        arg.units = textOf(path);
+        return arg;
+    } else {
+        arg.kind = Arg::name;
+        arg.variable = word;
+        next();
+        resolve(arg);
+        return arg;
+    }
+    next();
+    return arg;
+}
+
+Arg Interpreter::vbName() {
+    Arg arg = at();
+    const std::string_view word = tok().spelling;
+    const bool wide = word.size() == 4 && same(word, vb::chrW);
+    if ((wide || (word.size() == 3 && same(word, vb::chr))) && lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '(') {
+        next();
+        next();
+        arg.kind = Arg::text;
+        const Token& n = tok();
+        Arg code = at();
+        if (n.kind == TokenKind::number && lex_->peek().kind == TokenKind::punct && lex_->peek().punct == ')') {
+            code.kind = Arg::num;
+            code.number = n.number;
+            next();
+        } else {
+            code = expression();
+        }
+        expect(')');
+        arg.units += char16_t(unitOf(code, wide ? vb::chrW : vb::chr));
+        return arg;
+    }
+    if (same(word, vb::trueWord) || same(word, vb::falseWord)) {
+        arg.kind = Arg::boolean;
+        arg.flag = same(word, vb::trueWord);
+        next();
+        return arg;
+    }
+    if (nonFinite_ && (word == js::nan || word == js::infinity)) {
+        arg.kind = Arg::num;
+        arg.number = word == js::nan ? std::nan("") : INFINITY;
+        next();
+        return arg;
+    }
+    for (const vb::Constant& constant : vb::constants)
+        if (folded(word[0]) == 'v' && same(word, constant.name)) {
+            arg.kind = Arg::text;
+            arg.units = constant.units;
+            next();
+            return arg;
+        }
+    arg.kind = Arg::name;
+    arg.variable = word;
+    next();
+    resolve(arg);
+    return arg;
+}
+
+// A name of a variable that holds a value stands for the value.
+void Interpreter::resolve(Arg& arg) {
+    if (arg.kind != Arg::name) return;
+    const Var* var = find(arg.variable);
+    if (!var) return;
+    switch (var->kind) {
+    case Var::num: arg.kind = Arg::num, arg.number = var->number; break;
+    case Var::boolean: arg.kind = Arg::boolean, arg.flag = var->flag; break;
+    case Var::text: arg.kind = Arg::text, arg.units = var->units; break;
+    case Var::mode: arg.kind = Arg::mode, arg.dialogMode = var->dialogMode; break;
+    default: break;
+    }
+}
+
+double Interpreter::numberOf(Arg& arg) {
+    resolve(arg);
+    if (arg.kind == Arg::name && !find(arg.variable))
+        failAt(arg, "the variable " + std::string(arg.variable) + " is used before it is set");
+    if (arg.kind != Arg::num) failAt(arg, "expected a number");
+    return arg.number;
+}
+
+// No rounding: a number that is not whole is not an integer.
+int32_t Interpreter::int32Of(Arg& arg) {
+    const double v = numberOf(arg);
+    if (std::isnan(v) || (std::isfinite(v) && v != std::floor(v))) failAt(arg, "expected an integer, not a number with a fraction");
+    if (v > INT32_MAX) failAt(arg, "a number too large for a 32-bit integer");
+    if (v < INT32_MIN) failAt(arg, "a number too small for a 32-bit integer");
+    return int32_t(v);
+}
+
+// The unit of a character code: String.fromCharCode and ChrW take 0 to
+// 65535 (ChrW -32768 to -1 for the upper half too); Chr only ASCII, since
+// above it each code page has its own character.
+uint32_t Interpreter::unitOf(Arg& arg, std::string_view function) {
+    const double v = numberOf(arg);
+    const bool wide = function == vb::chrW;
+    const double lowest = wide && !js_ ? -32768 : 0, highest = function == vb::chr && !js_ ? 127 : 65535;
+    if (!(v >= lowest && v <= highest) || v != std::floor(v)) {
+        if (function == vb::chr && !js_ && v > 127 && v <= 255 && v == std::floor(v))
+            failAt(arg, "Chr of a code above 127, which is another character in each code page (ChrW is the same everywhere)");
+        failAt(arg, std::string(function) + " of a number that is not a character code from " + std::to_string(int(lowest)) +
+                        " to " + std::to_string(int(highest)));
+    }
+    return uint32_t(v < 0 ? v + 65536 : v);
+}
+
+TypeId Interpreter::idOf(const Arg& arg) {
+    if (arg.kind != Arg::name) failAt(arg, "expected an id variable");
+    const Var* var = find(arg.variable);
+    if (!var) failAt(arg, "the variable " + std::string(arg.variable) + " is used before it is set");
+    if (var->kind != Var::id) failAt(arg, std::string(arg.variable) + " is not an id");
+    return var->typeId;
+}
+
+std::u16string Interpreter::textOf(Arg& arg) {
+    if (arg.kind == Arg::name) {
+        const Var* var = find(arg.variable);
+        if (var && var->kind == Var::inParts)
+            failAt(arg, "the text " + std::string(arg.variable) + " is put before its parts are joined");
+        if (!var) failAt(arg, "the variable " + std::string(arg.variable) + " is used before it is set");
+    }
+    resolve(arg);
+    if (arg.kind != Arg::text) failAt(arg, "expected a text");
+    return std::move(arg.units);
+}
+
+std::vector<uint8_t> Interpreter::dataOf(Arg& arg) {
+    const std::u16string units = textOf(arg);
+    std::vector<uint8_t> bytes(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (units[i] > 0xFF) failAt(arg, "raw data with a character code above 255");
+        bytes[i] = uint8_t(units[i]);
+    }
+    return bytes;
+}
+
+// JavaScript: a member of DialogModes; VBScript: the automation server's number.
+DialogMode Interpreter::modeOf(Arg& arg) {
+    resolve(arg);
     if (js_) {
-        std::vector<uint8_t> bytes;
-        if (!skip(line, at, "String.fromCharCode( ") || !readDataValues(line, at, bytes) || !skip(line, at, " );") || at != line.size())
-            fail("a part of raw data that is not written as the plug-in writes it");
-        var.bytes.insert(var.bytes.end(), bytes.begin(), bytes.end());
-        return;
+        if (arg.kind != Arg::mode) failAt(arg, "expected a dialog mode: DialogModes.ALL, ERROR or NO");
+        return arg.dialogMode;
     }
-    std::u16string units;
-    if (!readVbString(line, at, units) || at != line.size()) fail("a part that is not written as the plug-in writes it");
-    if (var.kind == Var::text) {
-        var.units += units;
-        return;
-    }
-    for (char16_t unit : units) {
-        if (unit > 0xFF) fail("raw data with a character code above 255");
-        var.bytes.push_back(uint8_t(unit));
-    }
+    if (arg.kind == Arg::num)
+        for (std::size_t k = 0; k < std::size(forms::dialogModes); ++k)
+            if (std::to_string(int64_t(arg.number)) == forms::dialogModes[k].vb && arg.number == std::floor(arg.number))
+                return DialogMode(k);
+    failAt(arg, "expected a dialog mode: 1 (all dialogs), 2 (errors) or 3 (none)");
 }
 
-void Interpreter::join(std::string_view name) {
-    Var& var = lookup(name);
-    if ((var.kind != Var::data && var.kind != Var::text) || var.joined || var.parts == 0 || (!js_ && var.parts != var.expected))
-        fail("the parts of " + std::string(name) + " are joined before they are all written");
-    var.joined = true;
-}
-
-void Interpreter::jsStatement(std::string_view line) {
-    std::size_t at = 0;
-    if (skip(line, at, "//")) {
-        if (!skip(line, at, " ")) fail("a comment that is not one the plug-in writes");
-        skipped(line.substr(at));
-        return;
-    }
-    if (skip(line, at, "var ")) {
-        const std::string_view name = readName(line, at);
-        if (name.empty() || !skip(line, at, " = ")) fail("a declaration that is not one the plug-in writes");
-        std::u16string text;
-        const bool charId = skip(line, at, "charIDToTypeID( ");
-        if (charId || skip(line, at, "stringIDToTypeID( ")) {
-            if (!readJsLiteral(line, at, text) || !skip(line, at, " );") || at != line.size()) fail("an id declaration that is not one the plug-in writes");
-            declareId(name, !charId, text);
-            return;
-        }
-        const std::string_view rest = line.substr(at);
-        if (rest == "new ActionDescriptor();") return newObject(name, Var::desc);
-        if (rest == "new ActionList();") return newObject(name, Var::list);
-        if (rest == "new ActionReference();") return newObject(name, Var::ref);
-        if (rest == "[];") {
-            count(name, Var::data);
-            Var var;
-            var.kind = Var::data;
-            vars_.emplace(std::string(name), std::move(var));
-            return;
-        }
-        fail("a declaration that is not one the plug-in writes");
-    }
-    if (skip(line, at, "executeAction(")) {
-        std::vector<Arg> args = readArgs(line, at);
-        if (!skip(line, at, ";") || at != line.size() || args.size() != 3 || args[2].kind != Arg::name ||
-            args[2].variable != "DialogModes.NO")
-            fail("a call line that is not the one the plug-in writes");
-        args.pop_back();
-        return execute(args);
-    }
-    const std::string_view name = readName(line, at);
-    if (name.empty()) fail("a line that is not one the plug-in writes");
-    if (skip(line, at, "[")) {
-        int64_t index = 0;
-        if (!readInteger(line, at, index) || index < 0 || !skip(line, at, "] = ")) fail("a part that is not written as the plug-in writes it");
-        return part(name, std::size_t(index), line, at);
-    }
-    if (skip(line, at, " = ")) {
-        if (line.substr(at) != std::string(name) + ".join( \"\" );") fail("a line that is not one the plug-in writes");
-        return join(name);
-    }
-    if (!skip(line, at, ".")) fail("a line that is not one the plug-in writes");
-    const std::string_view method = readName(line, at);
-    if (method.empty() || !skip(line, at, "(")) fail("a line that is not one the plug-in writes");
-    std::vector<Arg> args = readArgs(line, at);
-    if (!skip(line, at, ";") || at != line.size()) fail("a put line that does not end as the plug-in ends it");
-    put(name, method, args);
-}
-
-void Interpreter::vbStatement(std::string_view line) {
-    std::size_t at = 0;
-    static constexpr std::string_view preamble[] = {
-        "DIM objApp", "SET objApp = CreateObject(\"Lumavex.Application\")",
-        "REM Use dialog mode 3 for show no dialogs", "DIM dialogMode", "dialogMode = 3"};
-    for (std::string_view p : preamble)
-        if (line == p) return;
-    if (skip(line, at, "REM ")) {
-        static constexpr std::string_view inexpressible = " -- VBScript has no literal for this value";
-        if (line.size() > inexpressible.size() && line.substr(line.size() - inexpressible.size()) == inexpressible &&
-            line.substr(at, 5) == "Call ") {
-            // The put line of a value VBScript cannot write, kept as a comment.
-            return vbStatement(line.substr(at, line.size() - at - inexpressible.size()));
-        }
-        skipped(line.substr(at));
-        return;
-    }
-    if (skip(line, at, "DIM ")) {
-        if (readName(line, at).empty() || at != line.size()) fail("a DIM line that is not one the plug-in writes");
-        return;
-    }
-    if (skip(line, at, "SET ")) {
-        const std::string_view name = readName(line, at);
-        const std::string_view rest = line.substr(at);
-        if (rest == " = CreateObject( \"Lumavex.ActionDescriptor\" )") return newObject(name, Var::desc);
-        if (rest == " = CreateObject( \"Lumavex.ActionList\" )") return newObject(name, Var::list);
-        if (rest == " = CreateObject( \"Lumavex.ActionReference\" )") return newObject(name, Var::ref);
-        fail("a SET line that is not one the plug-in writes");
-    }
-    if (skip(line, at, "ReDim ")) {
-        const std::string_view name = readName(line, at);
-        int64_t last = 0;
-        if (name.empty() || !skip(line, at, "(") || !readInteger(line, at, last) || last < 0 || !skip(line, at, ")") || at != line.size())
-            fail("a ReDim line that is not one the plug-in writes");
-        const bool text = name.substr(0, 4) == "text";
-        count(name, text ? Var::text : Var::data);
-        Var var;
-        var.kind = text ? Var::text : Var::data;
-        var.expected = std::size_t(last) + 1;
-        vars_.emplace(std::string(name), std::move(var));
-        return;
-    }
-    if (skip(line, at, "Call objApp.ExecuteAction(")) {
-        std::vector<Arg> args = readArgs(line, at);
-        if (at != line.size() || args.size() != 3 || args[2].kind != Arg::name || args[2].variable != "dialogMode")
-            fail("a call line that is not the one the plug-in writes");
-        args.pop_back();
-        return execute(args);
-    }
-    if (skip(line, at, "Call ")) {
-        const std::string_view owner = readName(line, at);
-        if (owner.empty() || !skip(line, at, ".")) fail("a line that is not one the plug-in writes");
-        std::string method(readName(line, at));
-        if (method.empty() || !skip(line, at, "(")) fail("a line that is not one the plug-in writes");
-        if (method[0] >= 'A' && method[0] <= 'Z') method[0] = char(method[0] - 'A' + 'a');
-        std::vector<Arg> args = readArgs(line, at);
-        if (at != line.size()) fail("a put line that does not end as the plug-in ends it");
-        return put(owner, method, args);
-    }
-    const std::string_view name = readName(line, at);
-    if (name.empty()) fail("a line that is not one the plug-in writes");
-    if (skip(line, at, "(")) {
-        int64_t index = 0;
-        if (!readInteger(line, at, index) || index < 0 || !skip(line, at, ") = ")) fail("a part that is not written as the plug-in writes it");
-        return part(name, std::size_t(index), line, at);
-    }
-    if (!skip(line, at, " = ")) fail("a line that is not one the plug-in writes");
-    std::u16string text;
-    const bool charId = skip(line, at, "objApp.CharIDToTypeID( ");
-    if (charId || skip(line, at, "objApp.StringIDToTypeID( ")) {
-        if (!readVbString(line, at, text) || !skip(line, at, " )") || at != line.size()) fail("an id declaration that is not one the plug-in writes");
-        return declareId(name, !charId, text);
-    }
-    if (line.substr(at) == "Join( " + std::string(name) + ", \"\" )") return join(name);
-    fail("a line that is not one the plug-in writes");
-}
-
-void Interpreter::statement(std::string_view line) {
-    if (done_) fail("a line after the call line");
-    std::size_t indent = 0;
-    while (indent < line.size() && line[indent] == ' ') ++indent;
-    line.remove_prefix(indent);
-    if (js_) jsStatement(line);
-    else vbStatement(line);
+Var& Interpreter::nested(const Arg& arg, Var::Kind kind, const char* what) {
+    if (arg.kind != Arg::name) failAt(arg, std::string("expected ") + what);
+    Var* var = find(arg.variable);
+    if (!var) failAt(arg, "the variable " + std::string(arg.variable) + " is used before it is set");
+    if (var->kind != kind) failAt(arg, std::string(arg.variable) + " is not " + what);
+    if (var->used) failAt(arg, std::string(arg.variable) + " is put a second time");
+    var->used = true;
+    return *var;
 }
 
 // The event with every twin id as the id of its text, and of each key put
@@ -801,80 +1304,43 @@ simhost::Event asTheEditorTakesIt(const simhost::Event& written, const IdTwins& 
     return event;
 }
 
-// The block's lines without their CR LF; a last line without one is kept too.
-std::vector<std::string_view> splitLines(std::string_view block, bool& complete) {
-    std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    while (at < block.size()) {
-        const std::size_t end = block.find("\r\n", at);
-        if (end == std::string_view::npos) {
-            lines.push_back(block.substr(at));
-            complete = false;
-            return lines;
-        }
-        lines.push_back(block.substr(at, end - at));
-        at = end + 2;
-    }
-    complete = true;
-    return lines;
+// The block's last line (from 1): the empty line its last line end leaves,
+// or (not `complete`) the line it is cut short in.
+uint64_t lastLine(std::string_view block, bool& complete) {
+    uint64_t ends = 0;
+    for (std::size_t i = 0; i < block.size(); ++i)
+        if (block[i] == '\n' || (block[i] == '\r' && (i + 1 == block.size() || block[i + 1] != '\n'))) ++ends;
+    complete = !block.empty() && (block.back() == '\n' || block.back() == '\r');
+    return complete ? (ends == 0 ? 1 : ends) : ends + 1;
+}
+
+forms::Dialect dialectOf(Language language) {
+    return language == Language::JavaScript ? forms::Dialect::JavaScript : forms::Dialect::VBScript;
 }
 
 }  // namespace
 
 ParsedBlock parseBlock(std::string_view block, Language language, simhost::RuntimeIdRegistry& runtimeIds) {
     ParsedBlock result;
-    bool complete = true;
-    const std::vector<std::string_view> lines = splitLines(block, complete);
     Interpreter interpreter(language, runtimeIds);
-    const bool js = language == Language::JavaScript;
-    std::size_t i = 1;  // past the header
     try {
-        for (; i < lines.size(); ++i) {
-            if (lines[i].empty()) {
-                if (!interpreter.done()) fail(complete || i + 1 < lines.size() ? "an empty line before the call line" : "the block is cut short");
-                if (i + 1 != lines.size()) {
-                    ++i;
-                    fail("the block goes on after its empty last line");
-                }
-                break;
-            }
-            std::string_view line = lines[i];
-            const std::size_t start = i;
-            // A JavaScript statement of raw data runs over several lines;
-            // every other line is a statement of its own.
-            if (js && line.back() != ';' && line.find("//") == std::string_view::npos) {
-                // The statement's lines stand one after the other in the
-                // block, CR LF between them.
-                while (lines[i].back() != ';' && i + 1 < lines.size() && !lines[i + 1].empty()) ++i;
-                line = std::string_view(lines[start].data(), std::size_t(lines[i].data() + lines[i].size() - lines[start].data()));
-            }
-            try {
-                interpreter.setLine(start + 1);
-                interpreter.statement(line);
-            } catch (Failure&) {
-                i = start;
-                throw;
-            }
-        }
-        if (!interpreter.done()) {
-            i = lines.size();
-            fail("the block is cut short: it ends without its call line");
-        }
-        if (i >= lines.size()) {
-            i = lines.size();
-            fail("the block is cut short: it ends without its empty last line");
-        }
-    } catch (Failure& failure) {
-        result.errorLine = i + 1 > lines.size() ? lines.size() : i + 1;
-        if (result.errorLine == 0) result.errorLine = 1;
-        result.error = std::move(failure.message);
+        Lexer lexer(block, dialectOf(language));
+        interpreter.run(lexer);
+        if (!interpreter.done()) throw SyntaxError{UINT64_MAX, 0, "the block is cut short: it ends without its call line"};
+    } catch (SyntaxError& error) {
+        bool complete = true;
+        const uint64_t last = lastLine(block, complete);
+        result.errorLine = error.line > last ? last : error.line;
+        result.errorColumn = error.line > last ? 0 : error.column;
+        result.error = std::move(error.what);
         // A last line without its line end: the block was cut short there.
-        if (!complete && i + 1 >= lines.size()) result.error = "the block is cut short in this line (" + result.error + ")";
+        if (!complete && result.errorLine == last) result.error = "the block is cut short in this line (" + result.error + ")";
         return result;
     }
     result.ok = true;
     result.counters = interpreter.counters();
     result.warnings = std::move(interpreter.warnings());
+    result.dialogMode = interpreter.dialogMode();
     if (interpreter.twins().empty() && !interpreter.repeatedKeys()) {
         result.event = std::move(interpreter.event());
         return result;
@@ -886,26 +1352,84 @@ ParsedBlock parseBlock(std::string_view block, Language language, simhost::Runti
 }
 
 bool eventIdText(std::string_view block, Language language, std::u16string& text) {
-    // JavaScript: the line after the header; VBScript: after the preamble and the DIM.
-    std::size_t at = block.find("\r\n");
-    const int skipLines = language == Language::JavaScript ? 0 : 6;
-    for (int k = 0; k < skipLines && at != std::string_view::npos; ++k) at = block.find("\r\n", at + 2);
-    if (at == std::string_view::npos) return false;
-    at += 2;
-    const std::size_t end = block.find("\r\n", at);
-    const std::string_view line = block.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-    std::size_t p = 0;
-    if (language == Language::JavaScript) {
-        if (!skip(line, p, "var ") || readName(line, p).empty() || !skip(line, p, " = ")) return false;
-        if (!skip(line, p, "charIDToTypeID( ") && !skip(line, p, "stringIDToTypeID( ")) return false;
-        return readJsLiteral(line, p, text);
+    simhost::RuntimeIdRegistry unused;
+    Interpreter interpreter(language, unused, &text);
+    try {
+        Lexer lexer(block, dialectOf(language));
+        interpreter.run(lexer);
+    } catch (const SyntaxError&) {
+        return false;
     }
-    if (readName(line, p).empty() || !skip(line, p, " = ")) return false;
-    if (!skip(line, p, "objApp.CharIDToTypeID( ") && !skip(line, p, "objApp.StringIDToTypeID( ")) return false;
-    return readVbString(line, p, text);
+    return interpreter.firstIdRead();
+}
+
+namespace {
+
+bool isBlankByte(char c) { return c == ' ' || c == '\t'; }
+
+// Skips `word` and the blanks after it, in VBScript in any case; false when
+// the line does not go on with the word and a blank.
+bool skipWord(std::string_view line, std::size_t& at, std::string_view word, bool anyCase) {
+    if (line.size() - at <= word.size()) return false;
+    const std::string_view here = line.substr(at, word.size());
+    if (anyCase ? !equalsFolded(here, word) : here != word) return false;
+    if (!isBlankByte(line[at + word.size()])) return false;
+    at += word.size();
+    while (at < line.size() && isBlankByte(line[at])) ++at;
+    return true;
+}
+
+}  // namespace
+
+Counters scanCounters(std::string_view block, Language language, Counters* declared) {
+    Counters first{};
+    if (declared) *declared = Counters{};
+    const bool js = language == Language::JavaScript;
+    std::size_t at = 0;
+    while (at < block.size()) {
+        const char* from = block.data() + at;
+        const std::size_t rest = block.size() - at;
+        const char* lf = static_cast<const char*>(std::memchr(from, '\n', rest));
+        const std::size_t upTo = lf ? std::size_t(lf - from) : rest;
+        const char* cr = static_cast<const char*>(std::memchr(from, '\r', upTo));
+        const std::size_t end = cr ? std::size_t(cr - from) : upTo;
+        const std::string_view line(from, end);
+        at += end + (cr && end + 1 == upTo && lf ? 2 : 1);
+        std::size_t p = 0;
+        while (p < line.size() && isBlankByte(line[p])) ++p;
+        // Most lines are puts and values: no declaration starts with a digit or a blank.
+        if (p >= line.size() || !isNameStart(line[p])) continue;
+        // JavaScript: "var name = new ..." or "var name = [];", the var
+        // optional; VBScript: "Set name =" and "ReDim name(".
+        const bool declaration = js ? (skipWord(line, p, js::var, false), true)
+                                    : skipWord(line, p, vb::set, true) || skipWord(line, p, vb::redim, true);
+        if (!declaration) continue;
+        static constexpr std::string_view prefixes[] = {"desc", "list", "ref", "data", "text"};
+        for (std::size_t k = 0; k < 5; ++k) {
+            std::size_t q = p;
+            int64_t n = 0;
+            if (line.size() - q <= prefixes[k].size() ||
+                !(js ? line.substr(q, prefixes[k].size()) == prefixes[k] : equalsFolded(line.substr(q, prefixes[k].size()), prefixes[k])))
+                continue;
+            q += prefixes[k].size();
+            if (!readInteger(line, q, n) || n <= 0 || n > INT32_MAX || q >= line.size()) continue;
+            while (q < line.size() && isBlankByte(line[q])) ++q;
+            if (js) {
+                if (!skip(line, q, "=")) continue;
+                while (q < line.size() && isBlankByte(line[q])) ++q;
+                if (!skip(line, q, forms::construct.js) && !skip(line, q, "[")) continue;
+            } else if (q >= line.size() || (line[q] != '=' && line[q] != '(')) {
+                continue;
+            }
+            if (first[k] == 0) first[k] = int32_t(n);
+            if (declared) ++(*declared)[k];
+        }
+    }
+    return first;
 }
 
 }  // namespace logs
+
 
 namespace logs {
 
@@ -956,33 +1480,6 @@ Counters countersTaken(const simhost::Event& event) {
     Counters taken{};
     if (event.descriptor) takenBy(*event.descriptor, taken);
     return taken;
-}
-
-Counters scanCounters(std::string_view block, Language language, Counters* declared) {
-    Counters first{};
-    if (declared) *declared = Counters{};
-    const bool js = language == Language::JavaScript;
-    std::size_t at = 0;
-    while (at < block.size()) {
-        std::size_t end = block.find("\r\n", at);
-        if (end == std::string_view::npos) end = block.size();
-        std::string_view line = block.substr(at, end - at);
-        at = end + 2;
-        std::size_t p = 0;
-        while (p < line.size() && line[p] == ' ') ++p;
-        if (!skip(line, p, js ? "var " : "SET ") && (js || !skip(line, p, "ReDim "))) continue;
-        static constexpr std::string_view prefixes[] = {"desc", "list", "ref", "data", "text"};
-        for (std::size_t k = 0; k < 5; ++k) {
-            std::size_t q = p;
-            int64_t n = 0;
-            if (skip(line, q, prefixes[k]) && readInteger(line, q, n) && n > 0 && n <= INT32_MAX &&
-                q < line.size() && (line[q] == ' ' || line[q] == '(')) {
-                if (first[k] == 0) first[k] = int32_t(n);
-                if (declared) ++(*declared)[k];
-            }
-        }
-    }
-    return first;
 }
 
 }  // namespace logs

@@ -42,9 +42,11 @@ struct BlockWarning {
 
 struct ParsedBlock {
     bool ok = false;
-    // When not ok: the block's line at fault (from 1, the header being 1) and what is wrong.
+    // When not ok: the block's line at fault (from 1, the header being 1),
+    // the column there (from 1, in bytes; 0 when the fault is the block's as
+    // a whole) and what is wrong.
     uint64_t errorLine = 0;
-    uint64_t errorColumn = 0;  // from 1, in that line; 0: not known
+    uint64_t errorColumn = 0;
     std::string error;
     // The event as the editor takes the block: one id per text, and of a key
     // put twice in one descriptor the later value, in the place of the first.
@@ -66,8 +68,8 @@ struct ParsedBlock {
 // `runtimeIds` by their names as the plug-in's host would give them (UTF-8).
 ParsedBlock parseBlock(std::string_view block, Language language, simhost::RuntimeIdRegistry& runtimeIds);
 
-// The text of the event's id, read from the block's first declaration alone
-// (for listing); false when that line is not an id declaration of ours.
+// The text of the event's id, read from the block's first id declaration
+// (for listing); false when the block cannot be read up to one.
 bool eventIdText(std::string_view block, Language language, std::u16string& text);
 
 }  // namespace logs
@@ -75,7 +77,8 @@ bool eventIdText(std::string_view block, Language language, std::u16string& text
 namespace logs {
 
 // The first number of each variable kind in the block and how many the block
-// declares, found from its declaration lines alone (faster than reading it).
+// declares, found from the lines that start with a declaration of a name of
+// a kind alone (faster than reading it).
 // JavaScript declares no text variables, and data only past 4,096 bytes.
 Counters scanCounters(std::string_view block, Language language, Counters* declared = nullptr);
 

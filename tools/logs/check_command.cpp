@@ -180,15 +180,17 @@ void checkBlock(CheckJob& job, Language language, const Language* otherLanguage,
     const std::size_t lineStart = comparison.at - comparison.column;
     const std::size_t lineEnd = bytes.find("\r\n", lineStart);
     const std::string_view found = bytes.substr(lineStart, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - lineStart);
-    const std::string column = "column " + std::to_string(comparison.column + 1) + ": ";
     const std::size_t from = shownFrom(comparison.column);
     job.line = line;
-    if (comparison.at >= bytes.size())
-        job.what = column + "the block is cut short: the plug-in writes \"" + shown(comparison.expectedLine, from) + "\" here";
+    job.column = comparison.column + 1;
+    if (comparison.at >= bytes.size() && comparison.expectedLine.empty())
+        job.what = "the block is cut short: it ends without its empty last line";
+    else if (comparison.at >= bytes.size())
+        job.what = "the block is cut short: the plug-in writes \"" + shown(comparison.expectedLine, from) + "\" here";
     else if (comparison.expectedLine.empty() && comparison.position >= bytes.size())
-        job.what = "the line is not one the plug-in writes here: \"" + shown(found) + "\"";
+        job.what = "the line is not one the plug-in writes here: \"" + shown(found) + "\"", job.column = 0;
     else
-        job.what = column + "the line is \"" + shown(found, from) + "\" where the plug-in writes \"" +
+        job.what = "the line is \"" + shown(found, from) + "\" where the plug-in writes \"" +
                    shown(comparison.expectedLine, from) + "\"";
 }
 

@@ -24,8 +24,12 @@
 
 #include "forms/byte_buffer.h"
 #include "forms/script_language.h"
+#include "forms/statements.h"
 
 namespace forms {
+
+static_assert(int32_t(ScriptLanguage::JavaScript) == int32_t(Dialect::JavaScript) &&
+              int32_t(ScriptLanguage::VBScript) == int32_t(Dialect::VBScript));
 
 // A line's pieces took more than the room the line reserved for them: a
 // fault of this code, never of the data. The event is given up.
@@ -169,6 +173,8 @@ public:
 
     ScriptLanguage language() const { return language_; }
     bool isJavaScript() const { return language_ == ScriptLanguage::JavaScript; }
+    // ScriptLanguage numbers its languages as Dialect does.
+    Dialect dialect() const { return Dialect(int32_t(language_)); }
     int level() const { return level_; }
 
     // One indentation level deeper for the lines written while it lives.
@@ -195,7 +201,6 @@ public:
     // reserves and checks its own room.
     void expect(std::size_t more) { bytes_.reserve(bytes_.size() + more); }
 
-    // true/false in JavaScript, True/False in VBScript.
     std::string_view boolean(bool value) const;
 
     // Closes the block with its empty line; the bytes stay the printer's.

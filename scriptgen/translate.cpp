@@ -1,0 +1,319 @@
+// The three translators and what they share: a descriptor's keys and a
+// list's items are values (one treatment serves both twins, through a Slot
+// that names where the value lives), and a value may nest a descriptor, a
+// list or a reference, which recurse back here.
+#include <cmath>
+#include <vector>
+
+#include "basix/file_spec.h"
+#include "forms/fixed_number.h"
+#include "forms/statements.h"
+#include "hostapi/type_codes.h"
+#include "hostdata/descriptor_access.h"
+#include "hostdata/kept_text.h"
+#include "hostdata/list_access.h"
+#include "hostdata/localized_error.h"
+#include "hostdata/reference_access.h"
+#include "scriptgen/declare_type_id.h"
+#include "scriptgen/nesting.h"
+#include "scriptgen/put_lines.h"
+#include "scriptgen/translate.h"
+#include "scriptgen/value_parts.h"
+#include "scriptgen/variable_names.h"
+
+namespace {
+
+namespace put = forms::put;
+
+// "var {name} = new ...();" and "DIM {name}", "SET {name} = CreateObject( ... )".
+void madeLines(const forms::Name& name, const forms::Spelling& made, EventScripts& out) {
+    out.js.line(forms::jsVar, name, made.js);
+    out.vb.line(forms::vbDim, name);
+    out.vb.line(forms::vbSet, name, made.vb);
+}
+
+struct DescriptorSlot {
+    const DescriptorHolder& holder;
+    TypeId where;  // the key
+};
+
+struct ListSlot {
+    const ListHolder& holder;
+    uint32_t where;  // the item's index
+};
+
+// Nested values recurse through translateValue, so the frames on that path
+// are kept to what the recursion needs: every put line, and every value
+// that nests nothing, is written by a function of its own, out of line.
+#if defined(__GNUC__)
+#define TRANSLATE_OUT_OF_LINE __attribute__((noinline))
+#else
+#define TRANSLATE_OUT_OF_LINE
+#endif
+
+// "{owner}.put...( [key, ]name )": the line that puts a nested value.
+TRANSLATE_OUT_OF_LINE inline void putNested(EventScripts& out, const PutTarget& target, const forms::PutMethod& method,
+                                            const forms::Name& name) {
+    putLines(out, target, method, true, name);
+}
+
+TRANSLATE_OUT_OF_LINE inline void putObject(EventScripts& out, const PutTarget& target, TypeId objectClass,
+                                            const forms::Name& nestedName) {
+    const forms::Name className = declareTypeId(objectClass, out);
+    putLines(out, target, put::object, true, className, nestedName);
+}
+
+// Every part of a put line is read (and every id it names declared, every
+// nested value written) before the line starts, so each line is written once,
+// from its start to its end.
+template <class Slot>
+TRANSLATE_OUT_OF_LINE void translateFlatValue(const Slot& slot, TypeId type, const PutTarget& target,
+                                              EventScripts& out) {
+    const bool isList = target.key == nullptr;
+    switch (type) {
+    case typecode::integer:
+        putLines(out, target, put::integer, true, forms::Integer{readInteger(slot.holder, slot.where)});
+        return;
+    case typecode::floating: {
+        const double value = readFloat(slot.holder, slot.where);
+        putLines(out, target, put::floating, std::isfinite(value), forms::FixedNumber(value));
+        return;
+    }
+    case typecode::unitFloat: {
+        double value = 0.0;
+        const TypeId unit = readUnitFloat(slot.holder, slot.where, value);
+        const forms::Name unitName = declareTypeId(unit, out);
+        putLines(out, target, put::unitFloat, std::isfinite(value), unitName,
+                 forms::FixedNumber(value));
+        return;
+    }
+    case typecode::boolean: {
+        const bool value = readBoolean(slot.holder, slot.where);
+        putLines(out, target, put::boolean, true, Twin{out.js.boolean(value), out.vb.boolean(value)});
+        return;
+    }
+    case typecode::text: {
+        KeptText kept;
+        Basix::String& text = kept.text();
+        readText(slot.holder, slot.where, text);
+        const BuiltVariables built = buildText(text, out);
+        putLines(out, target, put::text, true,
+                 Twin{forms::JsLiteral{text, built.jsLength}, VbTextArgument{text, built}});
+        return;
+    }
+    case typecode::enumerated: {
+        TypeId enumType = typecode::null;
+        const TypeId enumValue = readEnumerated(slot.holder, slot.where, enumType);
+        const forms::Name typeName = declareTypeId(enumType, out);
+        const forms::Name valueName = declareTypeId(enumValue, out);
+        putLines(out, target, put::enumerated, true, typeName, valueName);
+        return;
+    }
+    case typecode::typeClass:
+    case typecode::globalClass: {
+        const forms::Name className = declareTypeId(readClass(slot.holder, slot.where), out);
+        putLines(out, target, put::classValue, true, className);
+        return;
+    }
+    case typecode::alias:
+    case typecode::path: {
+        Basix::FileSpec path;
+        readPath(slot.holder, slot.where, path);
+        const Basix::String& text = path.getPath();
+        const BuiltVariables built = buildText(text, out);
+        putLines(out, target, isList ? put::listPath : put::path, true,
+                 Twin{JsPathArgument{text, built.jsLength}, VbTextArgument{text, built}});
+        return;
+    }
+    case typecode::rawData: {
+        Basix::String bytes;
+        readData(slot.holder, slot.where, bytes);
+        const BuiltVariables built = buildData(bytes, out);
+        putLines(out, target, put::data, true,
+                 Twin{JsDataArgument{bytes, built}, VbDataArgument{bytes, built}});
+        return;
+    }
+    default:
+        skipUnknownType(target, type, out);
+        return;
+    }
+}
+
+template <class Slot>
+void translateValue(const Slot& slot, TypeId type, const PutTarget& target, EventScripts& out) {
+    switch (type) {
+    case typecode::reference: {
+        forms::Name refName;
+        {
+            // The holder is released once the reference is written.
+            ReferenceHolder reference;
+            readReference(slot.holder, slot.where, reference);
+            EventScripts::Indent nested(out);
+            refName = translateReference(reference, out);
+        }
+        putNested(out, target, put::reference, refName);
+        return;
+    }
+    case typecode::object:
+    case typecode::globalObject: {
+        forms::Name nestedName;
+        TypeId objectClass = typecode::null;
+        {
+            DescriptorHolder object;
+            objectClass = readObject(slot.holder, slot.where, object);
+            EventScripts::Indent nested(out);
+            nestedName = translateDescriptor(object, out);
+        }
+        putObject(out, target, objectClass, nestedName);
+        return;
+    }
+    case typecode::list: {
+        forms::Name listName;
+        {
+            ListHolder nested;
+            readList(slot.holder, slot.where, nested);
+            EventScripts::Indent in(out);
+            listName = translateList(nested, out);
+        }
+        putNested(out, target, put::list, listName);
+        return;
+    }
+    default:
+        translateFlatValue(slot, type, target, out);
+        return;
+    }
+}
+
+// The container holders of one chain, released innermost first, also when an
+// exception passes.
+class ContainerChain {
+public:
+    ~ContainerChain() {
+        while (!holders_.empty()) holders_.pop_back();
+    }
+    const ReferenceHolder& add(ReferenceHolder&& holder) {
+        holders_.push_back(std::move(holder));
+        return holders_.back();
+    }
+    std::size_t size() const { return holders_.size(); }
+
+private:
+    std::vector<ReferenceHolder> holders_;
+};
+
+// One element's line, written once every part of it has been read and every
+// id it names declared: "{ref}.{method}( {class}, ... );". The class stands
+// where a descriptor's key does.
+void emitElement(const ReferenceHolder& element, const forms::Name& refName, EventScripts& out) {
+    // An element the host never gave has no form to read.
+    if (!element.handle) throwLocalizedError(untranslatableCode);
+
+    const TypeId form = referenceForm(element);
+    const forms::Name className = declareTypeId(desiredClass(element), out);
+    const PutTarget target{refName, &className, 0};
+
+    switch (form) {
+    case referenceform::byClass:
+        putLines(out, target, put::elementClass, true);
+        return;
+    case referenceform::enumerated: {
+        TypeId enumType = typecode::null;
+        const TypeId enumValue = readEnumerated(element, enumType);
+        const forms::Name typeName = declareTypeId(enumType, out);
+        const forms::Name valueName = declareTypeId(enumValue, out);
+        putLines(out, target, put::elementEnumerated, true, typeName, valueName);
+        return;
+    }
+    case referenceform::identifier: {
+        const int32_t identifier = readIdentifier(element);
+        putLines(out, target, put::elementIdentifier, true, forms::Integer{identifier});
+        return;
+    }
+    case referenceform::index: {
+        const int32_t index = readIndex(element);
+        putLines(out, target, put::elementIndex, true, forms::Integer{index});
+        return;
+    }
+    case referenceform::name: {
+        Basix::String text;
+        readName(element, text);
+        const BuiltVariables built = buildText(text, out);
+        putLines(out, target, put::elementName, true,
+                 Twin{forms::JsLiteral{text, built.jsLength}, VbTextArgument{text, built}});
+        return;
+    }
+    case referenceform::property: {
+        const forms::Name propertyName = declareTypeId(readProperty(element), out);
+        putLines(out, target, put::elementProperty, true, propertyName);
+        return;
+    }
+    case referenceform::offset: {
+        const int32_t offset = readOffset(element);
+        putLines(out, target, put::elementOffset, true, forms::Integer{offset});
+        return;
+    }
+    default:
+        throwLocalizedError(untranslatableCode);
+    }
+}
+
+}  // namespace
+
+forms::Name translateDescriptor(const DescriptorHolder& descriptor, EventScripts& out) {
+    checkNestingLevel(out.level());
+    const forms::Name name = newVariableName(VariableKind::desc);
+    madeLines(name, forms::madeDescriptor, out);
+
+    const int32_t count = keyCount(descriptor);
+    if (count > 0) out.names.expect(std::size_t(count));
+    for (int32_t index = 0; index < count; ++index) {
+        const TypeId key = keyAt(descriptor, uint32_t(index));
+        // The key's slot is fetched while the host answers for its type.
+        out.names.prefetch(key);
+        const TypeId type = valueType(descriptor, key);
+        const forms::Name keyName = declareTypeId(key, out);
+        const PutTarget target{name, &keyName, uint32_t(index)};
+        translateValue(DescriptorSlot{descriptor, key}, type, target, out);
+    }
+    return name;
+}
+
+forms::Name translateList(const ListHolder& list, EventScripts& out) {
+    checkNestingLevel(out.level());
+    const forms::Name name = newVariableName(VariableKind::list);
+    madeLines(name, forms::madeList, out);
+
+    const int32_t count = itemCount(list);
+    for (int32_t index = 0; index < count; ++index) {
+        const TypeId type = valueType(list, uint32_t(index));
+        const PutTarget target{name, nullptr, uint32_t(index)};
+        translateValue(ListSlot{list, uint32_t(index)}, type, target, out);
+    }
+    return name;
+}
+
+forms::Name translateReference(const ReferenceHolder& reference, EventScripts& out) {
+    checkNestingLevel(out.level());
+    const forms::Name name = newVariableName(VariableKind::ref);
+
+    madeLines(name, forms::madeReference, out);
+
+    emitReferenceChain(reference, name, out);
+    return name;
+}
+
+// Walks the chain iteratively rather than recursing per element, so a long
+// chain cannot exhaust the host thread's stack; the holders still go back to
+// the host innermost first.
+void emitReferenceChain(const ReferenceHolder& element, const forms::Name& refName, EventScripts& out) {
+    ContainerChain chain;
+    const ReferenceHolder* current = &element;
+    for (;;) {
+        emitElement(*current, refName, out);
+        if (chain.size() >= forms::maxChainLength) throwLocalizedError(untranslatableCode);
+        ReferenceHolder next;
+        container(*current, next);
+        if (!next.handle) break;
+        current = &chain.add(std::move(next));
+    }
+}

@@ -190,7 +190,10 @@ inline constexpr std::string_view headerRule = " ===============================
 // Every VBScript block carries its own preamble, so any one block runs alone.
 namespace detail {
 inline constexpr std::string_view appOpen = "SET objApp = CreateObject(\"", appClose = "\")";
+inline constexpr std::string_view pyAppOpen = "win32com.client.Dispatch(\"";
 }  // namespace detail
+// How a Python script connects to the automation server.
+inline constexpr std::string_view pyApplication = joined<detail::pyAppOpen, serverPrefix, applicationClass, detail::appClose>;
 inline constexpr std::string_view vbPreamble[] = {
     "DIM objApp",
     joined<detail::appOpen, serverPrefix, applicationClass, detail::appClose>,

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "forms/statements.h"
 #include "forms/variable_name.h"
 
 #include "tools/logs/comment_text.h"
@@ -103,14 +104,14 @@ CombinedScript::CombinedScript(ScriptKind kind, bool parameters, const std::stri
         out += "// " + from + "\r\n\r\n";
     } else if (kind_ == ScriptKind::VBScript) {
         out += "REM " + from + "\r\n";
-        out += "DIM objApp\r\nSET objApp = CreateObject(\"Lumavex.Application\")\r\n";
-        out += "REM Use dialog mode 3 for show no dialogs\r\nDIM dialogMode\r\ndialogMode = 3\r\n\r\n";
+        for (const std::string_view line : forms::vbPreamble) (out += line) += "\r\n";
+        out += "\r\n";
     } else {
         out += "# " + from + "\r\n";
         out += "# Python 3 with pywin32, through the editor's automation server. Run, it\r\n";
         out += "# connects and runs the steps in order; imported, it runs nothing, and the\r\n";
         out += "# importer sets objApp before it calls a step:\r\n";
-        out += "#     steps.objApp = win32com.client.Dispatch(\"Lumavex.Application\")\r\n";
+        out += "#     steps.objApp = " + std::string(forms::pyApplication) + "\r\n";
         out += "import pythoncom\r\nimport win32com.client\r\n\r\n";
         out += "objApp = None\r\n";
         out += "# Use dialog mode 3 for show no dialogs\r\ndialogMode = 3\r\n\r\n";
@@ -168,7 +169,7 @@ void CombinedScript::finish() {
     if (kind_ == ScriptKind::Python) {
         // Only when run as a script, never on import.
         out += "# The events in order.\r\nif __name__ == \"__main__\":\r\n";
-        out += "    objApp = win32com.client.Dispatch(\"Lumavex.Application\")\r\n";
+        out += "    objApp = " + std::string(forms::pyApplication) + "\r\n";
         for (const std::string& call : calls_) out += "    " + call + "\r\n";
         sink_(out);
         return;

@@ -194,12 +194,16 @@ inline constexpr std::string_view pyAppOpen = "win32com.client.Dispatch(\"";
 }  // namespace detail
 // How a Python script connects to the automation server.
 inline constexpr std::string_view pyApplication = joined<detail::pyAppOpen, serverPrefix, applicationClass, detail::appClose>;
+// The dialog mode every played event is given, and the remark that says so
+// (the Python scripts of tracewell-logs set it alike).
+inline constexpr std::string_view dialogModeRemark = "Use dialog mode 3 for show no dialogs";
+inline constexpr std::string_view dialogModeSetting = "dialogMode = 3";
 inline constexpr std::string_view vbPreamble[] = {
     "DIM objApp",
     joined<detail::appOpen, serverPrefix, applicationClass, detail::appClose>,
-    "REM Use dialog mode 3 for show no dialogs",
+    joined<vbComment, blank, dialogModeRemark>,
     "DIM dialogMode",
-    "dialogMode = 3",
+    dialogModeSetting,
 };
 
 // Id declarations: by four-character code or by runtime name.

@@ -114,7 +114,8 @@ CombinedScript::CombinedScript(ScriptKind kind, bool parameters, const std::stri
         out += "#     steps.objApp = " + std::string(forms::pyApplication) + "\r\n";
         out += "import pythoncom\r\nimport win32com.client\r\n\r\n";
         out += "objApp = None\r\n";
-        out += "# Use dialog mode 3 for show no dialogs\r\ndialogMode = 3\r\n\r\n";
+        out += std::string(forms::commentStart.py) + std::string(forms::dialogModeRemark) + "\r\n";
+        out += std::string(forms::dialogModeSetting) + "\r\n\r\n";
     }
     sink_(out);
 }

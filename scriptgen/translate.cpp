@@ -25,11 +25,13 @@ namespace {
 
 namespace put = forms::put;
 
-// "var {name} = new ...();" and "DIM {name}", "SET {name} = CreateObject( ... )".
-void madeLines(const forms::Name& name, const forms::Spelling& made, EventScripts& out) {
-    out.js.line(forms::jsVar, name, made.js);
+// "var {name} = new ...();" and "DIM {name}", "SET {name} = CreateObject( ... )",
+// with the object's spelling a constant where the lines are written.
+template <const forms::Spelling& Made>
+void madeLines(const forms::Name& name, EventScripts& out) {
+    out.js.line(forms::jsVar, name, Made.js);
     out.vb.line(forms::vbDim, name);
-    out.vb.line(forms::vbSet, name, made.vb);
+    out.vb.line(forms::vbSet, name, Made.vb);
 }
 
 struct DescriptorSlot {
@@ -259,10 +261,12 @@ void emitElement(const ReferenceHolder& element, const forms::Name& refName, Eve
 
 }  // namespace
 
-forms::Name translateDescriptor(const DescriptorHolder& descriptor, EventScripts& out) {
+// The translators stay out of line in the values that nest them, as the
+// recursion's frames are kept small (see TRANSLATE_OUT_OF_LINE).
+TRANSLATE_OUT_OF_LINE forms::Name translateDescriptor(const DescriptorHolder& descriptor, EventScripts& out) {
     checkNestingLevel(out.level());
     const forms::Name name = newVariableName(VariableKind::desc);
-    madeLines(name, forms::madeDescriptor, out);
+    madeLines<forms::madeDescriptor>(name, out);
 
     const int32_t count = keyCount(descriptor);
     if (count > 0) out.names.expect(std::size_t(count));
@@ -278,10 +282,10 @@ forms::Name translateDescriptor(const DescriptorHolder& descriptor, EventScripts
     return name;
 }
 
-forms::Name translateList(const ListHolder& list, EventScripts& out) {
+TRANSLATE_OUT_OF_LINE forms::Name translateList(const ListHolder& list, EventScripts& out) {
     checkNestingLevel(out.level());
     const forms::Name name = newVariableName(VariableKind::list);
-    madeLines(name, forms::madeList, out);
+    madeLines<forms::madeList>(name, out);
 
     const int32_t count = itemCount(list);
     for (int32_t index = 0; index < count; ++index) {
@@ -292,11 +296,11 @@ forms::Name translateList(const ListHolder& list, EventScripts& out) {
     return name;
 }
 
-forms::Name translateReference(const ReferenceHolder& reference, EventScripts& out) {
+TRANSLATE_OUT_OF_LINE forms::Name translateReference(const ReferenceHolder& reference, EventScripts& out) {
     checkNestingLevel(out.level());
     const forms::Name name = newVariableName(VariableKind::ref);
 
-    madeLines(name, forms::madeReference, out);
+    madeLines<forms::madeReference>(name, out);
 
     emitReferenceChain(reference, name, out);
     return name;

@@ -136,6 +136,34 @@ struct Text {
     FORMS_INLINE void putExact(char* at) const { ByteBuffer::copyBytes(at, text.data(), text.size()); }
 };
 
+// A constant of the statements (forms/statements.h) as a piece whose length
+// is part of its type, so that its copy folds into a move or two wherever the
+// line is written; `word<...>()` makes one.
+template <std::size_t N>
+struct Word {
+    const char* text;
+    static constexpr bool exact = true;
+    static constexpr std::size_t most() { return N; }
+    FORMS_INLINE void put(Room& room) const { room.copy(text, N); }
+    FORMS_INLINE void putExact(char* at) const { ByteBuffer::copyBytes(at, text, N); }
+};
+template <const std::string_view& Constant>
+constexpr Word<Constant.size()> word() {
+    return {Constant.data()};
+}
+// One dialect's spelling of a Spelling.
+template <const Spelling& Constant, Dialect In>
+constexpr auto word() {
+    constexpr std::string_view text = Constant.in(In);
+    return Word<text.size()>{text.data()};
+}
+// A put method's name in one dialect.
+template <const PutMethod& Method, Dialect In>
+constexpr auto word() {
+    constexpr std::string_view text = Method.name.in(In);
+    return Word<text.size()>{text.data()};
+}
+
 // "%d", formatted in place.
 struct Integer {
     int32_t value;

@@ -131,21 +131,23 @@ auto after(const Argument& argument) {
 }
 
 // Inlined into each value's case, where the methods' names are constants.
-template <class First, class... Rest>
-FORMS_INLINE void write(EventScripts& out, const PutTarget& target, const forms::PutMethod& method,
-                        bool vbExpressible, const First& first, const Rest&... rest) {
+template <const forms::PutMethod& Method, class First, class... Rest>
+FORMS_INLINE void write(EventScripts& out, const PutTarget& target, bool vbExpressible, const First& first,
+                        const Rest&... rest) {
     using forms::Dialect;
-    out.js.line(forms::putStart.js, target.owner, forms::member, method.name.js, forms::argumentsOpen, js(first),
-                after(js(rest))..., forms::callClose.js);
+    using forms::word;
+    out.js.line(target.owner, word<forms::member>(), word<Method, Dialect::JavaScript>(),
+                word<forms::argumentsOpen>(), js(first), after(js(rest))..., word<forms::callClose, Dialect::JavaScript>());
     // Where VBScript cannot write the value (a non-finite double), its line
     // is a comment.
     if (vbExpressible) {
-        out.vb.line(forms::putStart.vb, target.owner, forms::member, method.name.vb, forms::argumentsOpen, vb(first),
-                    after(vb(rest))..., forms::callClose.vb);
+        out.vb.line(word<forms::putStart, Dialect::VBScript>(), target.owner, word<forms::member>(),
+                    word<Method, Dialect::VBScript>(), word<forms::argumentsOpen>(), vb(first), after(vb(rest))...,
+                    word<forms::callClose, Dialect::VBScript>());
     } else {
-        out.vb.line(forms::vbCommentedPut, forms::putStart.vb, target.owner, forms::member, method.name.vb,
-                    forms::argumentsOpen, vb(first), after(vb(rest))..., forms::callClose.vb,
-                    forms::vbNoLiteralRemark);
+        out.vb.line(word<forms::vbCommentedPut>(), word<forms::putStart, Dialect::VBScript>(), target.owner,
+                    word<forms::member>(), word<Method, Dialect::VBScript>(), word<forms::argumentsOpen>(), vb(first),
+                    after(vb(rest))..., word<forms::callClose, Dialect::VBScript>(), word<forms::vbNoLiteralRemark>());
     }
 }
 
@@ -153,11 +155,14 @@ FORMS_INLINE void write(EventScripts& out, const PutTarget& target, const forms:
 
 // "{owner}.{jsMethod}( [key, ]arguments );" and "Call {owner}.{vbMethod}(
 // [key, ]arguments )", each written as one line.
-template <class... Arguments>
-FORMS_INLINE void putLines(EventScripts& out, const PutTarget& target, const forms::PutMethod& method,
-                           bool vbExpressible, const Arguments&... arguments) {
-    if (target.key) putline::write(out, target, method, vbExpressible, *target.key, arguments...);
-    else if constexpr (sizeof...(Arguments) > 0) putline::write(out, target, method, vbExpressible, arguments...);
+// JavaScript has no put statement's start (forms::putStart) to write.
+static_assert(forms::putStart.js.empty());
+
+template <const forms::PutMethod& Method, class... Arguments>
+FORMS_INLINE void putLines(EventScripts& out, const PutTarget& target, bool vbExpressible,
+                           const Arguments&... arguments) {
+    if (target.key) putline::write<Method>(out, target, vbExpressible, *target.key, arguments...);
+    else if constexpr (sizeof...(Arguments) > 0) putline::write<Method>(out, target, vbExpressible, arguments...);
 }
 
 // In place of a put line: a comment in each language naming the key or

@@ -29,9 +29,10 @@ namespace put = forms::put;
 // with the object's spelling a constant where the lines are written.
 template <const forms::Spelling& Made>
 void madeLines(const forms::Name& name, EventScripts& out) {
-    out.js.line(forms::jsVar, name, Made.js);
-    out.vb.line(forms::vbDim, name);
-    out.vb.line(forms::vbSet, name, Made.vb);
+    using forms::word;
+    out.js.line(word<forms::jsVar>(), name, word<Made, forms::Dialect::JavaScript>());
+    out.vb.line(word<forms::vbDim>(), name);
+    out.vb.line(word<forms::vbSet>(), name, word<Made, forms::Dialect::VBScript>());
 }
 
 struct DescriptorSlot {
@@ -54,15 +55,15 @@ struct ListSlot {
 #endif
 
 // "{owner}.put...( [key, ]name )": the line that puts a nested value.
-TRANSLATE_OUT_OF_LINE inline void putNested(EventScripts& out, const PutTarget& target, const forms::PutMethod& method,
-                                            const forms::Name& name) {
-    putLines(out, target, method, true, name);
+template <const forms::PutMethod& Method>
+TRANSLATE_OUT_OF_LINE void putNested(EventScripts& out, const PutTarget& target, const forms::Name& name) {
+    putLines<Method>(out, target, true, name);
 }
 
 TRANSLATE_OUT_OF_LINE inline void putObject(EventScripts& out, const PutTarget& target, TypeId objectClass,
                                             const forms::Name& nestedName) {
     const forms::Name className = declareTypeId(objectClass, out);
-    putLines(out, target, put::object, true, className, nestedName);
+    putLines<put::object>(out, target, true, className, nestedName);
 }
 
 // Every part of a put line is read (and every id it names declared, every
@@ -74,24 +75,24 @@ TRANSLATE_OUT_OF_LINE void translateFlatValue(const Slot& slot, TypeId type, con
     const bool isList = target.key == nullptr;
     switch (type) {
     case typecode::integer:
-        putLines(out, target, put::integer, true, forms::Integer{readInteger(slot.holder, slot.where)});
+        putLines<put::integer>(out, target, true, forms::Integer{readInteger(slot.holder, slot.where)});
         return;
     case typecode::floating: {
         const double value = readFloat(slot.holder, slot.where);
-        putLines(out, target, put::floating, std::isfinite(value), forms::FixedNumber(value));
+        putLines<put::floating>(out, target, std::isfinite(value), forms::FixedNumber(value));
         return;
     }
     case typecode::unitFloat: {
         double value = 0.0;
         const TypeId unit = readUnitFloat(slot.holder, slot.where, value);
         const forms::Name unitName = declareTypeId(unit, out);
-        putLines(out, target, put::unitFloat, std::isfinite(value), unitName,
+        putLines<put::unitFloat>(out, target, std::isfinite(value), unitName,
                  forms::FixedNumber(value));
         return;
     }
     case typecode::boolean: {
         const bool value = readBoolean(slot.holder, slot.where);
-        putLines(out, target, put::boolean, true, Twin{out.js.boolean(value), out.vb.boolean(value)});
+        putLines<put::boolean>(out, target, true, Twin{out.js.boolean(value), out.vb.boolean(value)});
         return;
     }
     case typecode::text: {
@@ -99,7 +100,7 @@ TRANSLATE_OUT_OF_LINE void translateFlatValue(const Slot& slot, TypeId type, con
         Basix::String& text = kept.text();
         readText(slot.holder, slot.where, text);
         const BuiltVariables built = buildText(text, out);
-        putLines(out, target, put::text, true,
+        putLines<put::text>(out, target, true,
                  Twin{forms::JsLiteral{text, built.jsLength}, VbTextArgument{text, built}});
         return;
     }
@@ -108,13 +109,13 @@ TRANSLATE_OUT_OF_LINE void translateFlatValue(const Slot& slot, TypeId type, con
         const TypeId enumValue = readEnumerated(slot.holder, slot.where, enumType);
         const forms::Name typeName = declareTypeId(enumType, out);
         const forms::Name valueName = declareTypeId(enumValue, out);
-        putLines(out, target, put::enumerated, true, typeName, valueName);
+        putLines<put::enumerated>(out, target, true, typeName, valueName);
         return;
     }
     case typecode::typeClass:
     case typecode::globalClass: {
         const forms::Name className = declareTypeId(readClass(slot.holder, slot.where), out);
-        putLines(out, target, put::classValue, true, className);
+        putLines<put::classValue>(out, target, true, className);
         return;
     }
     case typecode::alias:
@@ -123,15 +124,16 @@ TRANSLATE_OUT_OF_LINE void translateFlatValue(const Slot& slot, TypeId type, con
         readPath(slot.holder, slot.where, path);
         const Basix::String& text = path.getPath();
         const BuiltVariables built = buildText(text, out);
-        putLines(out, target, isList ? put::listPath : put::path, true,
-                 Twin{JsPathArgument{text, built.jsLength}, VbTextArgument{text, built}});
+        const Twin pathArgument{JsPathArgument{text, built.jsLength}, VbTextArgument{text, built}};
+        if (isList) putLines<put::listPath>(out, target, true, pathArgument);
+        else putLines<put::path>(out, target, true, pathArgument);
         return;
     }
     case typecode::rawData: {
         Basix::String bytes;
         readData(slot.holder, slot.where, bytes);
         const BuiltVariables built = buildData(bytes, out);
-        putLines(out, target, put::data, true,
+        putLines<put::data>(out, target, true,
                  Twin{JsDataArgument{bytes, built}, VbDataArgument{bytes, built}});
         return;
     }
@@ -153,7 +155,7 @@ void translateValue(const Slot& slot, TypeId type, const PutTarget& target, Even
             EventScripts::Indent nested(out);
             refName = translateReference(reference, out);
         }
-        putNested(out, target, put::reference, refName);
+        putNested<put::reference>(out, target, refName);
         return;
     }
     case typecode::object:
@@ -177,7 +179,7 @@ void translateValue(const Slot& slot, TypeId type, const PutTarget& target, Even
             EventScripts::Indent in(out);
             listName = translateList(nested, out);
         }
-        putNested(out, target, put::list, listName);
+        putNested<put::list>(out, target, listName);
         return;
     }
     default:
@@ -216,42 +218,42 @@ void emitElement(const ReferenceHolder& element, const forms::Name& refName, Eve
 
     switch (form) {
     case referenceform::byClass:
-        putLines(out, target, put::elementClass, true);
+        putLines<put::elementClass>(out, target, true);
         return;
     case referenceform::enumerated: {
         TypeId enumType = typecode::null;
         const TypeId enumValue = readEnumerated(element, enumType);
         const forms::Name typeName = declareTypeId(enumType, out);
         const forms::Name valueName = declareTypeId(enumValue, out);
-        putLines(out, target, put::elementEnumerated, true, typeName, valueName);
+        putLines<put::elementEnumerated>(out, target, true, typeName, valueName);
         return;
     }
     case referenceform::identifier: {
         const int32_t identifier = readIdentifier(element);
-        putLines(out, target, put::elementIdentifier, true, forms::Integer{identifier});
+        putLines<put::elementIdentifier>(out, target, true, forms::Integer{identifier});
         return;
     }
     case referenceform::index: {
         const int32_t index = readIndex(element);
-        putLines(out, target, put::elementIndex, true, forms::Integer{index});
+        putLines<put::elementIndex>(out, target, true, forms::Integer{index});
         return;
     }
     case referenceform::name: {
         Basix::String text;
         readName(element, text);
         const BuiltVariables built = buildText(text, out);
-        putLines(out, target, put::elementName, true,
+        putLines<put::elementName>(out, target, true,
                  Twin{forms::JsLiteral{text, built.jsLength}, VbTextArgument{text, built}});
         return;
     }
     case referenceform::property: {
         const forms::Name propertyName = declareTypeId(readProperty(element), out);
-        putLines(out, target, put::elementProperty, true, propertyName);
+        putLines<put::elementProperty>(out, target, true, propertyName);
         return;
     }
     case referenceform::offset: {
         const int32_t offset = readOffset(element);
-        putLines(out, target, put::elementOffset, true, forms::Integer{offset});
+        putLines<put::elementOffset>(out, target, true, forms::Integer{offset});
         return;
     }
     default:

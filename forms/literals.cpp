@@ -144,7 +144,7 @@ char* putJsEscape(char* to, char16_t unit) {
     }
 }
 
-template <class Unit>
+template <class Unit, class Caller = void>
 char* jsLiteral(char* at, const Unit* text, std::size_t n) {
     return literal(at, text, n, '\\', [](char16_t unit, bool, char*& to) {
         to = putJsEscape(to, unit);
@@ -181,7 +181,7 @@ char* pyLiteral(char* at, const char16_t* text, std::size_t n) {
 // The VBScript text literal. Where `jsLength` is given, the walk also stops
 // at backslashes (plain in VBScript, escaped in JavaScript) and adds what
 // each unit it looks at takes in the JavaScript literal beyond one byte.
-template <class Unit>
+template <class Unit, class Caller = void>
 char* vbTextLiteral(char* at, const Unit* text, std::size_t n, std::size_t* jsLength) {
     std::size_t extra = 0;
     auto escape = [&](char16_t unit, bool last, char*& to) {
@@ -212,7 +212,7 @@ char* vbTextLiteral(char* at, const Unit* text, std::size_t n, std::size_t* jsLe
     return at;
 }
 
-template <class Unit>
+template <class Unit, class Caller = void>
 char* vbIdentifierLiteral(char* at, const Unit* text, std::size_t n) {
     return literal(at, text, n, '"', [](char16_t unit, bool, char*& to) {
         if (unit == u'"') to = put(to, "\"\"");
@@ -297,6 +297,11 @@ LiteralMeasure measureLiterals(const Basix::String& text, std::size_t stopAbove)
 
 namespace {
 
+// The tool's appends get walks of their own (see the Caller of the walks
+// above): shared with the plug-in's pieces, a walk would be called where it
+// is now inlined into each piece's put.
+struct ForAppend;
+
 // Appends what `write(at, units, n)` writes into a room of `most` bytes.
 template <class Write>
 void appendWritten(std::string& out, std::size_t most, Write&& write) {
@@ -310,17 +315,17 @@ void appendWritten(std::string& out, std::size_t most, Write&& write) {
 
 void appendJsLiteral(std::string& out, std::u16string_view text) {
     appendWritten(out, 2 + jsMostPerUnit * text.size(),
-                  [&](char* at) { return jsLiteral(at, text.data(), text.size()); });
+                  [&](char* at) { return jsLiteral<char16_t, ForAppend>(at, text.data(), text.size()); });
 }
 
 void appendVbTextLiteral(std::string& out, std::u16string_view text) {
     appendWritten(out, 2 + vbMostPerUnit * text.size(),
-                  [&](char* at) { return vbTextLiteral(at, text.data(), text.size(), nullptr); });
+                  [&](char* at) { return vbTextLiteral<char16_t, ForAppend>(at, text.data(), text.size(), nullptr); });
 }
 
 void appendVbIdentifierLiteral(std::string& out, std::u16string_view text) {
     appendWritten(out, 2 + vbMostPerUnit * text.size(),
-                  [&](char* at) { return vbIdentifierLiteral(at, text.data(), text.size()); });
+                  [&](char* at) { return vbIdentifierLiteral<char16_t, ForAppend>(at, text.data(), text.size()); });
 }
 
 std::size_t vbTextTerms(std::u16string_view text) { return measure(text.data(), text.size(), std::size_t(-1)).vbTerms; }

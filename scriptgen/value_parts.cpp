@@ -10,6 +10,13 @@ namespace {
 using forms::partCount;
 using forms::valuesPerPart;
 namespace parts = forms::parts;
+using forms::Dialect;
+
+// A part's index, written once per part: words of constant length.
+constexpr auto jsIndexOpen = forms::word<parts::indexOpen, Dialect::JavaScript>();
+constexpr auto jsIndexClose = forms::word<parts::indexClose, Dialect::JavaScript>();
+constexpr auto vbIndexOpen = forms::word<parts::indexOpen, Dialect::VBScript>();
+constexpr auto vbIndexClose = forms::word<parts::indexClose, Dialect::VBScript>();
 
 // "DIM {name}" and "ReDim {name}({parts - 1})": a variable that holds an array
 // now and the joined value later.
@@ -43,7 +50,7 @@ BuiltVariables buildText(const Basix::String& text, EventScripts& out) {
     for (std::size_t part = 0; part < count; ++part) {
         // A part may end inside a surrogate pair: VBScript joins each half
         // in by its code anyway.
-        out.vb.line(built.vb, parts::indexOpen.vb, forms::Integer{int32_t(part)}, parts::indexClose.vb,
+        out.vb.line(built.vb, vbIndexOpen, forms::Integer{int32_t(part)}, vbIndexClose,
                     forms::VbTextLiteral{text, part * valuesPerPart, valuesPerPart, 0, &jsLength});
     }
     joinVbParts(out.vb, built.vb);
@@ -65,9 +72,10 @@ BuiltVariables buildData(const Basix::String& bytes, EventScripts& out) {
         out.js.expect(forms::JsDataValues{bytes}.most() + count * partLine);
         out.js.line(forms::jsVar, name, parts::jsMade);
         for (std::size_t part = 0; part < count; ++part) {
-            out.js.line(name, parts::indexOpen.js, forms::Integer{int32_t(part)}, parts::indexClose.js,
-                        forms::jsFromCharCode, forms::JsDataValues{bytes, part * valuesPerPart, valuesPerPart},
-                        forms::jsStatementEnd);
+            out.js.line(name, jsIndexOpen, forms::Integer{int32_t(part)}, jsIndexClose,
+                        forms::word<forms::jsFromCharCode>(),
+                        forms::JsDataValues{bytes, part * valuesPerPart, valuesPerPart},
+                        forms::word<forms::jsStatementEnd>());
         }
         out.js.line(name, forms::assigned, name, parts::jsJoin);
     }
@@ -76,7 +84,7 @@ BuiltVariables buildData(const Basix::String& bytes, EventScripts& out) {
         out.vb.expect(forms::VbDataValues{bytes}.most() + count * partLine);
         startVbParts(out.vb, name, count);
         for (std::size_t part = 0; part < count; ++part) {
-            out.vb.line(name, parts::indexOpen.vb, forms::Integer{int32_t(part)}, parts::indexClose.vb,
+            out.vb.line(name, vbIndexOpen, forms::Integer{int32_t(part)}, vbIndexClose,
                         forms::VbDataValues{bytes, part * valuesPerPart, valuesPerPart});
         }
         joinVbParts(out.vb, name);

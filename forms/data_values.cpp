@@ -128,4 +128,23 @@ void VbDataValues::put(Room& room) const {
     putValues(room, vbValues(), most(), bytes, start, covered(bytes, start, count), 0);
 }
 
+namespace {
+
+void appendValues(std::string& out, const ValueTable& table, std::size_t valueMax, const uint8_t* bytes,
+                  std::size_t n, std::size_t breakEvery) {
+    const std::size_t from = out.size();
+    out.resize(from + valuesBound(n, valueMax, breakEvery));
+    out.resize(from + writeValues(out.data() + from, table, bytes, n, breakEvery));
+}
+
+}  // namespace
+
+void appendJsDataValues(std::string& out, const uint8_t* bytes, std::size_t n, std::size_t breakEvery) {
+    appendValues(out, jsValues(), jsValueMax, bytes, n, breakEvery);
+}
+
+void appendVbDataValues(std::string& out, const uint8_t* bytes, std::size_t n) {
+    appendValues(out, vbValues(), vbValueMax, bytes, n, 0);
+}
+
 }  // namespace forms

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "basix/string.h"
 #include "forms/printer.h"
@@ -30,5 +32,10 @@ struct VbDataValues {
     std::size_t most() const;
     void put(Room& room) const;
 };
+
+// The same values of bytes[0, n), appended to `out` (tracewell-logs renders
+// its model's data by these).
+void appendJsDataValues(std::string& out, const uint8_t* bytes, std::size_t n, std::size_t breakEvery = 0);
+void appendVbDataValues(std::string& out, const uint8_t* bytes, std::size_t n);
 
 }  // namespace forms

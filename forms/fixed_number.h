@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "forms/printer.h"
@@ -15,6 +16,11 @@ inline constexpr std::size_t fixedNumberCapacity = 400;
 
 // Writes the text into `out` and returns its length.
 std::size_t writeFixedNumber(double value, char (&out)[fixedNumberCapacity]);
+
+inline void appendFixedNumber(std::string& out, double value) {
+    char digits[fixedNumberCapacity];
+    out.append(digits, writeFixedNumber(value, digits));
+}
 
 // A double formatted once, as a piece of a line: the same text goes into
 // both languages' lines.

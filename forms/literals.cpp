@@ -132,26 +132,56 @@ std::size_t jsExtra(char16_t unit) {
     }
 }
 
-template <class Unit>
+char* putJsEscape(char* to, char16_t unit) {
+    switch (unit) {
+    case u'\\': return put(to, "\\\\");
+    case u'"': return put(to, "\\\"");
+    case u'\r': return put(to, "\\r");
+    case u'\n': return put(to, "\\n");
+    default:
+        if (isControl(unit)) return putHexByte(put(to, "\\x"), unit);
+        return putHex4(put(to, "\\u"), unit);
+    }
+}
+
+template <class Unit, class Caller = void>
 char* jsLiteral(char* at, const Unit* text, std::size_t n) {
     return literal(at, text, n, '\\', [](char16_t unit, bool, char*& to) {
-        switch (unit) {
-        case u'\\': to = put(to, "\\\\"); break;
-        case u'"': to = put(to, "\\\""); break;
-        case u'\r': to = put(to, "\\r"); break;
-        case u'\n': to = put(to, "\\n"); break;
-        default:
-            if (isControl(unit)) to = putHexByte(put(to, "\\x"), unit);
-            else to = putHex4(put(to, "\\u"), unit);
-        }
+        to = putJsEscape(to, unit);
         return true;
     });
+}
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The JavaScript walk, but a unit is looked at together with the next one
+// where they make a surrogate pair. \U and eight digits for two units
+// take less than their two \u escapes, so the JavaScript room holds it.
+char* pyLiteral(char* at, const char16_t* text, std::size_t n) {
+    *at++ = '"';
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t run = Basix::scan::plainRun(text + i, n - i, '\\', '"');
+        at = putRun(at, text + i, run);
+        i += run;
+        if (i >= n) break;
+        const char16_t unit = text[i++];
+        if (isHighSurrogate(unit) && i < n && isLowSurrogate(text[i])) {
+            const uint32_t point = 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (uint32_t(text[i++]) - 0xDC00);
+            at = putHex4(putHex4(put(at, "\\U"), char16_t(point >> 16)), char16_t(point));
+        } else {
+            at = putJsEscape(at, unit);
+        }
+    }
+    *at++ = '"';
+    return at;
 }
 
 // The VBScript text literal. Where `jsLength` is given, the walk also stops
 // at backslashes (plain in VBScript, escaped in JavaScript) and adds what
 // each unit it looks at takes in the JavaScript literal beyond one byte.
-template <class Unit>
+template <class Unit, class Caller = void>
 char* vbTextLiteral(char* at, const Unit* text, std::size_t n, std::size_t* jsLength) {
     std::size_t extra = 0;
     auto escape = [&](char16_t unit, bool last, char*& to) {
@@ -182,7 +212,7 @@ char* vbTextLiteral(char* at, const Unit* text, std::size_t n, std::size_t* jsLe
     return at;
 }
 
-template <class Unit>
+template <class Unit, class Caller = void>
 char* vbIdentifierLiteral(char* at, const Unit* text, std::size_t n) {
     return literal(at, text, n, '"', [](char16_t unit, bool, char*& to) {
         if (unit == u'"') to = put(to, "\"\"");
@@ -263,6 +293,46 @@ void VbIdentifierLiteral::put(Room& room) const {
 
 LiteralMeasure measureLiterals(const Basix::String& text, std::size_t stopAbove) {
     return text.visit([&](const auto* units, std::size_t n) { return measure(units, n, stopAbove); });
+}
+
+namespace {
+
+// The tool's appends get walks of their own (see the Caller of the walks
+// above): shared with the plug-in's pieces, a walk would be called where it
+// is now inlined into each piece's put.
+struct ForAppend;
+
+// Appends what `write(at, units, n)` writes into a room of `most` bytes.
+template <class Write>
+void appendWritten(std::string& out, std::size_t most, Write&& write) {
+    const std::size_t from = out.size();
+    out.resize(from + most);
+    char* const end = write(out.data() + from);
+    out.resize(std::size_t(end - out.data()));
+}
+
+}  // namespace
+
+void appendJsLiteral(std::string& out, std::u16string_view text) {
+    appendWritten(out, 2 + jsMostPerUnit * text.size(),
+                  [&](char* at) { return jsLiteral<char16_t, ForAppend>(at, text.data(), text.size()); });
+}
+
+void appendVbTextLiteral(std::string& out, std::u16string_view text) {
+    appendWritten(out, 2 + vbMostPerUnit * text.size(),
+                  [&](char* at) { return vbTextLiteral<char16_t, ForAppend>(at, text.data(), text.size(), nullptr); });
+}
+
+void appendVbIdentifierLiteral(std::string& out, std::u16string_view text) {
+    appendWritten(out, 2 + vbMostPerUnit * text.size(),
+                  [&](char* at) { return vbIdentifierLiteral<char16_t, ForAppend>(at, text.data(), text.size()); });
+}
+
+std::size_t vbTextTerms(std::u16string_view text) { return measure(text.data(), text.size(), std::size_t(-1)).vbTerms; }
+
+void appendPyLiteral(std::string& out, std::u16string_view text) {
+    appendWritten(out, 2 + jsMostPerUnit * text.size(),
+                  [&](char* at) { return pyLiteral(at, text.data(), text.size()); });
 }
 
 }  // namespace forms

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "basix/string.h"
 #include "forms/printer.h"
@@ -69,5 +71,20 @@ struct LiteralMeasure {
     bool complete = true;
 };
 LiteralMeasure measureLiterals(const Basix::String& text, std::size_t stopAbove = std::size_t(-1));
+
+// The same literals of a text given as UTF-16 units, appended to `out`:
+// tracewell-logs renders its model's texts by the very rules the plug-in
+// writes host text by.
+void appendJsLiteral(std::string& out, std::u16string_view text);
+void appendVbTextLiteral(std::string& out, std::u16string_view text);
+void appendVbIdentifierLiteral(std::string& out, std::u16string_view text);
+// How many terms the VBScript text literal of `text` joins.
+std::size_t vbTextTerms(std::u16string_view text);
+
+// Python, for the editor's automation server: the JavaScript literal, but a
+// surrogate pair is its character, one \UHHHHHHHH (Python takes two \u
+// escapes of a pair for two lone surrogates); a lone surrogate stays one
+// \uHHHH, a str that pywin32 passes on as that one unit.
+void appendPyLiteral(std::string& out, std::u16string_view text);
 
 }  // namespace forms

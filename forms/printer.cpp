@@ -4,8 +4,6 @@ namespace forms {
 
 namespace {
 
-constexpr std::string_view headerRule = " =======================================================";
-
 ByteBuffer keptStorage[2];
 
 }  // namespace
@@ -27,16 +25,12 @@ void BlockStorage::giveBack(ScriptLanguage language, ByteBuffer&& bytes) noexcep
 }
 
 Printer::Printer(ScriptLanguage language) : language_(language), bytes_(BlockStorage::take(language)) {
-    line(isJavaScript() ? "//" : "REM", headerRule);
+    line(commentMarker.in(dialect()), headerRule);
 }
 
 Printer::~Printer() { BlockStorage::giveBack(language_, std::move(bytes_)); }
 
-std::string_view Printer::boolean(bool value) const {
-    using namespace std::string_view_literals;
-    if (isJavaScript()) return value ? "true"sv : "false"sv;
-    return value ? "True"sv : "False"sv;
-}
+std::string_view Printer::boolean(bool value) const { return booleanValue(dialect(), value); }
 
 std::string_view Printer::finish() {
     // The closing empty line has no indentation, whatever level is open.

@@ -24,8 +24,12 @@
 
 #include "forms/byte_buffer.h"
 #include "forms/script_language.h"
+#include "forms/statements.h"
 
 namespace forms {
+
+static_assert(int32_t(ScriptLanguage::JavaScript) == int32_t(Dialect::JavaScript) &&
+              int32_t(ScriptLanguage::VBScript) == int32_t(Dialect::VBScript));
 
 // A line's pieces took more than the room the line reserved for them: a
 // fault of this code, never of the data. The event is given up.
@@ -132,6 +136,34 @@ struct Text {
     FORMS_INLINE void putExact(char* at) const { ByteBuffer::copyBytes(at, text.data(), text.size()); }
 };
 
+// A constant of the statements (forms/statements.h) as a piece whose length
+// is part of its type, so that its copy folds into a move or two wherever the
+// line is written; `word<...>()` makes one.
+template <std::size_t N>
+struct Word {
+    const char* text;
+    static constexpr bool exact = true;
+    static constexpr std::size_t most() { return N; }
+    FORMS_INLINE void put(Room& room) const { room.copy(text, N); }
+    FORMS_INLINE void putExact(char* at) const { ByteBuffer::copyBytes(at, text, N); }
+};
+template <const std::string_view& Constant>
+constexpr Word<Constant.size()> word() {
+    return {Constant.data()};
+}
+// One dialect's spelling of a Spelling.
+template <const Spelling& Constant, Dialect In>
+constexpr auto word() {
+    constexpr std::string_view text = Constant.in(In);
+    return Word<text.size()>{text.data()};
+}
+// A put method's name in one dialect.
+template <const PutMethod& Method, Dialect In>
+constexpr auto word() {
+    constexpr std::string_view text = Method.name.in(In);
+    return Word<text.size()>{text.data()};
+}
+
 // "%d", formatted in place.
 struct Integer {
     int32_t value;
@@ -169,6 +201,8 @@ public:
 
     ScriptLanguage language() const { return language_; }
     bool isJavaScript() const { return language_ == ScriptLanguage::JavaScript; }
+    // ScriptLanguage numbers its languages as Dialect does.
+    Dialect dialect() const { return Dialect(int32_t(language_)); }
     int level() const { return level_; }
 
     // One indentation level deeper for the lines written while it lives.
@@ -195,7 +229,6 @@ public:
     // reserves and checks its own room.
     void expect(std::size_t more) { bytes_.reserve(bytes_.size() + more); }
 
-    // true/false in JavaScript, True/False in VBScript.
     std::string_view boolean(bool value) const;
 
     // Closes the block with its empty line; the bytes stay the printer's.

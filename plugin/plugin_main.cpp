@@ -22,6 +22,13 @@ void (*registryBuilder)() = createEventFormRegistry;
 
 namespace {
 
+// The listener's user data: the product writes no event-specific forms.
+ListenerData listenerData;
+
+}  // namespace
+
+namespace {
+
 // The host's own comparison decides; without a broker, a compare slot or
 // either name nothing is equal, so nothing runs.
 bool hostNamesEqual(const char* a, const char* b) {
@@ -70,12 +77,9 @@ int32_t pluginStartup() {
     const BrokerResult result = acquireSuites(frame::basicSuite);
     Basix::InitTerm::init();
     if (result == 0) {
-        // The broker goes with the listener as its user data, where it only
-        // marks a call as coming through this registration: the listener
-        // tells it from null and reaches the suites through the table
-        // acquired above, never through the broker.
-        addNotifier(frame::pluginRef, allEventsCode, onHostEvent,
-                    const_cast<BasicSuite*>(frame::basicSuite));
+        // The listener reaches the suites through the table acquired above;
+        // its user data gives it no event-specific forms.
+        addNotifier(frame::pluginRef, allEventsCode, onHostEvent, &listenerData);
         frame::notifierAdded = true;
     }
     frame::registryBuilder();

@@ -12,8 +12,6 @@ constexpr TypeId dustAndScratchesEvent = fourCharCode("DstS");
 constexpr TypeId radiusKey = fourCharCode("Rds ");
 constexpr TypeId thresholdKey = fourCharCode("Thsh");
 
-bool useForms = false;
-
 }  // namespace
 
 EventFormRegistry* eventFormRegistry = nullptr;
@@ -54,7 +52,3 @@ void destroyEventFormRegistry() noexcept {
     delete eventFormRegistry;
     eventFormRegistry = nullptr;
 }
-
-bool useEventSpecificForms() { return useForms; }
-
-void setUseEventSpecificFormsForTesting(bool on) { useForms = on; }

@@ -1,6 +1,7 @@
 // Event-specific JavaScript forms: a one-line call in the style of the host's
 // document model for two filter events, in place of the generic block. Only
-// consulted while useEventSpecificForms is on, and it is off as built.
+// consulted where the listener is given a registry (ListenerData), which the
+// product's start-up does not give.
 #pragma once
 
 #include <map>
@@ -39,8 +40,3 @@ bool emitDustAndScratchesForm(DescriptorHandle descriptor, const EventFormRegist
 extern EventFormRegistry* eventFormRegistry;
 void createEventFormRegistry();
 void destroyEventFormRegistry() noexcept;
-
-// Off from load on; nothing in the product turns it on.
-bool useEventSpecificForms();
-// Test seam only; not reachable through the library's export.
-void setUseEventSpecificFormsForTesting(bool on);

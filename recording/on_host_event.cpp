@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "basix/string.h"
+#include "forms/statements.h"
 #include "hostdata/lent_descriptor.h"
 #include "platform/platform.h"
 #include "recording/event_forms.h"
@@ -14,19 +15,10 @@ namespace {
 
 constexpr TypeId notifyEvent = fourCharCode("Ntfy");
 
-// Every VBScript block carries its own preamble, so any one block runs alone.
-constexpr const char* vbPreamble[] = {
-    "DIM objApp",
-    "SET objApp = CreateObject(\"Lumavex.Application\")",
-    "REM Use dialog mode 3 for show no dialogs",
-    "DIM dialogMode",
-    "dialogMode = 3",
-};
-
 // The event-specific form for the event, or none.
-EventFormEmitter eventSpecificForm(TypeId event, DescriptorHandle descriptor) {
-    if (!useEventSpecificForms() || !eventFormRegistry || !descriptor) return nullptr;
-    return eventFormRegistry->find(event);
+EventFormEmitter eventSpecificForm(const EventFormRegistry* forms, TypeId event, DescriptorHandle descriptor) {
+    if (!forms || !descriptor) return nullptr;
+    return forms->find(event);
 }
 
 // An event whose blocks together hold more than this leaves the allocator
@@ -36,28 +28,29 @@ EventFormEmitter eventSpecificForm(TypeId event, DescriptorHandle descriptor) {
 constexpr std::size_t largeEventBytes = 4 * forms::BlockStorage::keptCapacity;
 
 // Writes both blocks of the event; true when it was such a large one.
-bool recordEvent(TypeId event, DescriptorHandle descriptor) {
+bool recordEvent(const ListenerData& data, TypeId event, DescriptorHandle descriptor) {
     EventScripts out;
-    for (const char* line : vbPreamble) out.vb.line(std::string_view(line));
+    for (const std::string_view line : forms::vbPreamble) out.vb.line(line);
 
     const forms::Name idName = declareTypeId(event, out);
 
     forms::Name descName;
     if (descriptor) {
         LentDescriptor lent(descriptor);
-        EventScripts::Nested nested(out);
+        EventScripts::Indent nested(out);
         descName = translateDescriptor(lent.holder, out);
     }
-    using namespace std::string_view_literals;
-    out.js.line("executeAction( ", idName, ", ", descriptor ? descName.view() : "undefined"sv,
-                ", DialogModes.NO );");
-    out.vb.line("Call objApp.ExecuteAction( ", idName, ", ", descName, ", dialogMode )");
+    using forms::argumentSeparator;
+    out.js.line(forms::executeCall.js, idName, argumentSeparator, descriptor ? descName.view() : forms::noDescriptor.js,
+                argumentSeparator, forms::recordedDialogMode.js, forms::callClose.js);
+    out.vb.line(forms::executeCall.vb, idName, argumentSeparator, descriptor ? descName.view() : forms::noDescriptor.vb,
+                argumentSeparator, forms::recordedDialogMode.vb, forms::callClose.vb);
 
     // An event-specific form stands in for the generic JavaScript block.
     std::optional<forms::Printer> form;
-    if (const EventFormEmitter emitter = eventSpecificForm(event, descriptor)) {
+    if (const EventFormEmitter emitter = eventSpecificForm(data.eventForms, event, descriptor)) {
         form.emplace(ScriptLanguage::JavaScript);
-        if (!emitter(descriptor, eventFormRegistry, *form)) form.reset();
+        if (!emitter(descriptor, data.eventForms, *form)) form.reset();
     }
 
     // Both blocks are complete and both paths built before either file is
@@ -82,13 +75,11 @@ bool recordEvent(TypeId event, DescriptorHandle descriptor) {
 
 extern "C" void onHostEvent(TypeId event, DescriptorHandle descriptor, intptr_t /*options*/,
                             void* userData) {
-    // Start-up registers this listener with the broker as its user data, so
-    // a call without any did not come through that registration. The broker
-    // itself is not used: the suites were acquired at start-up.
+    // A call without user data did not come through start-up's registration.
     if (event == notifyEvent || !userData) return;
     bool largeEvent = false;
     try {
-        largeEvent = recordEvent(event, descriptor);
+        largeEvent = recordEvent(*static_cast<const ListenerData*>(userData), event, descriptor);
     } catch (...) {
         // The host must never see a failure of ours: the event's output is dropped.
     }

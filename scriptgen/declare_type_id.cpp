@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "basix/text_scan.h"
+#include "forms/cleaned_name.h"
 #include "forms/literals.h"
+#include "forms/statements.h"
 #include "forms/variable_name.h"
 #include "hostdata/runtime_id.h"
 #include "scriptgen/variable_names.h"
@@ -15,69 +17,24 @@ using namespace std::string_view_literals;
 
 namespace {
 
-// What each unit below 256 becomes in a cleaned name: nothing for " #@^-",
-// a digit's English word, the unit itself for A-Z a-z _, and "_" for anything
-// else, which could end the identifier or the statement. Each piece is
-// copied as a whole word of eight bytes and the name moves on by its length,
-// so a name is built without a test per character. `plain` says the unit
-// stands in a literal of either language as it is (printable ASCII without
-// quote or backslash).
-struct NamePiece {
-    char text[8];
-    uint8_t length;
-    bool plain;
-};
-
-constexpr std::array<NamePiece, 256> namePieces = [] {
-    constexpr const char* digitWords[10] = {"zero", "one", "two",   "three", "four",
-                                            "five", "six", "seven", "eight", "nine"};
-    std::array<NamePiece, 256> pieces{};
-    for (unsigned unit = 0; unit < 256; ++unit) {
-        NamePiece& piece = pieces[unit];
-        piece.plain = unit >= 0x20 && unit < 0x7F && unit != '"' && unit != '\\';
-        if (unit == ' ' || unit == '#' || unit == '@' || unit == '^' || unit == '-') continue;
-        if (unit >= '0' && unit <= '9') {
-            for (const char* c = digitWords[unit - '0']; *c; ++c) piece.text[piece.length++] = *c;
-        } else if ((unit >= 'A' && unit <= 'Z') || (unit >= 'a' && unit <= 'z') || unit == '_') {
-            piece.text[piece.length++] = char(unit);
-        } else {
-            piece.text[piece.length++] = '_';
-        }
-    }
-    return pieces;
-}();
-
 // The cleaned name of `n` units, cut to the length VBScript takes.
 template <class Unit>
 forms::Name cleanedName(const Unit* units, std::size_t n) {
-    constexpr std::size_t longestPiece = sizeof(NamePiece::text);
-    char text[forms::maxNameLength + 2 * longestPiece];
-    const std::string_view prefix = variablePrefix(VariableKind::id);
+    char text[forms::maxNameLength + 2 * sizeof(forms::NamePiece::text)];
+    const std::string_view prefix = forms::idPrefix;
     std::memcpy(text, prefix.data(), prefix.size());
-    std::size_t length = prefix.size();
-    for (std::size_t i = 0; i < n && length <= forms::maxNameLength; ++i) {
-        const unsigned unit = units[i];
-        const NamePiece& piece = namePieces[unit < 256 ? unit : '~'];
-        std::memcpy(text + length, piece.text, longestPiece);
-        length += piece.length;
-    }
+    const std::size_t length = forms::writeCleaned(text, prefix.size(), units, n, forms::maxNameLength);
     return forms::Name(forms::cutName(std::string_view(text, length)));
 }
 
 // A code's cleaned name, built in place: "id" and at most four digit words
 // of five letters, which VBScript takes whole (a code's name is never cut).
 forms::Name codeName(const unsigned char* bytes, std::size_t length) {
-    static_assert(2 + 4 * sizeof(NamePiece::text) <= forms::Name::capacity);
+    static_assert(forms::idPrefix.size() + 4 * sizeof(forms::NamePiece::text) <= forms::Name::capacity);
     forms::Name name;
     char* const text = name.bytes();
-    std::memcpy(text, "id", 2);
-    std::size_t size = 2;
-    for (std::size_t i = 0; i < length; ++i) {
-        const NamePiece& piece = namePieces[bytes[i]];
-        std::memcpy(text + size, piece.text, sizeof piece.text);
-        size += piece.length;
-    }
-    name.resize(size);
+    std::memcpy(text, forms::idPrefix.data(), forms::idPrefix.size());
+    name.resize(forms::writeCleaned(text, forms::idPrefix.size(), bytes, length, std::size_t(-1)));
     return name;
 }
 
@@ -121,9 +78,9 @@ Literals literalsOf(const Basix::String& text) {
     Literals literals;
     if (text.visit([](const auto* units, std::size_t n) { return isPlain(units, n); })) {
         literals.js.reserve(text.length() + 2);
-        literals.js += '"';
+        literals.js += forms::quote;
         text.visit([&](const auto* units, std::size_t n) { literals.js.append(units, units + n); });
-        literals.js += '"';
+        literals.js += forms::quote;
         literals.same = true;
         return literals;
     }
@@ -145,12 +102,13 @@ struct CodeLiteral {
 // Each form is its own line, so that its text's lengths are constants.
 template <class Js, class Vb>
 void declarationLines(bool fourCharacters, const forms::Name& name, const Js& js, const Vb& vb, EventScripts& out) {
+    using forms::assigned;
     if (fourCharacters) {
-        out.js.line("var ", name, " = charIDToTypeID( ", js, " );");
-        out.vb.line(name, " = objApp.CharIDToTypeID( ", vb, " )");
+        out.js.line(forms::assignStart.js, name, assigned, forms::charIdCall.js, js, forms::callClose.js);
+        out.vb.line(forms::assignStart.vb, name, assigned, forms::charIdCall.vb, vb, forms::callClose.vb);
     } else {
-        out.js.line("var ", name, " = stringIDToTypeID( ", js, " );");
-        out.vb.line(name, " = objApp.StringIDToTypeID( ", vb, " )");
+        out.js.line(forms::assignStart.js, name, assigned, forms::stringIdCall.js, js, forms::callClose.js);
+        out.vb.line(forms::assignStart.vb, name, assigned, forms::stringIdCall.vb, vb, forms::callClose.vb);
     }
 }
 
@@ -167,7 +125,7 @@ const TypeIdNames::Entry& addNew(TypeId typeId, EventScripts& out) {
         unsigned char bytes[4];
         const std::size_t length = codeText(typeId, bytes);
         bool plain = true;
-        for (std::size_t i = 0; i < length; ++i) plain = plain && namePieces[bytes[i]].plain;
+        for (std::size_t i = 0; i < length; ++i) plain = plain && forms::namePieces[bytes[i]].plain;
         if (plain) {
             char literal[8] = {'"', char(bytes[0]), char(bytes[1]), char(bytes[2]), char(bytes[3])};
             literal[length + 1] = '"';
@@ -205,7 +163,7 @@ forms::Name declareTypeId(TypeId typeId, EventScripts& out) {
     const bool isNew = entry == nullptr;
     if (isNew) entry = &addNew(typeId, out);
     forms::Name name = out.names.nameOf(*entry);
-    if (isNew) out.vb.line("DIM ", name);
+    if (isNew) out.vb.line(forms::vbDim, name);
     declarationLines(*entry, name, out);
     return name;
 }

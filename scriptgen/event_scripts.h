@@ -12,11 +12,12 @@ struct EventScripts {
 
     int level() const { return js.level(); }
 
-    // The lines of a nested descriptor, list or reference stand one level
-    // deeper than the line that uses them, in both blocks.
-    class Nested {
+    // One indentation level deeper in both blocks while it lives: the lines
+    // of a nested descriptor, list or reference stand one level deeper than
+    // the line that uses them.
+    class Indent {
     public:
-        explicit Nested(EventScripts& scripts) : js_(scripts.js), vb_(scripts.vb) {}
+        explicit Indent(EventScripts& scripts) : js_(scripts.js), vb_(scripts.vb) {}
 
     private:
         forms::Printer::Indent js_;

@@ -6,5 +6,5 @@
 // Host data nested deeper than the limit is untranslatable: the event is
 // dropped instead of recursing until the host thread's stack runs out.
 inline void checkNestingLevel(int level) {
-    if (level > maxNestingLevel) throwLocalizedError(untranslatableCode);
+    if (level > forms::maxNestingLevel) throwLocalizedError(untranslatableCode);
 }

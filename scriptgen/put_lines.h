@@ -10,6 +10,8 @@
 #include "forms/data_values.h"
 #include "forms/literals.h"
 #include "forms/name.h"
+#include "forms/statements.h"
+#include "forms/value_parts.h"
 #include "hostapi/types.h"
 #include "scriptgen/event_scripts.h"
 #include "scriptgen/value_parts.h"
@@ -21,11 +23,6 @@ struct PutTarget {
     const forms::Name& owner;  // desc1, list1, ref1
     const forms::Name* key;    // the key's id variable; null for a list item
     uint32_t index;            // the item's position, for a list item
-};
-
-// The script method of each language.
-struct PutMethod {
-    std::string_view js, vb;
 };
 
 // An argument spelled differently in the two languages.
@@ -40,7 +37,7 @@ Twin(Js, Vb) -> Twin<Js, Vb>;
 // A text argument in VBScript: its literal, or the variable it was built in.
 struct VbTextArgument {
     const Basix::String& text;
-    const BuiltValue& built;
+    const BuiltVariables& built;
     std::size_t most() const {
         return built.vb.empty() ? forms::VbTextLiteral{text, 0, std::size_t(-1), built.vbLength}.most() : built.vb.size();
     }
@@ -56,7 +53,7 @@ struct VbTextArgument {
 struct JsPathArgument {
     const Basix::String& path;
     std::size_t literalLength;
-    static constexpr std::string_view open = "new File( ", close = " )";
+    static constexpr std::string_view open = forms::jsFileOpen, close = forms::argumentsClose;
     std::size_t most() const { return open.size() + forms::JsLiteral{path, literalLength}.most() + close.size(); }
     void put(forms::Room& room) const {
         room.copy(open);
@@ -68,11 +65,9 @@ struct JsPathArgument {
 // Raw data: the variable it was built in, or its values in place.
 struct JsDataArgument {
     const Basix::String& bytes;
-    const BuiltValue& built;
-    static constexpr std::string_view open = "String.fromCharCode( ", close = " )";
-    // Values per physical line of raw data in JavaScript.
-    static constexpr std::size_t valuesPerLine = 32;
-    forms::JsDataValues values() const { return {bytes, 0, std::size_t(-1), valuesPerLine}; }
+    const BuiltVariables& built;
+    static constexpr std::string_view open = forms::jsFromCharCode, close = forms::argumentsClose;
+    forms::JsDataValues values() const { return {bytes, 0, std::size_t(-1), forms::jsDataValuesPerLine}; }
     std::size_t most() const {
         return built.js.empty() ? open.size() + values().most() + close.size() : built.js.size();
     }
@@ -88,8 +83,8 @@ struct JsDataArgument {
 // codes as String.fromCharCode does.
 struct VbDataArgument {
     const Basix::String& bytes;
-    const BuiltValue& built;
-    static constexpr std::string_view empty = "\"\"";
+    const BuiltVariables& built;
+    static constexpr std::string_view empty = forms::vbEmptyText;
     std::size_t most() const {
         if (!built.vb.empty()) return built.vb.size();
         return bytes.empty() ? empty.size() : forms::VbDataValues{bytes}.most();
@@ -124,9 +119,9 @@ const Vb& vb(const Twin<Js, Vb>& twin) {
 template <class Piece>
 struct After {
     Piece piece;
-    std::size_t most() const { return 2 + piece.most(); }
+    std::size_t most() const { return forms::argumentSeparator.size() + piece.most(); }
     void put(forms::Room& room) const {
-        room.copy(", ", 2);
+        room.copy(forms::argumentSeparator);
         piece.put(room);
     }
 };
@@ -135,29 +130,39 @@ auto after(const Argument& argument) {
     return After<std::decay_t<decltype(forms::piece(argument))>>{forms::piece(argument)};
 }
 
-inline constexpr std::string_view vbRemark = " -- VBScript has no literal for this value";
-
 // Inlined into each value's case, where the methods' names are constants.
-template <class First, class... Rest>
-FORMS_INLINE void write(EventScripts& out, const PutTarget& target, const PutMethod& method, bool vbExpressible,
-           const First& first, const Rest&... rest) {
-    using namespace std::string_view_literals;
-    out.js.line(target.owner, ".", method.js, "( ", js(first), after(js(rest))..., " );");
+template <const forms::PutMethod& Method, class First, class... Rest>
+FORMS_INLINE void write(EventScripts& out, const PutTarget& target, bool vbExpressible, const First& first,
+                        const Rest&... rest) {
+    using forms::Dialect;
+    using forms::word;
+    out.js.line(target.owner, word<forms::member>(), word<Method, Dialect::JavaScript>(),
+                word<forms::argumentsOpen>(), js(first), after(js(rest))..., word<forms::callClose, Dialect::JavaScript>());
     // Where VBScript cannot write the value (a non-finite double), its line
     // is a comment.
-    out.vb.line(vbExpressible ? "Call "sv : "REM Call "sv, target.owner, ".", method.vb, "( ", vb(first),
-                after(vb(rest))..., " )", vbExpressible ? ""sv : vbRemark);
+    if (vbExpressible) {
+        out.vb.line(word<forms::putStart, Dialect::VBScript>(), target.owner, word<forms::member>(),
+                    word<Method, Dialect::VBScript>(), word<forms::argumentsOpen>(), vb(first), after(vb(rest))...,
+                    word<forms::callClose, Dialect::VBScript>());
+    } else {
+        out.vb.line(word<forms::vbCommentedPut>(), word<forms::putStart, Dialect::VBScript>(), target.owner,
+                    word<forms::member>(), word<Method, Dialect::VBScript>(), word<forms::argumentsOpen>(), vb(first),
+                    after(vb(rest))..., word<forms::callClose, Dialect::VBScript>(), word<forms::vbNoLiteralRemark>());
+    }
 }
 
 }  // namespace putline
 
 // "{owner}.{jsMethod}( [key, ]arguments );" and "Call {owner}.{vbMethod}(
 // [key, ]arguments )", each written as one line.
-template <class... Arguments>
-FORMS_INLINE void putLines(EventScripts& out, const PutTarget& target, const PutMethod& method, bool vbExpressible,
-              const Arguments&... arguments) {
-    if (target.key) putline::write(out, target, method, vbExpressible, *target.key, arguments...);
-    else if constexpr (sizeof...(Arguments) > 0) putline::write(out, target, method, vbExpressible, arguments...);
+// JavaScript has no put statement's start (forms::putStart) to write.
+static_assert(forms::putStart.js.empty());
+
+template <const forms::PutMethod& Method, class... Arguments>
+FORMS_INLINE void putLines(EventScripts& out, const PutTarget& target, bool vbExpressible,
+                           const Arguments&... arguments) {
+    if (target.key) putline::write<Method>(out, target, vbExpressible, *target.key, arguments...);
+    else if constexpr (sizeof...(Arguments) > 0) putline::write<Method>(out, target, vbExpressible, arguments...);
 }
 
 // In place of a put line: a comment in each language naming the key or

@@ -6,7 +6,7 @@
 
 #include "forms/name.h"
 #include "hostdata/holders.h"
-#include "scriptgen/bounds.h"
+#include "forms/bounds.h"
 #include "scriptgen/event_scripts.h"
 
 forms::Name translateDescriptor(const DescriptorHolder& descriptor, EventScripts& out);

@@ -124,13 +124,14 @@ bool TypeIdNames::holdsName(const Entry& entry, const forms::Name& name) const {
     return true;
 }
 
-uint32_t TypeIdNames::holder(const forms::Name& name, uint64_t hash) const {
-    if (byName_.empty()) return 0;
+TypeIdNames::Entry* TypeIdNames::entryHolding(const forms::Name& name, uint64_t hash) {
+    if (byName_.empty()) return nullptr;
     const std::size_t mask = byName_.size() - 1;
-    for (std::size_t at = hash & mask; byName_[at].generation == generation_; at = (at + 1) & mask)
-        if (byName_[at].hashTag == uint32_t(hash >> 32) && holdsName(entries_[byName_[at].entry - 1], name))
-            return byName_[at].entry;
-    return 0;
+    for (std::size_t at = hash & mask; byName_[at].generation == generation_; at = (at + 1) & mask) {
+        Entry& entry = entries_[byName_[at].entry - 1];
+        if (byName_[at].hashTag == uint32_t(hash >> 32) && holdsName(entry, name)) return &entry;
+    }
+    return nullptr;
 }
 
 void TypeIdNames::expect(std::size_t more) {
@@ -184,8 +185,8 @@ TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, const forms::Name& clean
     if (2 * (entries_.size() + 1) > byId_.size()) growTo(entries_.size() + 1);
 
     const uint64_t baseHash = foldedHash(cleaned);
-    const uint32_t clash = holder(cleaned, baseHash);
-    if (clash == 0) {
+    Entry* const clash = entryHolding(cleaned, baseHash);
+    if (!clash) {
         Entry& kept = keep(typeId, cleaned, jsLiteral, vbLiteral);
         kept.nextSuffix = 2;
         placeName(baseHash, uint32_t(entries_.size() - 1));
@@ -202,14 +203,14 @@ TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, const forms::Name& clean
     uint64_t hash = 0;
     bool full = false;
     do {
-        const int32_t n = entries_[clash - 1].nextSuffix++;
+        const int32_t n = clash->nextSuffix++;
         char room[forms::maxSuffixLength + 1];
         const std::string_view suffix = forms::suffixText(n, room);
         suffixed = forms::Name::suffixed(cleaned, forms::keptBeforeSuffix(cleaned.size(), suffix.size()), suffix);
         full = suffixed.size() == forms::maxNameLength;
         if (!full) break;
         hash = foldedHash(suffixed);
-    } while (holder(suffixed, hash) != 0);
+    } while (entryHolding(suffixed, hash));
     Entry& kept = keep(typeId, suffixed, jsLiteral, vbLiteral);
     // 0: no clash is ever counted from a suffixed name.
     kept.nextSuffix = full ? -1 : 0;

@@ -96,8 +96,8 @@ private:
         uint32_t generation;
     };
 
-    // The entry + 1 that holds `name` ignoring case, or 0.
-    uint32_t holder(const forms::Name& name, uint64_t foldedHash) const;
+    // The entry that holds `name` ignoring case, or null.
+    Entry* entryHolding(const forms::Name& name, uint64_t foldedHash);
     bool holdsName(const Entry& entry, const forms::Name& name) const;
     void growTo(std::size_t ids);
     void placeId(TypeId typeId, uint32_t index);

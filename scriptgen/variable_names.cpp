@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "forms/cleaned_name.h"
+
 
 namespace {
 
@@ -13,7 +15,7 @@ struct Kind {
     const char* prefix;
     int32_t counter;
 };
-Kind kinds[] = {{"desc", 1}, {"id", 0}, {"list", 1}, {"ref", 1}, {"data", 1}, {"text", 1}};
+Kind kinds[] = {{"desc", 1}, {forms::idPrefix.data(), 0}, {"list", 1}, {"ref", 1}, {"data", 1}, {"text", 1}};
 
 int32_t takeNumber(int32_t& counter) {
     int32_t n = counter;

@@ -58,9 +58,9 @@ function parseArguments(argv) {
 }
 
 function nestingLimit() {
-  const header = fs.readFileSync(path.join(__dirname, '..', '..', 'scriptgen', 'bounds.h'), 'utf8');
+  const header = fs.readFileSync(path.join(__dirname, '..', '..', 'forms', 'bounds.h'), 'utf8');
   const m = /maxNestingLevel\s*=\s*(\d+)/.exec(header);
-  if (!m) throw new Error('maxNestingLevel not found in scriptgen/bounds.h');
+  if (!m) throw new Error('maxNestingLevel not found in forms/bounds.h');
   return Number(m[1]);
 }
 

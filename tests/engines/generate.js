@@ -60,7 +60,7 @@ function random(seed) {
 }
 
 function nestingLimit() {
-  const header = fs.readFileSync(path.join(__dirname, '..', '..', 'scriptgen', 'bounds.h'), 'utf8');
+  const header = fs.readFileSync(path.join(__dirname, '..', '..', 'forms', 'bounds.h'), 'utf8');
   return Number(/maxNestingLevel\s*=\s*(\d+)/.exec(header)[1]);
 }
 

@@ -14,6 +14,7 @@
 #include "plugin/plugin_main.h"
 #include "plugin/suite_table.h"
 #include "recording/event_forms.h"
+#include "recording/on_host_event.h"
 #include "simhost/sim_host.h"
 #include "tests/support/temp_desktop.h"
 
@@ -181,7 +182,9 @@ TEST_F(PluginFrame, StartupHoldsEverySuiteAndShutdownGivesThemBackInTableOrder) 
     ASSERT_EQ(notifiers.size(), 1u);
     EXPECT_EQ(notifiers[0].plugin, message_.pluginRef);
     EXPECT_EQ(notifiers[0].event, fourCharCode("All "));
-    EXPECT_EQ(notifiers[0].userData, &recordingBroker);
+    // The listener's data, which gives it no event-specific forms.
+    ASSERT_NE(notifiers[0].userData, nullptr);
+    EXPECT_EQ(static_cast<const ListenerData*>(notifiers[0].userData)->eventForms, nullptr);
 
     deliverAnEvent();
     EXPECT_FALSE(TempDesktop::read(desktop_.jsLog()).empty());

@@ -14,7 +14,7 @@ namespace {
 using simhost::Descriptor;
 using simhost::Value;
 
-int userData = 1;
+ListenerData userData;
 
 class Events : public SimHostTest {
 protected:
@@ -23,10 +23,9 @@ protected:
         onHostEvent(event, handle, 0, &userData);
         host.endLoan(handle);
     }
-    ~Events() override {
-        setUseEventSpecificFormsForTesting(false);
-        destroyEventFormRegistry();
-    }
+    ~Events() override { userData.eventForms = nullptr; }
+
+    const EventFormRegistry forms;
 
     TempDesktop desktop;
 };
@@ -40,13 +39,12 @@ std::string oneLineBlock(const char* line) {
     return crlf({"// =======================================================", line, ""});
 }
 
-TEST_F(Events, FilterEventsGetTheirOneLineFormsOnlyWhileTheSwitchIsOn) {
-    createEventFormRegistry();
-    deliver(fourCharCode("GsnB"), blur);  // switch off, as built: the generic block
+TEST_F(Events, FilterEventsGetTheirOneLineFormsOnlyWhereTheListenerIsGivenThem) {
+    deliver(fourCharCode("GsnB"), blur);  // no forms given, as built: the generic block
     const std::string generic = TempDesktop::read(desktop.jsLog());
     EXPECT_NE(generic.find("executeAction( idGsnB, desc"), std::string::npos);
 
-    setUseEventSpecificFormsForTesting(true);
+    userData.eventForms = &forms;
     deliver(fourCharCode("GsnB"), blur);
     deliver(fourCharCode("DstS"), dust);
     deliver(fourCharCode("Othr"), dust);
@@ -65,8 +63,7 @@ TEST_F(Events, FilterEventsGetTheirOneLineFormsOnlyWhileTheSwitchIsOn) {
 }
 
 TEST_F(Events, AFilterFormReadsAMissingKeyAsZero) {
-    createEventFormRegistry();
-    setUseEventSpecificFormsForTesting(true);
+    userData.eventForms = &forms;
     deliver(fourCharCode("DstS"), Descriptor());
     EXPECT_EQ(TempDesktop::read(desktop.jsLog()),
               oneLineBlock("app.activeDocument.activeLayer.applyDustAndScratches( 0, 0 );"));

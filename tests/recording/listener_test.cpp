@@ -10,7 +10,7 @@
 
 namespace {
 
-int userData = 1;
+ListenerData userData;
 
 void deliver(TypeId event, void* data = &userData) { onHostEvent(event, nullptr, 0, data); }
 

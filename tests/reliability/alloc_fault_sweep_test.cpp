@@ -92,20 +92,15 @@ TEST_P(AllocationFaultSweep, EveryFailedAllocationDropsTheEventOrWritesItWhole) 
     sweep(simhost::loadSession(GetParam()), reliability::sessionName(GetParam()), plain);
 }
 
-// The event-specific forms are a test-only switch, so no session above meets
-// them: the two filter events with the switch on, each followed by the other
-// and by an event without a form.
+// The product gives the listener no event-specific forms, so no session above
+// meets them: the two filter events with forms given, each followed by the
+// other and by an event without a form.
 TEST(AllocationFaultSweepOfForms, EveryFailedAllocationLeavesAFormEventInBothLogsOrInNeither) {
-    struct FormsOn {
-        FormsOn() {
-            createEventFormRegistry();
-            setUseEventSpecificFormsForTesting(true);
-        }
-        ~FormsOn() {
-            setUseEventSpecificFormsForTesting(false);
-            destroyEventFormRegistry();
-        }
-    } formsOn;
+    struct FormsGiven {
+        const EventFormRegistry forms;
+        FormsGiven() { reliability::listenerData().eventForms = &forms; }
+        ~FormsGiven() { reliability::listenerData().eventForms = nullptr; }
+    } formsGiven;
     using simhost::Value;
     simhost::Session session;
     session.events = {

@@ -19,11 +19,13 @@ namespace reliability {
 
 using ::SuitesOnSimHost;
 
-// The listener only tests its user data for null; start-up passes the broker.
-inline void* listenerUserData() {
-    static int token = 0;
-    return &token;
+// The listener's data as start-up gives it (no event-specific forms); a
+// test may give it forms for a while.
+inline ListenerData& listenerData() {
+    static ListenerData data;
+    return data;
 }
+inline void* listenerUserData() { return &listenerData(); }
 
 // One event as the host reports it: the descriptor lent for the call only.
 inline void deliverEvent(simhost::SimHost& host, const simhost::Event& event) {

@@ -140,10 +140,10 @@ struct Extreme {
 void PrintTo(const Extreme& extreme, std::ostream* out) { *out << extreme.name; }
 
 const Extreme extremes[] = {
-    {"ObjectsAtTheNestingLimit", [] { return nestedObjects(maxNestingLevel); }, true},
-    {"ObjectsOnePastTheNestingLimit", [] { return nestedObjects(maxNestingLevel + 1); }, false},
-    {"ListsAtTheNestingLimit", [] { return nestedLists(maxNestingLevel); }, true},
-    {"ListsOnePastTheNestingLimit", [] { return nestedLists(maxNestingLevel + 1); }, false},
+    {"ObjectsAtTheNestingLimit", [] { return nestedObjects(forms::maxNestingLevel); }, true},
+    {"ObjectsOnePastTheNestingLimit", [] { return nestedObjects(forms::maxNestingLevel + 1); }, false},
+    {"ListsAtTheNestingLimit", [] { return nestedLists(forms::maxNestingLevel); }, true},
+    {"ListsOnePastTheNestingLimit", [] { return nestedLists(forms::maxNestingLevel + 1); }, false},
     {"DescriptorOf100000Keys",
      [] {
          Descriptor d;

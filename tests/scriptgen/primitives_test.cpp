@@ -77,7 +77,7 @@ TEST(DeclareTypeId, FourCharacterCodes) {
 TEST(DeclareTypeId, IndentsAtItsLevel) {
     EventScripts out;
     forms::Name name;
-    const EventScripts::Nested once(out), twice(out);
+    const EventScripts::Indent once(out), twice(out);
     name = declareTypeId(0x41622D31, out);
     EXPECT_EQ(lines(out.js)[0], "        var idAbone = charIDToTypeID( \"Ab-1\" );");
     EXPECT_EQ(lines(out.vb)[0], "        DIM idAbone");
@@ -89,7 +89,7 @@ TEST(DeclareTypeId, IdsEqualIgnoringCaseKeepTheirOwnNames) {
     EventScripts out;
     forms::Name name;
     name = declareTypeId(fourCharCode("Abcd"), out);
-    const EventScripts::Nested nested(out);
+    const EventScripts::Indent nested(out);
     name = declareTypeId(fourCharCode("Abcd"), out);
     name = declareTypeId(fourCharCode("ABCD"), out);
     name = declareTypeId(fourCharCode("ABCD"), out);

@@ -28,7 +28,7 @@ class Translate : public SimHostTest {
 protected:
     Lines descriptor(const Descriptor& d) {
         EventScripts out;
-        const EventScripts::Nested nested(out);
+        const EventScripts::Indent nested(out);
         LentDescriptor lent(host.lendDescriptor(d));
         translateDescriptor(lent.holder, out);
         host.endLoan(lent.holder.handle);
@@ -36,7 +36,7 @@ protected:
     }
     Lines list(const List& l) {
         EventScripts out;
-        const EventScripts::Nested nested(out);
+        const EventScripts::Indent nested(out);
         ListHolder holder;
         holder.handle = host.giveList(l);
         translateList(holder, out);
@@ -454,8 +454,8 @@ TEST_F(Translate, NestingDeeperThanTheLimitIsUntranslatable) {
         for (int i = 1; i < levels; ++i) d = Descriptor().add(key, Value::makeObject(fourCharCode("Clr "), d));
         return d;
     };
-    EXPECT_EQ(errorCodeOf([&] { descriptor(nested(maxNestingLevel)); }), 0);
-    EXPECT_EQ(errorCodeOf([&] { descriptor(nested(maxNestingLevel + 1)); }), 1200);
+    EXPECT_EQ(errorCodeOf([&] { descriptor(nested(forms::maxNestingLevel)); }), 0);
+    EXPECT_EQ(errorCodeOf([&] { descriptor(nested(forms::maxNestingLevel + 1)); }), 1200);
 }
 
 }  // namespace

@@ -47,8 +47,9 @@ std::string describe(const char* what, const char* name, int32_t version) {
 }
 
 HostResult addNotifier(PluginRef plugin, TypeId event, NotifierCallback callback, void* userData) {
+    // The user data is the plug-in's own (its listener's data), opaque here.
     const bool asExpected = plugin == message.pluginRef && event == fourCharCode("All ") &&
-                            callback != nullptr && userData == &broker;
+                            callback != nullptr && userData != nullptr;
     calls.push_back(asExpected ? "addNotifier" : "addNotifier with unexpected arguments");
     return 0;
 }

@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
         bool recorded;
     };
     const Case cases[] = {
-        {"nesting at the limit is recorded", maxNestingLevel, true},
-        {"nesting one past the limit is dropped", maxNestingLevel + 1, false},
+        {"nesting at the limit is recorded", forms::maxNestingLevel, true},
+        {"nesting one past the limit is dropped", forms::maxNestingLevel + 1, false},
     };
     for (const Case& c : cases) {
         const long long before = fileSize(log);

@@ -9,6 +9,13 @@
 #include <unordered_set>
 
 #include "basix/utf8.h"
+#include "forms/cleaned_name.h"
+#include "forms/data_values.h"
+#include "forms/fixed_number.h"
+#include "forms/literals.h"
+#include "forms/statements.h"
+#include "forms/type_code_text.h"
+#include "forms/value_parts.h"
 #include "forms/variable_name.h"
 #include "tools/logs/id_names.h"
 #include "tools/logs/step_ids.h"
@@ -26,10 +33,18 @@ using simhost::ReferenceElement;
 using simhost::Value;
 namespace codes = simhost::codes;
 
-constexpr std::size_t dataValuesPerLine = 32;
+using forms::jsDataInlineBytes;
+using forms::valuesPerPart;
+using forms::vbInlineTerms;
+using forms::vbTextTerms;
+namespace put = forms::put;
+namespace parts = forms::parts;
+
 constexpr std::size_t flushAt = 1 << 20;
 
-const char* const digitWords[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+static_assert(int(ScriptKind::JavaScript) == int(forms::Dialect::JavaScript) &&
+              int(ScriptKind::VBScript) == int(forms::Dialect::VBScript) &&
+              int(ScriptKind::Python) == int(forms::Dialect::Python));
 
 // What a null object, list or reference reads as. A reference to it, not a
 // temporary: a conditional of a value and a temporary would copy the value,
@@ -55,6 +70,7 @@ private:
     bool js() const { return kind_ == ScriptKind::JavaScript; }
     bool vb() const { return kind_ == ScriptKind::VBScript; }
     bool py() const { return kind_ == ScriptKind::Python; }
+    forms::Dialect dialect() const { return forms::Dialect(int(kind_)); }
 
     std::string& start(int level) {
         out_.append(options_.indent, ' ');
@@ -77,9 +93,9 @@ private:
     }
 
     void literal(std::string& out, std::u16string_view text) {
-        if (vb()) appendVbTextLiteral(out, text);
-        else if (py()) appendPyLiteral(out, text);
-        else appendJsLiteral(out, text);
+        if (vb()) forms::appendVbTextLiteral(out, text);
+        else if (py()) forms::appendPyLiteral(out, text);
+        else forms::appendJsLiteral(out, text);
     }
 
     std::string declare(TypeId id, int level);
@@ -94,7 +110,14 @@ private:
     // The text argument: inline, or (VBScript, past its bound) built in parts first.
     void textArgument(std::string& arg, std::u16string_view text, int level);
     void dataArgument(std::string& arg, const std::vector<uint8_t>& data, int level);
-    void putLine(int level, const std::string& owner, const char* method, const std::string& args, bool inexpressible);
+    // "DIM {name}" and "ReDim {name}({parts - 1})".
+    void vbStartParts(const std::string& name, std::size_t parts, int level) {
+        line(level, std::string(forms::vbDim) + name);
+        line(level, std::string(parts::vbReDim) + name + std::string(parts::vbBoundOpen) + std::to_string(parts - 1) +
+                        std::string(parts::vbBoundClose));
+    }
+    void putLine(int level, const std::string& owner, const forms::PutMethod* method, const std::string& args,
+                 bool inexpressible);
 
     // The id whose text `id` is written with.
     TypeId textOf(TypeId id) const;
@@ -126,7 +149,7 @@ std::string Renderer::declare(TypeId id, int level) {
     const std::string& name = entry.name;
     std::string& out = start(level);
     if (vb() && first) {
-        out += "DIM ";
+        out += forms::vbDim;
         out += name;
         end();
         start(level);
@@ -139,12 +162,12 @@ std::string Renderer::declare(TypeId id, int level) {
 std::string Renderer::descriptor(const Descriptor& descriptor, int level) {
     const std::string name = take(Counter::desc, "desc");
     if (js()) {
-        line(level, "var " + name + " = new ActionDescriptor();");
+        line(level, std::string(forms::jsVar) + name + std::string(forms::madeDescriptor.js));
     } else if (vb()) {
-        line(level, "DIM " + name);
-        line(level, "SET " + name + " = CreateObject( \"Lumavex.ActionDescriptor\" )");
+        line(level, std::string(forms::vbDim) + name);
+        line(level, std::string(forms::vbSet) + name + std::string(forms::madeDescriptor.vb));
     } else {
-        line(level, name + " = win32com.client.Dispatch( \"Lumavex.ActionDescriptor\" )");
+        line(level, name + std::string(forms::madeDescriptor.py));
     }
     for (std::size_t i = 0; i < descriptor.entries.size(); ++i) {
         const auto& [key, v] = descriptor.entries[i];
@@ -157,12 +180,12 @@ std::string Renderer::descriptor(const Descriptor& descriptor, int level) {
 std::string Renderer::list(const List& list, int level) {
     const std::string name = take(Counter::list, "list");
     if (js()) {
-        line(level, "var " + name + " = new ActionList();");
+        line(level, std::string(forms::jsVar) + name + std::string(forms::madeList.js));
     } else if (vb()) {
-        line(level, "DIM " + name);
-        line(level, "SET " + name + " = CreateObject( \"Lumavex.ActionList\" )");
+        line(level, std::string(forms::vbDim) + name);
+        line(level, std::string(forms::vbSet) + name + std::string(forms::madeList.vb));
     } else {
-        line(level, name + " = win32com.client.Dispatch( \"Lumavex.ActionList\" )");
+        line(level, name + std::string(forms::madeList.py));
     }
     for (std::size_t i = 0; i < list.items.size(); ++i) value(name, nullptr, i, list.items[i], level);
     return name;
@@ -171,44 +194,46 @@ std::string Renderer::list(const List& list, int level) {
 std::string Renderer::reference(const Reference& reference, int level) {
     const std::string name = take(Counter::ref, "ref");
     if (js()) {
-        line(level, "var " + name + " = new ActionReference();");
+        line(level, std::string(forms::jsVar) + name + std::string(forms::madeReference.js));
     } else if (vb()) {
-        line(level, "DIM " + name);
-        line(level, "SET " + name + " = CreateObject( \"Lumavex.ActionReference\" )");
+        line(level, std::string(forms::vbDim) + name);
+        line(level, std::string(forms::vbSet) + name + std::string(forms::madeReference.vb));
     } else {
-        line(level, name + " = win32com.client.Dispatch( \"Lumavex.ActionReference\" )");
+        line(level, name + std::string(forms::madeReference.py));
     }
     for (const ReferenceElement& element : reference.elements) {
         const std::string className = declare(element.desiredClass, level);
         const std::string* parameter = parameterOf(&element);
         std::string args = className;
-        const char* method = nullptr;
+        const forms::PutMethod* method = nullptr;
         switch (element.form) {
-        case codes::formClass: method = "utClass"; break;
+        case codes::formClass: method = &put::elementClass; break;
         case codes::formEnumerated: {
             const std::string typeName = declare(element.enumType, level);
             const std::string valueName = parameter ? *parameter : declare(element.enumValue, level);
-            args += ", " + typeName + ", " + valueName;
-            method = "utEnumerated";
+            args += std::string(forms::argumentSeparator) + typeName + std::string(forms::argumentSeparator) + valueName;
+            method = &put::elementEnumerated;
             break;
         }
         case codes::formIdentifier:
         case codes::formIndex:
         case codes::formOffset:
-            method = element.form == codes::formIdentifier ? "utIdentifier" : element.form == codes::formIndex ? "utIndex" : "utOffset";
-            args += ", ";
+            method = element.form == codes::formIdentifier ? &put::elementIdentifier
+                     : element.form == codes::formIndex    ? &put::elementIndex
+                                                           : &put::elementOffset;
+            args += forms::argumentSeparator;
             if (parameter) args += *parameter;
             else appendInteger(args, element.integer);
             break;
         case codes::formName:
-            method = "utName";
-            args += ", ";
+            method = &put::elementName;
+            args += forms::argumentSeparator;
             if (parameter) args += *parameter;
             else textArgument(args, element.name, level);
             break;
         case codes::formProperty:
-            args += ", " + declare(element.property, level);
-            method = "utProperty";
+            args += std::string(forms::argumentSeparator) + declare(element.property, level);
+            method = &put::elementProperty;
             break;
         default:
             throw Unrenderable("a reference element of a form no script method puts");
@@ -218,22 +243,19 @@ std::string Renderer::reference(const Reference& reference, int level) {
     return name;
 }
 
-void Renderer::putLine(int level, const std::string& owner, const char* method, const std::string& args, bool inexpressible) {
+void Renderer::putLine(int level, const std::string& owner, const forms::PutMethod* method, const std::string& args,
+                       bool inexpressible) {
     std::string& out = start(level);
-    if (inexpressible) out += "REM ";
-    if (vb()) out += "Call ";
+    const forms::Dialect d = dialect();
+    if (inexpressible) out += forms::vbCommentedPut;
+    out += forms::putStart.in(d);
     out += owner;
-    out += '.';
-    // Methods are given without their initial: "p" in JavaScript, "P" in the
-    // automation server's spelling (and "p" again for a list's path).
-    const bool lower = js() || (owner.compare(0, 4, "list") == 0 && std::string_view(method) == "utPath");
-    out += lower ? 'p' : 'P';
-    out += method;
-    out += "( ";
+    out += forms::member;
+    out += method->name.in(d);
+    out += forms::argumentsOpen;
     out += args;
-    out += " )";
-    if (js()) out += ';';
-    if (inexpressible) out += " -- VBScript has no literal for this value";
+    out += forms::callClose.in(d);
+    if (inexpressible) out += forms::vbNoLiteralRemark;
     end();
 }
 
@@ -243,74 +265,32 @@ void Renderer::textArgument(std::string& arg, std::u16string_view text, int leve
         return;
     }
     const std::string name = take(Counter::text, "text");
-    const std::size_t parts = (text.size() + valuesPerPart - 1) / valuesPerPart;
-    line(level, "DIM " + name);
-    line(level, "ReDim " + name + "(" + std::to_string(parts - 1) + ")");
+    const std::size_t parts = forms::partCount(text.size());
+    vbStartParts(name, parts, level);
     for (std::size_t part = 0; part < parts; ++part) {
         std::string& out = start(level);
-        out += name + "(" + std::to_string(part) + ") = ";
-        appendVbTextLiteral(out, text.substr(part * valuesPerPart, valuesPerPart));
+        out += name + std::string(parts::indexOpen.vb) + std::to_string(part) + std::string(parts::indexClose.vb);
+        forms::appendVbTextLiteral(out, text.substr(part * valuesPerPart, valuesPerPart));
         end();
     }
-    line(level, name + " = Join( " + name + ", \"\" )");
+    line(level, name + std::string(parts::vbJoinOpen) + name + std::string(parts::vbJoinClose));
     arg += name;
 }
 
-// The text of each byte value, "0" to "255", and "Chr(0)" to "ChrW(255)":
-// raw data runs to megabytes, so each value is one lookup and one copy.
-struct ValueTexts {
-    std::array<std::array<char, 12>, 256> text{};
-    std::array<uint8_t, 256> length{};
-    explicit ValueTexts(bool vb) {
-        for (unsigned v = 0; v < 256; ++v) {
-            std::string t = vb ? (v < 0x80 ? "Chr(" : "ChrW(") + std::to_string(v) + ")" : std::to_string(v);
-            std::copy(t.begin(), t.end(), text[v].begin());
-            length[v] = uint8_t(t.size());
-        }
-    }
-};
-
 void appendJsValues(std::string& out, const std::vector<uint8_t>& data, std::size_t start, std::size_t count, std::size_t breakEvery) {
-    static const ValueTexts texts(false);
-    const std::size_t stop = std::min(data.size(), start + count);
-    if (start >= stop) return;
-    const std::size_t from = out.size();
-    out.resize(from + (stop - start) * 7 + 16);
-    char* p = out.data() + from;
-    std::size_t sinceBreak = 0;
-    for (std::size_t i = start; i < stop; ++i) {
-        const uint8_t v = data[i];
-        std::memcpy(p, texts.text[v].data(), 4);
-        p += texts.length[v];
-        if (i + 1 < stop) *p++ = ',', *p++ = ' ';
-        if (breakEvery != 0 && ++sinceBreak == breakEvery) {
-            *p++ = '\r', *p++ = '\n';
-            sinceBreak = 0;
-        }
-    }
-    out.resize(std::size_t(p - out.data()));
+    if (start >= data.size()) return;
+    forms::appendJsDataValues(out, data.data() + start, std::min(count, data.size() - start), breakEvery);
 }
 
 void appendVbValues(std::string& out, const std::vector<uint8_t>& data, std::size_t start, std::size_t count) {
-    static const ValueTexts texts(true);
-    const std::size_t stop = std::min(data.size(), start + count);
-    if (start >= stop) return;
-    const std::size_t from = out.size();
-    out.resize(from + (stop - start) * 12 + 16);
-    char* p = out.data() + from;
-    for (std::size_t i = start; i < stop; ++i) {
-        const uint8_t v = data[i];
-        std::memcpy(p, texts.text[v].data(), 12);
-        p += texts.length[v];
-        if (i + 1 < stop) std::memcpy(p, " & ", 3), p += 3;
-    }
-    out.resize(std::size_t(p - out.data()));
+    if (start >= data.size()) return;
+    forms::appendVbDataValues(out, data.data() + start, std::min(count, data.size() - start));
 }
 
 void appendPyValues(std::string& out, const std::vector<uint8_t>& data, std::size_t start, std::size_t count) {
-    out += "bytes( [ ";
+    out += forms::pyBytesOpen;
     appendJsValues(out, data, start, count, 0);
-    out += " ] ).decode( \"latin-1\" )";
+    out += forms::pyBytesClose;
 }
 
 void Renderer::dataArgument(std::string& arg, const std::vector<uint8_t>& data, int level) {
@@ -321,120 +301,123 @@ void Renderer::dataArgument(std::string& arg, const std::vector<uint8_t>& data, 
     const std::string name = jsParts || vbParts ? take(Counter::data, "data") : std::string();
     if (!parts) {
         if (js()) {
-            arg += "String.fromCharCode( ";
-            appendJsValues(arg, data, 0, data.size(), dataValuesPerLine);
-            arg += " )";
+            arg += forms::jsFromCharCode;
+            appendJsValues(arg, data, 0, data.size(), forms::jsDataValuesPerLine);
+            arg += forms::argumentsClose;
         } else if (vb()) {
-            if (data.empty()) arg += "\"\"";
+            if (data.empty()) arg += forms::vbEmptyText;
             else appendVbValues(arg, data, 0, data.size());
         } else {
             appendPyValues(arg, data, 0, data.size());
         }
         return;
     }
-    const std::size_t count = (data.size() + valuesPerPart - 1) / valuesPerPart;
-    if (js()) line(level, "var " + name + " = [];");
-    else if (vb()) line(level, "DIM " + name), line(level, "ReDim " + name + "(" + std::to_string(count - 1) + ")");
-    else line(level, name + " = []");
+    const std::size_t count = forms::partCount(data.size());
+    if (js()) line(level, std::string(forms::jsVar) + name + std::string(parts::jsMade));
+    else if (vb()) vbStartParts(name, count, level);
+    else line(level, name + std::string(parts::pyMade));
     for (std::size_t part = 0; part < count; ++part) {
         std::string& out = start(level);
+        const forms::Dialect d = dialect();
         if (js()) {
-            out += name + "[" + std::to_string(part) + "] = String.fromCharCode( ";
+            out += name + std::string(parts::indexOpen.in(d)) + std::to_string(part) + std::string(parts::indexClose.in(d));
+            out += forms::jsFromCharCode;
             appendJsValues(out, data, part * valuesPerPart, valuesPerPart, 0);
-            out += " );";
+            out += forms::jsStatementEnd;
         } else if (vb()) {
-            out += name + "(" + std::to_string(part) + ") = ";
+            out += name + std::string(parts::indexOpen.in(d)) + std::to_string(part) + std::string(parts::indexClose.in(d));
             appendVbValues(out, data, part * valuesPerPart, valuesPerPart);
         } else {
-            out += name + ".append( ";
+            out += name + std::string(parts::pyAppend);
             appendPyValues(out, data, part * valuesPerPart, valuesPerPart);
-            out += " )";
+            out += forms::argumentsClose;
         }
         end();
     }
-    if (js()) line(level, name + " = " + name + ".join( \"\" );");
-    else if (vb()) line(level, name + " = Join( " + name + ", \"\" )");
-    else line(level, name + " = \"\".join( " + name + " )");
+    if (js()) line(level, name + std::string(forms::assigned) + name + std::string(parts::jsJoin));
+    else if (vb()) line(level, name + std::string(parts::vbJoinOpen) + name + std::string(parts::vbJoinClose));
+    else line(level, name + std::string(parts::pyJoinOpen) + name + std::string(forms::argumentsClose));
     arg += name;
 }
 
 void appendNumber(std::string& out, double number, ScriptKind kind) {
     if (kind == ScriptKind::Python && !std::isfinite(number)) {
-        out += std::isnan(number) ? "float( \"nan\" )" : number > 0 ? "float( \"inf\" )" : "float( \"-inf\" )";
+        out += std::isnan(number) ? forms::pyNaN : number > 0 ? forms::pyInfinity : forms::pyMinusInfinity;
         return;
     }
-    appendFixed6(out, number);
+    forms::appendFixedNumber(out, number);
 }
 
 void Renderer::value(const std::string& owner, const std::string* key, std::size_t index, const Value& v, int level) {
     const std::string* parameter = parameterOf(&v);
-    std::string args = key ? *key + ", " : std::string();
-    const char* method = nullptr;
+    std::string args = key ? *key + std::string(forms::argumentSeparator) : std::string();
+    const forms::PutMethod* method = nullptr;
     bool inexpressible = false;
     switch (v.type) {
     case codes::integer:
-        method = "utInteger";
+        method = &put::integer;
         if (parameter) args += *parameter;
         else appendInteger(args, v.integer);
         break;
     case codes::floating:
     case codes::unitFloat:
         if (v.type == codes::unitFloat) {
-            args += declare(v.unit, level) + ", ";
-            method = "utUnitDouble";
+            args += declare(v.unit, level) + std::string(forms::argumentSeparator);
+            method = &put::unitFloat;
         } else {
-            method = "utDouble";
+            method = &put::floating;
         }
         inexpressible = vb() && !std::isfinite(v.number) && !parameter;
         if (parameter) args += *parameter;
         else appendNumber(args, v.number, kind_);
         break;
     case codes::boolean:
-        method = "utBoolean";
+        method = &put::boolean;
         if (parameter) args += *parameter;
-        else args += js() ? (v.boolean ? "true" : "false") : (v.boolean ? "True" : "False");
+        else args += forms::booleanValue(dialect(), v.boolean);
         break;
     case codes::text:
-        method = "utString";
+        method = &put::text;
         if (parameter) args += *parameter;
         else textArgument(args, v.text, level);
         break;
     case codes::enumerated: {
         const std::string typeName = declare(v.enumType, level);
         const std::string valueName = parameter ? *parameter : declare(v.enumValue, level);
-        args += typeName + ", " + valueName;
-        method = "utEnumerated";
+        args += typeName + std::string(forms::argumentSeparator) + valueName;
+        method = &put::enumerated;
         break;
     }
     case codes::reference:
         args += reference(v.reference ? *v.reference : nothing<Reference>(), level + 1);
-        method = "utReference";
+        method = &put::reference;
         break;
     case codes::object:
     case codes::globalObject: {
         const std::string nested = descriptor(v.object ? *v.object : nothing<Descriptor>(), level + 1);
-        args += declare(v.classId, level) + ", " + nested;
-        method = "utObject";
+        args += declare(v.classId, level) + std::string(forms::argumentSeparator) + nested;
+        method = &put::object;
         break;
     }
     case codes::typeClass:
     case codes::globalClass:
         args += parameter ? *parameter : declare(v.classId, level);
-        method = "utClass";
+        method = &put::classValue;
         break;
     case codes::list:
         args += list(v.list ? *v.list : nothing<List>(), level + 1);
-        method = "utList";
+        method = &put::list;
         break;
     case codes::alias:
     case codes::path:
         if (!v.path) throw Unrenderable("a path value with no file behind it");
-        method = "utPath";
+        // The automation server spells a list's path method apart.
+        method = key ? &put::path : &put::listPath;
         if (js()) {
-            args += "new File( ";
+            args += forms::jsFileOpen;
             if (parameter) args += *parameter;
-            else appendJsLiteral(args, *v.path);
-            args += " )";
+            else forms::appendJsLiteral(args, *v.path);
+            args += forms::argumentsClose;
         } else if (parameter) {
             args += *parameter;
         } else {
@@ -442,30 +425,20 @@ void Renderer::value(const std::string& owner, const std::string* key, std::size
         }
         break;
     case codes::rawData:
-        method = "utData";
+        method = &put::data;
         dataArgument(args, v.data, level);
         break;
     default: {
         // A value no script method puts: a comment in the put line's place.
         std::string& out = start(level);
-        out += js() ? "// " : vb() ? "REM " : "# ";
-        out += owner + ": skipped ";
+        out += forms::commentStart.in(dialect());
+        out += owner + std::string(forms::skippedStart);
         if (key) out += *key;
-        else out += "item " + std::to_string(index);
-        out += ", a value of type ";
-        const char bytes[4] = {char(v.type >> 24), char(v.type >> 16), char(v.type >> 8), char(v.type)};
-        bool printable = true;
-        for (char b : bytes) printable = printable && b >= 0x20 && b <= 0x7E;
-        static constexpr char hex[] = "0123456789ABCDEF";
-        if (printable) {
-            out += '\'';
-            out.append(bytes, 4);
-            out += "' (";
-        }
-        out += "0x";
-        for (int shift = 28; shift >= 0; shift -= 4) out += hex[(v.type >> shift) & 0xF];
-        if (printable) out += ')';
-        out += " that no script method puts";
+        else out += std::string(forms::skippedItem) + std::to_string(index);
+        out += forms::skippedType;
+        char room[forms::typeCodeTextCapacity];
+        out += forms::typeCodeText(v.type, room);
+        out += forms::skippedEnd;
         end();
         return;
     }
@@ -475,29 +448,22 @@ void Renderer::value(const std::string& owner, const std::string* key, std::size
 
 void Renderer::event(const simhost::Event& event) {
     if (options_.wholeBlock) {
-        line(0, js() ? "// =======================================================" : "REM =======================================================");
-        if (vb()) {
-            line(0, "DIM objApp");
-            line(0, "SET objApp = CreateObject(\"Lumavex.Application\")");
-            line(0, "REM Use dialog mode 3 for show no dialogs");
-            line(0, "DIM dialogMode");
-            line(0, "dialogMode = 3");
-        }
+        line(0, std::string(forms::commentMarker.in(dialect())) + std::string(forms::headerRule));
+        if (vb())
+            for (const std::string_view preambleLine : forms::vbPreamble) line(0, preambleLine);
     }
     const std::string eventName = declare(event.id, 0);
     std::string descName;
     if (event.descriptor) descName = descriptor(*event.descriptor, 1);
     std::string& out = start(0);
-    if (js()) {
-        out += "executeAction( " + eventName + ", " + (event.descriptor ? descName : "undefined") + ", " +
-               std::string(options_.dialogMode.empty() ? std::string_view("DialogModes.NO") : options_.dialogMode) + " );";
-    } else if (vb()) {
-        out += "Call objApp.ExecuteAction( " + eventName + ", " + descName + ", " +
-               std::string(options_.dialogMode.empty() ? std::string_view("dialogMode") : options_.dialogMode) + " )";
-    } else {
-        out += "objApp.ExecuteAction( " + eventName + ", " + (event.descriptor ? descName : "pythoncom.Missing") + ", " +
-               std::string(options_.dialogMode.empty() ? std::string_view("dialogMode") : options_.dialogMode) + " )";
-    }
+    const forms::Dialect d = dialect();
+    out += forms::executeCall.in(d);
+    out += eventName;
+    out += forms::argumentSeparator;
+    out += event.descriptor ? std::string_view(descName) : forms::noDescriptor.in(d);
+    out += forms::argumentSeparator;
+    out += options_.dialogMode.empty() ? forms::recordedDialogMode.in(d) : std::string_view(options_.dialogMode);
+    out += forms::callClose.in(d);
     end();
     if (options_.wholeBlock) {
         out_ += "\r\n";
@@ -538,16 +504,7 @@ std::u16string typeIdText(TypeId id, const simhost::RuntimeIdRegistry& runtimeId
     return Basix::utf8::decode(std::string_view(*name).substr(0, 499));
 }
 
-std::string cleanedName(std::u16string_view text) {
-    std::string name;
-    for (char16_t unit : text) {
-        if (unit == u' ' || unit == u'#' || unit == u'@' || unit == u'^' || unit == u'-') continue;
-        if (unit >= u'0' && unit <= u'9') name += digitWords[unit - u'0'];
-        else if ((unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || unit == u'_') name += char(unit);
-        else name += '_';
-    }
-    return name;
-}
+std::string cleanedName(std::u16string_view text) { return forms::cleanedText(text); }
 
 void renderEvent(const simhost::Event& event, const simhost::RuntimeIdRegistry& runtimeIds, ScriptKind kind,
                  const RenderOptions& options, const TextSink& sink) {
@@ -574,22 +531,19 @@ Counters renderCounters(const simhost::Event& event, Language language, const Co
 }
 
 void appendIdExpression(std::string& out, ScriptKind kind, std::u16string_view text, bool fourCharCode) {
-    if (kind == ScriptKind::JavaScript) {
-        out += fourCharCode ? "charIDToTypeID( " : "stringIDToTypeID( ";
-        appendJsLiteral(out, text);
-    } else {
-        out += fourCharCode ? "objApp.CharIDToTypeID( " : "objApp.StringIDToTypeID( ";
-        if (kind == ScriptKind::VBScript) appendVbIdLiteral(out, text);
-        else appendPyLiteral(out, text);
-    }
-    out += " )";
+    const forms::Dialect d = forms::Dialect(int(kind));
+    out += (fourCharCode ? forms::charIdCall : forms::stringIdCall).in(d);
+    if (kind == ScriptKind::JavaScript) forms::appendJsLiteral(out, text);
+    else if (kind == ScriptKind::VBScript) forms::appendVbIdentifierLiteral(out, text);
+    else forms::appendPyLiteral(out, text);
+    out += forms::argumentsClose;
 }
 
 void appendIdDeclaration(std::string& out, ScriptKind kind, std::string_view name, std::u16string_view text,
                          bool fourCharCode) {
-    if (kind == ScriptKind::JavaScript) out += "var ";
+    out += forms::assignStart.in(forms::Dialect(int(kind)));
     out += name;
-    out += " = ";
+    out += forms::assigned;
     appendIdExpression(out, kind, text, fourCharCode);
     if (kind == ScriptKind::JavaScript) out += ';';
 }
@@ -600,15 +554,15 @@ void appendValueLiteral(std::string& out, const Value& v, ScriptKind kind) {
     case codes::floating:
     case codes::unitFloat: appendNumber(out, v.number, kind); break;
     case codes::boolean:
-        out += kind == ScriptKind::JavaScript ? (v.boolean ? "true" : "false") : (v.boolean ? "True" : "False");
+        out += forms::booleanValue(forms::Dialect(int(kind)), v.boolean);
         break;
     case codes::text:
     case codes::alias:
     case codes::path: {
         const std::u16string& text = v.type == codes::text ? v.text : *v.path;
-        if (kind == ScriptKind::VBScript) appendVbTextLiteral(out, text);
-        else if (kind == ScriptKind::Python) appendPyLiteral(out, text);
-        else appendJsLiteral(out, text);
+        if (kind == ScriptKind::VBScript) forms::appendVbTextLiteral(out, text);
+        else if (kind == ScriptKind::Python) forms::appendPyLiteral(out, text);
+        else forms::appendJsLiteral(out, text);
         break;
     }
     default: break;

@@ -1,5 +1,6 @@
 #include "tools/logs/combined_script.h"
 
+#include "forms/statements.h"
 #include "forms/variable_name.h"
 #include "tools/logs/comment_text.h"
 #include "tools/logs/literal_text.h"
@@ -16,7 +17,7 @@ namespace codes = simhost::codes;
 
 // The name of the dialog mode parameter; no parameter of a value takes it
 // (shadowsScriptName).
-constexpr std::string_view modeParameter = "dialogMode";
+constexpr std::string_view modeParameter = forms::dialogModeVariable;
 
 // A four-character code and a runtime name of one text are two ids.
 std::u16string idKey(const StepIds::Id& id) { return (id.fourCharCode ? u'c' : u's') + id.text; }
@@ -64,18 +65,19 @@ CombinedScript::CombinedScript(const ScriptOptions& options, const std::string& 
         out += "// " + from + "\r\n\r\n";
     } else if (options_.kind == ScriptKind::VBScript) {
         out += "REM " + from + "\r\n";
-        out += "DIM objApp\r\nSET objApp = CreateObject(\"Lumavex.Application\")\r\n";
-        out += "REM Use dialog mode 3 for show no dialogs\r\nDIM dialogMode\r\ndialogMode = 3\r\n\r\n";
+        for (const std::string_view line : forms::vbPreamble) (out += line) += "\r\n";
+        out += "\r\n";
     } else {
         out += "# " + from + "\r\n";
         out += "# Python 3 with pywin32, through the editor's automation server. Run, it\r\n";
         out += "# connects and runs the steps in order; imported, it runs nothing, and the\r\n";
         out += "# importer sets objApp before it calls a step:\r\n";
-        out += "#     steps.objApp = win32com.client.Dispatch(\"Lumavex.Application\")\r\n";
+        out += "#     steps.objApp = " + std::string(forms::pyApplication) + "\r\n";
         if (!options_.inlineIds) out += "#     steps.declareIds()\r\n";
         out += "import pythoncom\r\nimport win32com.client\r\n\r\n";
         out += "objApp = None\r\n";
-        out += "# Use dialog mode 3 for show no dialogs\r\ndialogMode = 3\r\n\r\n";
+        out += std::string(forms::commentStart.py) + std::string(forms::dialogModeRemark) + "\r\n";
+        out += std::string(forms::dialogModeSetting) + "\r\n\r\n";
     }
     sink_(out);
 }
@@ -197,7 +199,7 @@ void CombinedScript::finish() {
     if (kind == ScriptKind::Python) {
         // Only when run as a script, never on import.
         out += "# The events in order.\r\nif __name__ == \"__main__\":\r\n";
-        out += "    objApp = win32com.client.Dispatch(\"Lumavex.Application\")\r\n";
+        out += "    objApp = " + std::string(forms::pyApplication) + "\r\n";
         if (functions_) out += "    declareIds()\r\n";
         for (const std::string& call : calls_) out += "    " + call + "\r\n";
         sink_(out);

@@ -3,8 +3,11 @@
 // server's number 3 in VBScript (and so in Python).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
+
+#include "forms/statements.h"
 
 namespace logs {
 
@@ -13,12 +16,8 @@ enum class DialogMode { all, error, no };
 // The argument of ExecuteAction for `mode`: JavaScript's constant, or the
 // automation server's number.
 constexpr std::string_view dialogModeExpression(DialogMode mode, bool javaScript) {
-    switch (mode) {
-    case DialogMode::all: return javaScript ? "DialogModes.ALL" : "1";
-    case DialogMode::error: return javaScript ? "DialogModes.ERROR" : "2";
-    case DialogMode::no: break;
-    }
-    return javaScript ? "DialogModes.NO" : "3";
+    const forms::Spelling& spelling = forms::dialogModes[std::size_t(mode)];
+    return javaScript ? spelling.js : spelling.vb;
 }
 
 // The mode --dialogs names ("all", "error", "no"); nullopt for another word.

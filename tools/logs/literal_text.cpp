@@ -7,25 +7,6 @@ namespace logs {
 
 namespace {
 
-constexpr char hexDigits[] = "0123456789ABCDEF";
-
-bool isControl(char16_t unit) { return unit < 0x20 || unit == 0x7F; }
-bool isPlain(char16_t unit) { return unit >= 0x20 && unit < 0x7F; }
-
-void appendUnitDecimal(std::string& out, unsigned value) {
-    char digits[8];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
-void appendJoined(std::string& out, const char* function, char16_t unit) {
-    out += "\" & ";
-    out += function;
-    out += '(';
-    appendUnitDecimal(out, unit);
-    out += ") & \"";
-}
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -34,92 +15,6 @@ int hexValue(char c) {
 }
 
 }  // namespace
-
-namespace {
-
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-void appendHex(std::string& out, uint32_t value, int digits) {
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += hexDigits[(value >> shift) & 0xF];
-}
-
-// The literal of both languages; `pairs` writes a surrogate pair as the
-// code point it stands for.
-void appendEscapedLiteral(std::string& out, std::u16string_view text, bool pairs) {
-    out += '"';
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (isPlain(unit)) {
-            if (unit == u'\\') out += "\\\\";
-            else if (unit == u'"') out += "\\\"";
-            else out += char(unit);
-        } else if (unit == u'\r') {
-            out += "\\r";
-        } else if (unit == u'\n') {
-            out += "\\n";
-        } else if (isControl(unit)) {
-            out += "\\x";
-            appendHex(out, unit, 2);
-        } else if (pairs && isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            out += "\\U";
-            appendHex(out, 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (uint32_t(text[++i]) - 0xDC00), 8);
-        } else {
-            out += "\\u";
-            appendHex(out, unit, 4);
-        }
-    }
-    out += '"';
-}
-
-}  // namespace
-
-void appendJsLiteral(std::string& out, std::u16string_view text) { appendEscapedLiteral(out, text, false); }
-
-void appendPyLiteral(std::string& out, std::u16string_view text) { appendEscapedLiteral(out, text, true); }
-
-void appendVbTextLiteral(std::string& out, std::u16string_view text) {
-    out += '"';
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit == u'"') {
-            out += "\"\"";
-        } else if (isPlain(unit)) {
-            out += char(unit);
-        } else if (unit == u'\r') {
-            if (i + 1 == text.size()) {
-                out += "\" & vbCr ";
-                return;
-            }
-            out += "\" & vbCr & \"";
-        } else if (unit == u'\n') {
-            out += "\" & vbLf & \"";
-        } else {
-            appendJoined(out, isControl(unit) ? "Chr" : "ChrW", unit);
-        }
-    }
-    out += '"';
-}
-
-std::size_t vbTextTerms(std::u16string_view text) {
-    std::size_t terms = 1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (isPlain(unit)) continue;
-        terms += unit == u'\r' && i + 1 == text.size() ? 1 : 2;
-    }
-    return terms;
-}
-
-void appendVbIdLiteral(std::string& out, std::u16string_view text) {
-    out += '"';
-    for (char16_t unit : text) {
-        if (unit == u'"') out += "\"\"";
-        else if (isPlain(unit)) out += char(unit);
-        else appendJoined(out, isControl(unit) ? "Chr" : "ChrW", unit);
-    }
-    out += '"';
-}
 
 bool readJsLiteral(std::string_view line, std::size_t& at, std::u16string& out) {
     out.clear();
@@ -200,20 +95,6 @@ bool readVbString(std::string_view line, std::size_t& at, std::u16string& out) {
         }
         if (!skip(line, at, " & ")) return true;
     }
-}
-
-void appendFixed6(std::string& out, double value) {
-    if (std::isnan(value)) {
-        out += "NaN";
-        return;
-    }
-    if (std::isinf(value)) {
-        out += value > 0 ? "Infinity" : "-Infinity";
-        return;
-    }
-    char digits[400];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
-    out.append(digits, result.ptr);
 }
 
 void appendInteger(std::string& out, int64_t value) {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "scriptgen/value_parts.h"
+#include "forms/value_parts.h"
 #include "model/session_file.h"
 
 namespace replay {
@@ -44,11 +44,11 @@ Value filler(NumberKind kind) {
             reference.add(simhost::ReferenceElement::makeClass(keeperId));
             return Value::makeReference(reference);
         }
-        case NumberKind::data: return Value::makeData(std::vector<uint8_t>(vbInlineTerms + 1, 0));
+        case NumberKind::data: return Value::makeData(std::vector<uint8_t>(forms::vbInlineTerms + 1, 0));
         // A line feed is two terms.
         case NumberKind::text: break;
     }
-    return Value::makeText(std::u16string(vbInlineTerms / 2 + 1, u'\n'));
+    return Value::makeText(std::u16string(forms::vbInlineTerms / 2 + 1, u'\n'));
 }
 
 uint64_t total(const simhost::NumbersTaken& taken) {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "hostapi/type_codes.h"
-#include "scriptgen/bounds.h"
+#include "forms/bounds.h"
 
 namespace replay {
 
@@ -37,14 +37,14 @@ bool knownForm(TypeId form) {
 }
 
 Verdict walkReference(const Reference* reference, int level) {
-    if (level > maxNestingLevel) return DropRule::nesting;
+    if (level > forms::maxNestingLevel) return DropRule::nesting;
     if (reference == nullptr || reference->elements.empty()) return DropRule::emptyReference;
     // Each element is written before the next is asked for, so a bad form
     // early in a chain is met before the chain's length.
     const auto& elements = reference->elements;
     for (size_t i = 0; i < elements.size(); ++i) {
         if (!knownForm(elements[i].form)) return DropRule::unknownForm;
-        if (i >= maxChainLength) return DropRule::longChain;
+        if (i >= forms::maxChainLength) return DropRule::longChain;
     }
     return std::nullopt;
 }
@@ -69,7 +69,7 @@ Verdict walkValue(const Value& value, int level) {
 }
 
 Verdict walkDescriptor(const Descriptor* descriptor, int level) {
-    if (level > maxNestingLevel) return DropRule::nesting;
+    if (level > forms::maxNestingLevel) return DropRule::nesting;
     if (descriptor == nullptr) return std::nullopt;
     // The plug-in asks for each key's value by the key, and the host answers
     // with the first entry of that key.
@@ -82,7 +82,7 @@ Verdict walkDescriptor(const Descriptor* descriptor, int level) {
 }
 
 Verdict walkList(const List* list, int level) {
-    if (level > maxNestingLevel) return DropRule::nesting;
+    if (level > forms::maxNestingLevel) return DropRule::nesting;
     if (list == nullptr) return std::nullopt;
     for (const Value& item : list->items)
         if (Verdict verdict = walkValue(item, level)) return verdict;
@@ -115,7 +115,7 @@ std::optional<DropRule> ruleDrop(const simhost::Event& event) {
 std::string ruleText(DropRule rule) {
     switch (rule) {
     case DropRule::nesting:
-        return "nests values past " + std::to_string(maxNestingLevel) + " levels";
+        return "nests values past " + std::to_string(forms::maxNestingLevel) + " levels";
     case DropRule::pathWithoutAlias:
         return "holds a path value the host gives no alias for";
     case DropRule::emptyReference:
@@ -123,7 +123,7 @@ std::string ruleText(DropRule rule) {
     case DropRule::unknownForm:
         return "holds a reference element of a form outside the seven";
     case DropRule::longChain:
-        return "holds a reference chain of more than " + std::to_string(maxChainLength) + " elements";
+        return "holds a reference chain of more than " + std::to_string(forms::maxChainLength) + " elements";
     }
     return "";
 }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace forms {
+
 // Deepest indentation level a nested value may have; deeper host data is
 // dropped as untranslatable rather than recursing without bound. The event's
 // own descriptor stands at level 1, each nested descriptor, list or
@@ -15,3 +17,5 @@ inline constexpr int maxNestingLevel = 64;
 // keep the plug-in busy until memory runs out. A reference with more
 // elements than this is dropped.
 inline constexpr std::size_t maxChainLength = 100000;
+
+}  // namespace forms

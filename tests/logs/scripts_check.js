@@ -377,6 +377,11 @@ for (const folder of folders) {
     { argv: ['--dialogs', 'error'], mode: 2 },
     { argv: ['--dialogs', 'no', '--params', '--collapse'], collapse: true },
     { argv: ['--params', `${frequentKey},Nm`, '--dialogs', 'all'], mode: 1 },
+    { argv: ['--reuse'] },
+    { argv: ['--reuse', '--params'] },
+    { argv: ['--reuse', '--dialogs', 'all'], mode: 1 },
+    { argv: ['--reuse', '--inline-ids', '--params', frequentKey] },
+    { argv: ['--reuse', '--collapse', '--skip', frequent], collapse: true, skip: [frequent] },
     // Only blocks the log has: naming one past its last is an error.
     n >= 2
       ? { argv: ['--events', `2-${Math.max(2, n - 1)},1`, '--last', '3', '--params'], events: [[2, Math.max(2, n - 1)], [1, 1]], last: 3 }

@@ -416,6 +416,7 @@ else
     "script --lang py --params --collapse TracewellJS.log"
     "script --lang js --params Rds,SvFm.Pack --dialogs all TracewellJS.log"
     "script --lang vb --inline-ids --params --dialogs error TracewellVB.log"
+    "script --lang py --reuse --params Rds --dialogs all TracewellJS.log"
     "session --events 0 TracewellJS.log"
     "script --lang js --skip slct:HstS TracewellVB.log"
     "check --encoding 1252 TracewellVB.log"

@@ -41,6 +41,7 @@ struct Arguments {
     bool parameters = false;
     ParameterPicks picks;  // with parameters: which ones
     bool inlineIds = false;
+    bool reuse = false;  // one function per kind of step (step_kinds.h)
     std::optional<DialogMode> dialogs;
     Selection selection;
 };

@@ -4,6 +4,7 @@
 #include "forms/variable_name.h"
 #include "tools/logs/comment_text.h"
 #include "tools/logs/literal_text.h"
+#include "tools/logs/step_kinds.h"
 
 #ifndef TRACEWELL_VERSION
 #define TRACEWELL_VERSION ""
@@ -83,12 +84,17 @@ CombinedScript::CombinedScript(const ScriptOptions& options, const std::string& 
 }
 
 CombinedScript::Step CombinedScript::render(const ScriptOptions& options, uint64_t index, const ParsedBlock& block,
-                                            const simhost::RuntimeIdRegistry& runtimeIds, Language language) {
+                                            const simhost::RuntimeIdRegistry& runtimeIds, Language language,
+                                            const StepKind* stepKind) {
     const ScriptKind kind = options.kind;
     const simhost::Event& event = block.event;
-    const std::string name = stepName(index, typeIdText(event.id, runtimeIds));
+    const std::string name = stepKind ? stepKind->name : stepName(index, typeIdText(event.id, runtimeIds));
+    const bool writesFunction = !stepKind || stepKind->first == index;
     std::optional<StepParameters> parameters;
-    if (options.parameters && event.descriptor) parameters.emplace(*event.descriptor, runtimeIds, options.picks);
+    if (stepKind && event.descriptor)
+        parameters.emplace(*event.descriptor, runtimeIds, options.picks, options.parameters, stepKind->differs, name);
+    else if (options.parameters && event.descriptor)
+        parameters.emplace(*event.descriptor, runtimeIds, options.picks);
     StepIds ids;
     StepIds* const shared = options.inlineIds ? nullptr : &ids;
     // The earlier form, with inline ids, calls with the block's own mode.
@@ -103,7 +109,7 @@ CombinedScript::Step CombinedScript::render(const ScriptOptions& options, uint64
     render.ids = shared;
     if (modeParameter_ && kind == ScriptKind::JavaScript) render.dialogMode = modeParameter;
     std::string body;
-    renderEvent(event, runtimeIds, kind, render, [&](std::string_view text) { body += text; });
+    if (writesFunction) renderEvent(event, runtimeIds, kind, render, [&](std::string_view text) { body += text; });
 
     std::string list, values;
     auto next = [&] {
@@ -144,6 +150,8 @@ CombinedScript::Step CombinedScript::render(const ScriptOptions& options, uint64
     }
     step.function += body;
     step.function += kind == ScriptKind::JavaScript ? "}\r\n\r\n" : kind == ScriptKind::VBScript ? "End Sub\r\n\r\n" : "\r\n";
+    // A later step of a kind: its call alone.
+    if (!writesFunction) step.function.clear();
     step.ids = ids.ids();
     return step;
 }

@@ -20,6 +20,8 @@
 
 namespace logs {
 
+struct StepKind;
+
 struct ScriptOptions {
     ScriptKind kind = ScriptKind::JavaScript;
     // Each function declares its ids, as the blocks do; without dialogs and
@@ -46,8 +48,12 @@ public:
         std::string call;
         std::vector<StepIds::Id> ids;
     };
+    // A step of a `kind` of several (step_kinds.h) is a call of the kind's
+    // function with the values its steps differ in; its first step also
+    // writes the function.
     static Step render(const ScriptOptions& options, uint64_t index, const ParsedBlock& block,
-                       const simhost::RuntimeIdRegistry& runtimeIds, Language language);
+                       const simhost::RuntimeIdRegistry& runtimeIds, Language language,
+                       const StepKind* kind = nullptr);
 
     // Takes the step's function into the script; its call is kept for the
     // main part.

@@ -10,6 +10,7 @@
 #include "tools/logs/combined_script.h"
 #include "tools/logs/commands.h"
 #include "tools/logs/selected_blocks.h"
+#include "tools/logs/step_kinds_read.h"
 
 #ifdef TRACEWELL_LOGS_THREADS
 #include <mutex>
@@ -43,6 +44,9 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
     const ScriptKind kind = a.language == "js" ? ScriptKind::JavaScript : a.language == "vb" ? ScriptKind::VBScript : ScriptKind::Python;
     std::optional<LogContents> contents;
     if (checkSelectionAfter(reader, a.selection)) contents.emplace();
+    // --reuse: the kinds first, before the output is opened.
+    std::optional<StepKinds> kinds;
+    if (a.reuse) kinds.emplace(readStepKinds(reader, a));
     OutputFile output(a.output);
     ScriptOptions options;
     options.kind = kind;
@@ -61,7 +65,10 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
         reader, a.selection, contents ? &*contents : nullptr,
         [&](Selected& s, Worker& worker) {
             try {
-                CombinedScript::Step step = CombinedScript::render(options, s.block.index, s.parsed, worker.runtimeIds, reader.language());
+                const StepKind* kind =
+                    kinds ? kinds->find(stepShape(s.parsed.event, worker.runtimeIds, shapeMode(a, s.parsed)).structure) : nullptr;
+                CombinedScript::Step step =
+                    CombinedScript::render(options, s.block.index, s.parsed, worker.runtimeIds, reader.language(), kind);
                 s.text = std::move(step.function);
                 s.call = std::move(step.call);
                 if (!step.ids.empty()) idsHeld.run([&] { stepIds[s.block.index] = std::move(step.ids); });

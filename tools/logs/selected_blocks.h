@@ -39,9 +39,10 @@ struct Selected {
 // `make(Selected&, Worker&)` runs on a
 // worker for each block read, `emit(Selected&)` in order for those that
 // --collapse and --last keep. Returns the number of blocks that could not be
-// read (reported, and left out).
+// read (reported, unless `quiet`, and left out).
 template <class Make, class Emit>
-uint64_t readSelected(LogReader& reader, const Selection& selection, LogContents* contents, Make make, Emit emit) {
+uint64_t readSelected(LogReader& reader, const Selection& selection, LogContents* contents, Make make, Emit emit,
+                      bool quiet = false) {
     std::vector<Worker> workers(workerCount());
     SelectionQueue<Selected> queue(selection, [&](Selected& s) { emit(s); });
     uint64_t unreadable = 0;
@@ -71,12 +72,14 @@ uint64_t readSelected(LogReader& reader, const Selection& selection, LogContents
     forEachBlock<Selected>(reader, workers, wanted, work, [&](Selected& s) {
         if (contents && s.target) noteTarget(*contents, *s.target);
         if (!s.kept) return;
+        if (quiet) s.parsed.warnings.clear();
         for (const BlockWarning& warning : s.parsed.warnings)
             std::fprintf(stderr, "tracewell-logs: %s:%llu: block %llu: %s\n", reader.path().c_str(),
                          static_cast<unsigned long long>(s.block.firstLine + warning.line - 1),
                          static_cast<unsigned long long>(s.block.index), warning.what.c_str());
         if (!s.parsed.ok) {
             ++unreadable;
+            if (quiet) return;
             std::fprintf(stderr, "tracewell-logs: %s: block %llu left out: %s\n",
                          logPlace(reader.path(), s.block.firstLine + s.parsed.errorLine - 1, s.parsed.errorColumn).c_str(),
                          static_cast<unsigned long long>(s.block.index), s.parsed.error.c_str());

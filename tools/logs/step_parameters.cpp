@@ -69,8 +69,9 @@ struct PathStep {
 class Planner {
 public:
     Planner(const simhost::RuntimeIdRegistry& runtimeIds, const ParameterPicks& picks,
-            std::vector<StepParameter>& out, std::unordered_map<const void*, std::size_t>& index)
-        : runtimeIds_(runtimeIds), picks_(picks), out_(out), index_(index) {}
+            std::vector<StepParameter>& out, std::unordered_map<const void*, std::size_t>& index,
+            bool picking = true, const std::vector<bool>* also = nullptr)
+        : runtimeIds_(runtimeIds), picks_(picks), out_(out), index_(index), picking_(picking), also_(also) {}
 
     void descriptor(const Descriptor& d) {
         for (const auto& [key, v] : d.entries) {
@@ -79,6 +80,8 @@ public:
             within(cleaned, PathStep{true, trimmed(std::move(text)), 0}, [&] { value(v); });
         }
     }
+
+    void hold(const std::string& name) { names_.take(name, name.size()); }
 
 private:
     void value(const Value& v) {
@@ -128,7 +131,9 @@ private:
 
     template <class Leaf>
     void take(const Leaf* leaf) {
-        if (!picked()) return;
+        const std::size_t place = leaves_++;
+        const bool also = also_ && place < also_->size() && (*also_)[place];
+        if (!also && !(picking_ && picked())) return;
         std::string base = name_;
         if (base.size() > keptText) base.resize(keptText);
         if (shadowsScriptName(base)) base = "p" + base;
@@ -145,6 +150,9 @@ private:
     const ParameterPicks& picks_;
     std::vector<StepParameter>& out_;
     std::unordered_map<const void*, std::size_t>& index_;
+    bool picking_;
+    const std::vector<bool>* also_;
+    std::size_t leaves_ = 0;
     std::vector<PathStep> path_;
     std::string name_;
     UniqueNames names_;
@@ -178,6 +186,14 @@ bool parseParameterPicks(const std::string& text, ParameterPicks& picks, std::st
 StepParameters::StepParameters(const Descriptor& descriptor, const simhost::RuntimeIdRegistry& runtimeIds,
                                const ParameterPicks& picks) {
     Planner(runtimeIds, picks, parameters_, index_).descriptor(descriptor);
+}
+
+StepParameters::StepParameters(const Descriptor& descriptor, const simhost::RuntimeIdRegistry& runtimeIds,
+                               const ParameterPicks& picks, bool picking, const std::vector<bool>& also,
+                               const std::string& heldName) {
+    Planner planner(runtimeIds, picks, parameters_, index_, picking, &also);
+    planner.hold(heldName);
+    planner.descriptor(descriptor);
 }
 
 bool isParameterValue(const Value& v) {

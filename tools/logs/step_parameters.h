@@ -42,6 +42,14 @@ class StepParameters {
 public:
     StepParameters(const simhost::Descriptor& descriptor, const simhost::RuntimeIdRegistry& runtimeIds,
                    const ParameterPicks& picks);
+    // Also the values whose place among the values a parameter can carry
+    // (counted in the order the blocks write them, picked or not) is set in
+    // `also`: those in which the steps of a kind differ (step_kinds.h).
+    // `picking` false: only those. No parameter takes `heldName` (the
+    // function's own name), ignoring case.
+    StepParameters(const simhost::Descriptor& descriptor, const simhost::RuntimeIdRegistry& runtimeIds,
+                   const ParameterPicks& picks, bool picking, const std::vector<bool>& also,
+                   const std::string& heldName);
 
     // The parameter of a value or reference element; null where it stays in
     // the body.

@@ -42,6 +42,7 @@ struct Arguments {
     ParameterPicks picks;  // with parameters: which ones
     bool inlineIds = false;
     std::optional<DialogMode> dialogs;
+    std::string values;  // --values: the values file; it implies parameters
     Selection selection;
 };
 

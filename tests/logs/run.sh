@@ -245,6 +245,7 @@ tool_checks() {
   done
 
   output_checks
+  values_checks
 
   # ---------------------------------------------------------------- list
   local name bad=""
@@ -953,6 +954,59 @@ output_checks() {
   [ "$all" -eq 0 ] && cmp -s "$folder/want.js" "$folder/out.js" && [ -z "$(parts_left "$folder")" ] \
     && pass "-o from six runs at once: the whole script, nothing left beside it" \
     || fail "-o from six runs at once: $(cmp "$folder/want.js" "$folder/out.js" 2>&1), left: $(parts_left "$folder")"
+}
+
+# script --values with values files that do not fit the steps: exit 2, the
+# message, nothing on standard output and an -o file left as it was.
+values_checks() {
+  local log=$work/sample-session/TracewellJS.log dir=$work/values-files
+  mkdir -p "$dir"
+  local parameters="step5_GsnB.Rds, step6_DstS.Rds, step6_DstS.Thsh, step18_SvDc.SvFm_Pack, step18_SvDc.SvFm_KpLy, step18_SvDc.SvTo, step18_SvDc.CpyO"
+  # Each: what, the file's name, its text, then the message after
+  # "tracewell-logs: " (or its start), FILE for the file's path.
+  local cases=(
+    "a column that names no parameter|v.csv|Rds,Radius\n1,2\n|FILE: column 2, \"Radius\", names no parameter of the steps; their parameters: $parameters"
+    "a step the selection does not have|v.csv|step7.Rds\n1\n|FILE: column 1, \"step7.Rds\", names no parameter of the steps; their parameters: $parameters"
+    "a parameter of another step|v.csv|step5.Thsh\n1\n|FILE: column 1, \"step5.Thsh\", names no parameter of the steps"
+    "a number that is not one, in a later row|v.csv|step5.Rds,SvTo\n1,a.tif\n2,b.tif\nabc,c.tif\n|FILE:4: row 3, column 1 (\"step5.Rds\"): step5_GsnB's parameter Rds takes a number; \"abc\" is not one"
+    "a whole number that is not whole|v.csv|step6.Rds\n2.5\n|FILE:2: row 1, column 1 (\"step6.Rds\"): step6_DstS's parameter Rds takes a whole number from -2147483648 to 2147483647; \"2.5\" is not one"
+    "one column for two parameters of different types|v.csv|Rds\n2.5\n|FILE:2: row 1, column 1 (\"Rds\"): step6_DstS's parameter Rds takes a whole number"
+    "a whole number out of range|v.json|[{\"Thsh\": 4294967296}]|FILE: row 1, column 1 (\"Thsh\"): step6_DstS's parameter Thsh takes a whole number from -2147483648 to 2147483647; \"4294967296\" is not one"
+    "a boolean that is not one|v.json|[{\"CpyO\": true}, {\"CpyO\": \"yes\\\\nno\"}]|FILE: row 2, column 1 (\"CpyO\"): step18_SvDc's parameter CpyO takes true or false; \"yes\\x0Ano\" is not one"
+    "a number for a boolean|v.csv|CpyO\n1\n|FILE:2: row 1, column 1 (\"CpyO\"): step18_SvDc's parameter CpyO takes true or false; \"1\" is not one"
+    "two columns for one parameter of one step|v.csv|step5.Rds,step5_GsnB.Rds\n1,2\n|FILE: columns 1 and 2 both name step5_GsnB.Rds"
+    "a values file that is not CSV|v.csv|SvTo\n\"a\n|FILE:2: a quoted field that is not closed by the end of the file"
+  )
+  local entry what file text message status
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r what file text message <<<"$entry"
+    printf "$text" > "$dir/$file"
+    message=${message//FILE/$dir\/$file}
+    printf 'kept\n' > "$dir/out.txt"
+    "$logs" script --lang vb --values "$dir/$file" --events 5,6,18 -o "$dir/out.txt" "$log" > "$dir/stdout.txt" 2> "$dir/stderr.txt"
+    status=$?
+    "$logs" script --lang js --values "$dir/$file" --events 5,6,18 "$log" > "$dir/stdout2.txt" 2> /dev/null
+    if [ "$status" -eq 2 ] && [ "$(cat "$dir/out.txt")" = kept ] && [ ! -s "$dir/stdout.txt" ] && [ ! -s "$dir/stdout2.txt" ] &&
+       [[ "$(head -1 "$dir/stderr.txt")" == "tracewell-logs: $message"* ]]; then
+      pass "--values, $what: exit 2, the message, nothing written"
+    else
+      fail "--values, $what: exit $status, -o $(head -c 20 "$dir/out.txt"), stdout $(wc -c < "$dir/stdout.txt")+$(wc -c < "$dir/stdout2.txt") bytes: $(head -c 400 "$dir/stderr.txt")"
+    fi
+  done
+  # A column of one step wins over the parameter's name alone, and where its
+  # cell is empty, the name alone gives the value; then the recorded value.
+  printf 'Rds,step5.Rds\n1,2\n3,\n,\n' > "$dir/v.csv"
+  [ "$("$logs" script --lang js --values "$dir/v.csv" --events 5 "$log" | tr -d '\r' | grep '^    \[' | paste -sd' ')" = \
+    "    [ 2.000000 ],     [ 3.000000 ],     [ 2.500000 ]" ] \
+    && pass "--values: the column of one step first, then the parameter's name, then the recorded value" \
+    || fail "--values: which column gives a value: $("$logs" script --lang js --values "$dir/v.csv" --events 5 "$log" 2>&1 | tail -8)"
+  # -o naming the values file is refused, and the file kept.
+  printf 'Rds\n1\n' > "$dir/v.csv"
+  "$logs" script --lang py --values "$dir/v.csv" --events 5 -o "$dir/v.csv" "$log" 2> "$dir/stderr.txt"
+  status=$?
+  [ "$status" -eq 2 ] && [ "$(cat "$dir/v.csv")" = "$(printf 'Rds\n1')" ] && grep -qF "it is the values file" "$dir/stderr.txt" \
+    && pass "--values: -o naming the values file is refused, the file kept" \
+    || fail "--values: -o naming the values file: exit $status: $(cat "$dir/stderr.txt")"
 }
 
 script_checks() {

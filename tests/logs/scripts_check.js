@@ -15,7 +15,9 @@
 // VBScript blocks. Which blocks a selection keeps is worked out here from
 // what the blocks ran, not taken from the tool. For the first folder, the
 // scripts of its JavaScript log under file names made to break out of the
-// script's first comment run the same events, and nothing else.
+// script's first comment run the same events, and nothing else; and the
+// scripts of values files (--values) run the recorded events of their steps
+// once per row, changed in exactly the values each row gives.
 //
 // Prints "ok - ..." or "FAIL - ..." per check and ends with "N passed, N failed".
 
@@ -257,7 +259,7 @@ function changedChecks(folder, jsBlocks, vbBlocks) {
   const ids = (blocks) => blocks.map((b) => (/(?:charIDToTypeID|CharIDToTypeID)\( "(\w+) ?" \)/.exec(b) || [])[1]);
   if (ids(jsBlocks)[4] !== 'GsnB' || ids(jsBlocks)[17] !== 'SvDc') {
     notOk('the sample session has a blur in block 5 and a save in block 18', ids(jsBlocks).slice(0, 20).join(','));
-    return;
+    return false;
   }
   for (const engine of engines) {
     const lang = { node: 'js', jscript: 'js', vbscript: 'vb', python: 'py' }[engine];
@@ -283,6 +285,76 @@ function changedChecks(folder, jsBlocks, vbBlocks) {
       notOk(`${label}: the changes change the events`);
     } else {
       ok(`${label}: the events have exactly those values`);
+    }
+  }
+  return true;
+}
+
+// --values: the steps once per row, each row's values in place of the
+// recorded ones. The events the scripts run are the recorded events of
+// blocks 5 and 18 with exactly the leaves a row sets changed, row after row:
+// the blur's radius (a double), the save's path (whose texts are made to
+// break out of a literal in each language) and its compression (an id).
+const mockFunctions = require('vm').runInNewContext(`${jsMock}\n;({ twDouble: twDouble, twCodes: twCodes })`, {});
+const RECORDED = { Rds: 2.5, SvTo: 'C:\\Users\\Maren\\Documents\\Harbour final.tif', SvFm_Pack: 'LzwC' };
+const BREAKOUTS = [
+  'a"; throw "pwned"; //',
+  'a\\" + (function () { throw "pwned"; })() + "',
+  '" & CreateObject("WScript.Shell").Run("pwned") & "',
+  'x"\r\nWScript.Echo "pwned"\r\n\'',
+  'x\nprint("pwned") #\\',
+  '"""); print("pwned"); ("',
+  '</script><script>throw "pwned"</script>',
+  'line\u2028separator\u2029paragraph',
+  'nul\u0000after \\ trailing\\',
+  '\u00e9\u4e2d\ud83d\ude00 ""',
+];
+// Each row: { Rds, SvTo, SvFm_Pack }, any left out keeping its recorded value.
+const VALUES_FILES = [
+  { what: 'a CSV file of new values', file: 'values.csv', text:
+      'Rds,step18_SvDc.SvTo,step18.SvFm_Pack\r\n7.25,C:\\out\\one.tif,ZIPC\r\n"12.5",,\r\n,"C:\\out\\two ""b"".tif",None\r\n',
+    rows: [{ Rds: 7.25, SvTo: 'C:\\out\\one.tif', SvFm_Pack: 'ZIPC' }, { Rds: 12.5 },
+      { SvTo: 'C:\\out\\two "b".tif', SvFm_Pack: 'None' }] },
+  { what: 'a JSON file of texts made to break out of their literals', file: 'breakouts.json',
+    text: JSON.stringify(BREAKOUTS.map((t, i) => (i === 0 ? { SvTo: t, Rds: 1 } : { SvTo: t }))),
+    rows: BREAKOUTS.map((t, i) => (i === 0 ? { SvTo: t, Rds: 1 } : { SvTo: t })) },
+  { what: 'a file that repeats the recorded values', file: 'recorded.csv',
+    text: `step5.Rds,SvTo,SvFm_Pack\n2.5,"${RECORDED.SvTo}",LzwC\n2.500000,"${RECORDED.SvTo}",LzwC\n`,
+    rows: [{}, {}] },
+];
+
+function leafChanged(event, leaf, row) {
+  if (row[leaf] === undefined) return event;
+  const from = { Rds: mockFunctions.twDouble, SvTo: mockFunctions.twCodes, SvFm_Pack: mockFunctions.twCodes }[leaf];
+  const [was, now] = [from(RECORDED[leaf]), from(row[leaf])];
+  return event.split(was).length === 2 ? event.split(was).join(now) : `${event} (the recorded ${leaf} is not in it once)`;
+}
+
+function valuesChecks(folder, alone) {
+  for (const { what, file, text, rows } of VALUES_FILES) {
+    const values = path.join(work, file);
+    fs.writeFileSync(values, text, 'utf8');
+    for (const engine of engines) {
+      const lang = { node: 'js', jscript: 'js', vbscript: 'vb', python: 'py' }[engine];
+      const label = `--values with ${what} in ${engine}`;
+      const made = tool_(['script', '--lang', lang, '--values', values, '--events', '5,18',
+        path.join(folder, lang === 'vb' ? 'TracewellVB.log' : 'TracewellJS.log')]);
+      if (made.status !== 0) {
+        notOk(`${label}: script exits with ${made.status}`, made.stderr);
+        continue;
+      }
+      const got = runScript(engine, made.stdout);
+      const [blur, save] = [alone[engine][4], alone[engine][17]];
+      const want = rows.flatMap((row) => [leafChanged(blur, 'Rds', row),
+        leafChanged(leafChanged(save, 'SvTo', row), 'SvFm_Pack', row)]);
+      if (got.error || /pwned/.test(got.output) || JSON.stringify(got.events) !== JSON.stringify(want)) {
+        const at = want.findIndex((w, i) => got.events[i] !== w);
+        notOk(`${label}: each row's events differ from the blocks' in its values alone`,
+          `${got.file}: ${got.error || ''} ${got.events.length} events, ${want.length} wanted; first difference at ${at + 1}:\n` +
+          `got  ${String(got.events[at]).slice(0, 600)}\nwant ${String(want[at]).slice(0, 600)}\noutput: ${got.output.slice(0, 300)}`);
+      } else {
+        ok(`${label}: each row's events differ from the blocks' in its values alone`);
+      }
     }
   }
 }
@@ -388,7 +460,7 @@ for (const folder of folders) {
       : { argv: ['--events', '1', '--last', '3', '--params'], events: [[1, 1]], last: 3 },
   ];
   if (folder === folders[0]) breakoutChecks(folder, alone);
-  if (folder === folders[0]) changedChecks(folder, jsBlocks, vbBlocks);
+  if (folder === folders[0] && changedChecks(folder, jsBlocks, vbBlocks)) valuesChecks(folder, alone);
   for (const selection of selections) {
     const kept = keep(targets, selection);
     const label = `${name} ${selection.argv.join(' ') || '(all)'}`;

@@ -401,6 +401,10 @@ else
     { printf '\376\377'; sed '2~2s/\r$//' "$collapse/$log" | iconv -f UTF-8 -t UTF-16BE; } > "$resaved/utf16be/$log"
     sed 's/"Sea"/"S\xc3\xa9a \xe2\x82\xac"/' "$collapse/$log" | tr -d '\r' | iconv -f UTF-8 -t CP1252 > "$resaved/cp1252/$log"
   done
+  # Values files: the rows of a spreadsheet (a radius, a path beyond ASCII),
+  # and rows that set nothing (the steps twice, as recorded).
+  printf 'Rds,SvTo\r\n3,"C:\\\xc3\xbcber\\\xe2\x82\xac \xe2\x80\xa8 ""x"".tif"\r\n"4",\r\n' > "$work/values.csv"
+  printf '[{}, {}]' > "$work/rows.json"
   logs_folders=("$work"/native/*/ "$collapse/" "$collapse-edits/" "$repo/tests/logs/fixtures/damaged/" "$torn/" "$twins/"
                 "$select_logs/" "$resaved/utf16le/" "$resaved/utf16be/" "$resaved/cp1252/")
   logs_commands=(
@@ -417,6 +421,8 @@ else
     "script --lang js --params Rds,SvFm.Pack --dialogs all TracewellJS.log"
     "script --lang vb --inline-ids --params --dialogs error TracewellVB.log"
     "script --lang py --reuse --params Rds --dialogs all TracewellJS.log"
+    "script --lang vb --values $work/values.csv --events 5-6,18 TracewellVB.log"
+    "script --lang py --values=$work/rows.json --params Nm TracewellJS.log"
     "session --events 0 TracewellJS.log"
     "script --lang js --skip slct:HstS TracewellVB.log"
     "check --encoding 1252 TracewellVB.log"

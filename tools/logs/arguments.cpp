@@ -28,7 +28,7 @@ const CommandHelp commandHelps[] = {
     {"session", "session [SELECT] [-o FILE] [LOG]",
      "  session LOG   the events of the blocks as a session file for tracewell-replay\n",
      true},
-    {"script", "script --lang js|vb|py [SELECT] [--params [KEY,...]] [--dialogs all|error|no] [--inline-ids] [--reuse] [-o FILE] [LOG]",
+    {"script", "script --lang js|vb|py [SELECT] [--params [KEY,...]] [--values FILE] [--dialogs all|error|no] [--inline-ids] [--reuse] [-o FILE] [LOG]",
      "  script LOG    one runnable script of the events: --lang js (JavaScript),\n"
      "                vb (VBScript) or py (Python 3 with pywin32). --lang=js works\n"
      "                too, in any case; vbs is vb. The ids are declared once, at the\n"
@@ -40,6 +40,12 @@ const CommandHelp commandHelps[] = {
      "                or runtime name, or a path from the top: FlSt.Colr.RedV, Lst.0).\n"
      "                The value follows --params only when more arguments follow it;\n"
      "                --params=KEY,... always takes it\n"
+     "  --values FILE run the steps once for each row of FILE (CSV with a header\n"
+     "                of parameter names, or JSON: an array of objects), its values\n"
+     "                in place of the recorded ones; implies --params. A column\n"
+     "                names a parameter of every step that has it (Rds) or of one\n"
+     "                step (step5.Rds, step5_GsnB.Rds); an empty cell keeps the\n"
+     "                recorded value\n"
      "  --dialogs M   call every step with dialog mode M: all, error or no (else each\n"
      "                with the mode its block recorded)\n"
      "  --inline-ids  each function declares its own ids, as the blocks do\n"
@@ -193,6 +199,10 @@ Arguments parseArguments(int argc, char** argv) {
             // The keys follow unless what follows is an option or the log.
             const bool keysFollow = joined || (i + 2 < argc && argv[i + 1][0] != '-');
             if (keysFollow && !parseParameterPicks(value(), a.picks, error)) throw UsageError{error};
+        } else if (a.command == "script" && arg == "--values") {
+            a.values = value();
+            if (a.values.empty()) throw UsageError{"--values needs a file"};
+            a.parameters = true;
         } else if (arg == "--encoding") {
             const std::string given = value();
             const std::optional<uint32_t> codePage = sysio::codePageNamed(given);

@@ -43,6 +43,7 @@ struct Arguments {
     bool inlineIds = false;
     bool reuse = false;  // one function per kind of step (step_kinds.h)
     std::optional<DialogMode> dialogs;
+    std::string values;  // --values: the values file; it implies parameters
     Selection selection;
 };
 

@@ -55,6 +55,15 @@ std::string stepName(uint64_t index, std::u16string_view eventIdText) {
     return "step" + std::to_string(index) + "_" + cleaned;
 }
 
+std::string stepCall(ScriptKind kind, const std::string& function, const std::vector<std::string>& arguments) {
+    std::string pass;
+    for (const std::string& argument : arguments) pass += (pass.empty() ? "( " : ", ") + argument;
+    pass += pass.empty() ? "()" : " )";
+    if (kind == ScriptKind::JavaScript) return function + pass + ";";
+    if (kind == ScriptKind::VBScript) return "Call " + function + pass;
+    return function + pass;
+}
+
 CombinedScript::CombinedScript(const ScriptOptions& options, const std::string& source, const std::string& selection,
                                TextSink sink)
     : options_(options), sink_(std::move(sink)) {
@@ -111,42 +120,49 @@ CombinedScript::Step CombinedScript::render(const ScriptOptions& options, uint64
     std::string body;
     if (writesFunction) renderEvent(event, runtimeIds, kind, render, [&](std::string_view text) { body += text; });
 
-    std::string list, values;
-    auto next = [&] {
-        if (!list.empty()) list += ", ", values += ", ";
+    Step step;
+    std::string list;
+    std::vector<std::string> passed;
+    auto pass = [&](std::string argument, const StepParameter* parameter) {
+        if (options.values)
+            step.row.arguments.push_back({parameter ? parameter->name : std::string(),
+                                          parameter ? parameterType(*parameter) : ParameterType::text, argument});
+        passed.push_back(std::move(argument));
     };
     if (render.parameters)
         for (const StepParameter& parameter : parameters->list()) {
-            next();
+            if (!list.empty()) list += ", ";
             list += parameter.name;
-            appendArgument(values, parameter, kind, shared, runtimeIds);
+            std::string argument;
+            appendArgument(argument, parameter, kind, shared, runtimeIds);
+            pass(std::move(argument), &parameter);
         }
     if (modeParameter_) {
-        next();
+        if (!list.empty()) list += ", ";
         list += modeParameter;
         // Python's parameter has the recorded mode for a default; the others
         // take it from the main part (VBScript has no defaults, and
         // JavaScript's own line stands in the function).
         if (kind == ScriptKind::Python) list += std::string(" = ") + std::string(dialogModeExpression(recorded, false));
-        values += dialogModeExpression(options.dialogs.value_or(recorded), kind == ScriptKind::JavaScript);
+        pass(std::string(dialogModeExpression(options.dialogs.value_or(recorded), kind == ScriptKind::JavaScript)), nullptr);
     }
     const std::string open = list.empty() ? "()" : "( " + list + " )";
-    const std::string pass = values.empty() ? "()" : "( " + values + " )";
+    step.call = stepCall(kind, name, passed);
+    if (options.values) {
+        step.row.index = index;
+        step.row.function = name;
+    }
 
-    Step step;
     if (kind == ScriptKind::JavaScript) {
         step.function = "function " + name + open + " {\r\n";
         if (modeParameter_)
             step.function += std::string("    if ( ") + std::string(modeParameter) + " === undefined ) " +
                              std::string(modeParameter) + " = " + std::string(dialogModeExpression(recorded, true)) +
                              ";\r\n";
-        step.call = name + pass + ";";
     } else if (kind == ScriptKind::VBScript) {
         step.function = "Sub " + name + open + "\r\n";
-        step.call = "Call " + name + pass;
     } else {
         step.function = "def " + name + open + ":\r\n";
-        step.call = name + pass;
     }
     step.function += body;
     step.function += kind == ScriptKind::JavaScript ? "}\r\n\r\n" : kind == ScriptKind::VBScript ? "End Sub\r\n\r\n" : "\r\n";
@@ -160,6 +176,7 @@ void CombinedScript::add(Step step) {
     if (!functions_) {
         sink_(step.function);
         calls_.push_back(std::move(step.call));
+        if (options_.values) rowCalls_.push_back(std::move(step.row));
         return;
     }
     // The script-wide name of each of the step's ids, declared where it is new.
@@ -185,6 +202,14 @@ void CombinedScript::add(Step step) {
     std::string call;
     replaceMarkers(call, step.call, names);
     calls_.push_back(std::move(call));
+    if (options_.values) {
+        for (CallArgument& argument : step.row.arguments) {
+            std::string named;
+            replaceMarkers(named, argument.recorded, names);
+            argument.recorded = std::move(named);
+        }
+        rowCalls_.push_back(std::move(step.row));
+    }
 }
 
 void CombinedScript::finish() {
@@ -209,12 +234,14 @@ void CombinedScript::finish() {
         out += "# The events in order.\r\nif __name__ == \"__main__\":\r\n";
         out += "    objApp = " + std::string(forms::pyApplication) + "\r\n";
         if (functions_) out += "    declareIds()\r\n";
-        for (const std::string& call : calls_) out += "    " + call + "\r\n";
+        if (options_.values) out += valuesMain(kind, rowCalls_, *options_.values, 4);
+        else for (const std::string& call : calls_) out += "    " + call + "\r\n";
         sink_(out);
         return;
     }
     out += kind == ScriptKind::JavaScript ? "// The events in order.\r\n" : "REM The events in order.\r\n";
-    for (const std::string& call : calls_) out += call + "\r\n";
+    if (options_.values) out += valuesMain(kind, rowCalls_, *options_.values, 0);
+    else for (const std::string& call : calls_) out += call + "\r\n";
     sink_(out);
 }
 

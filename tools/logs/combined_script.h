@@ -17,6 +17,8 @@
 #include "tools/logs/spool.h"
 #include "tools/logs/step_ids.h"
 #include "tools/logs/step_parameters.h"
+#include "tools/logs/values_file.h"
+#include "tools/logs/values_main.h"
 
 namespace logs {
 
@@ -31,6 +33,9 @@ struct ScriptOptions {
     ParameterPicks picks;
     // The mode every step is called with; none: each its recorded one.
     std::optional<DialogMode> dialogs;
+    // Set: the main part runs the steps once for each of its rows
+    // (values_main.h); it takes parameters.
+    const ValuesFile* values = nullptr;
 };
 
 class CombinedScript {
@@ -47,6 +52,8 @@ public:
         std::string function;
         std::string call;
         std::vector<StepIds::Id> ids;
+        // With values: the call's arguments one by one.
+        StepCall row;
     };
     // A step of a `kind` of several (step_kinds.h) is a call of the kind's
     // function with the values its steps differ in; its first step also
@@ -66,6 +73,7 @@ private:
     const ScriptOptions& options_;
     TextSink sink_;
     std::vector<std::string> calls_;
+    std::vector<StepCall> rowCalls_;  // with values
     // Where ids are declared once: their names by language-neutral key (a
     // four-character code or a runtime name, and its text), their
     // declarations, and the functions that wait for them.
@@ -76,5 +84,7 @@ private:
 
 // The name of a step's function: "step12_Mk".
 std::string stepName(uint64_t index, std::u16string_view eventIdText);
+// The statement of the main part that calls a step's function.
+std::string stepCall(ScriptKind kind, const std::string& function, const std::vector<std::string>& arguments);
 
 }  // namespace logs

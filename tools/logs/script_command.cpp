@@ -10,7 +10,9 @@
 #include "tools/logs/combined_script.h"
 #include "tools/logs/commands.h"
 #include "tools/logs/selected_blocks.h"
+#include "tools/logs/spool.h"
 #include "tools/logs/step_kinds_read.h"
+#include "tools/logs/values_file.h"
 
 #ifdef TRACEWELL_LOGS_THREADS
 #include <mutex>
@@ -42,6 +44,17 @@ private:
 
 int writeScript(LogReader& reader, const Arguments& a, const std::string& shownLog) {
     const ScriptKind kind = a.language == "js" ? ScriptKind::JavaScript : a.language == "vb" ? ScriptKind::VBScript : ScriptKind::Python;
+    // The values file is read whole before anything is written: a fault in
+    // it leaves the output as it was.
+    std::optional<ValuesFile> values;
+    if (!a.values.empty()) {
+        if (!a.output.empty()) {
+            const FileLookup in = lookUpFile(a.values), out = lookUpFile(a.output);
+            if (in.state == FileLookup::State::found && out.state == FileLookup::State::found && in.identity == out.identity)
+                throw OutputError{a.output + ": it is the values file " + a.values + " that the command reads; nothing written"};
+        }
+        values = readValuesFile(a.values);
+    }
     std::optional<LogContents> contents;
     if (checkSelectionAfter(reader, a.selection)) contents.emplace();
     // --reuse: the kinds first, before the output is opened.
@@ -54,13 +67,26 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
     options.parameters = a.parameters;
     options.picks = a.picks;
     options.dialogs = a.dialogs;
-    // Each step's ids, from its worker to its place in order (Selected
-    // carries the texts only); steps that --collapse or --last drop go when a
-    // later one takes its place.
+    options.values = values ? &*values : nullptr;
+    // Which columns name parameters is known once every step is read: until
+    // then the script is held back, so that a values file that does not fit
+    // leaves standard output empty too.
+    std::optional<Spool> held;
+    if (values) held.emplace();
+    const TextSink sink = [&](std::string_view text) {
+        if (held) held->write(text);
+        else output.write(text);
+    };
+    // Each step's ids (and with values, its call's arguments), from its
+    // worker to its place in order (Selected carries the texts only); steps
+    // that --collapse or --last drop go when a later one takes its place.
+    struct Handed {
+        std::vector<StepIds::Id> ids;
+        StepCall row;
+    };
     Alone idsHeld;
-    std::map<uint64_t, std::vector<StepIds::Id>> stepIds;
-    CombinedScript script(options, shownLog, selectionText(a.selection),
-                          [&](std::string_view text) { output.write(text); });
+    std::map<uint64_t, Handed> stepIds;
+    CombinedScript script(options, shownLog, selectionText(a.selection), sink);
     const uint64_t unreadable = readSelected(
         reader, a.selection, contents ? &*contents : nullptr,
         [&](Selected& s, Worker& worker) {
@@ -71,7 +97,8 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
                     CombinedScript::render(options, s.block.index, s.parsed, worker.runtimeIds, reader.language(), kind);
                 s.text = std::move(step.function);
                 s.call = std::move(step.call);
-                if (!step.ids.empty()) idsHeld.run([&] { stepIds[s.block.index] = std::move(step.ids); });
+                if (!step.ids.empty() || values)
+                    idsHeld.run([&] { stepIds[s.block.index] = Handed{std::move(step.ids), std::move(step.row)}; });
             } catch (const Unrenderable& e) {
                 s.parsed.ok = false;
                 s.parsed.errorLine = 1;
@@ -80,16 +107,20 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
             if (!a.selection.collapse) s.parsed.event = simhost::Event{};
         },
         [&](Selected& s) {
-            CombinedScript::Step step{std::move(s.text), std::move(s.call), {}};
+            CombinedScript::Step step{std::move(s.text), std::move(s.call), {}, {}};
             idsHeld.run([&] {
                 const auto end = stepIds.upper_bound(s.block.index);
-                if (end != stepIds.begin() && std::prev(end)->first == s.block.index) step.ids = std::move(std::prev(end)->second);
+                if (end != stepIds.begin() && std::prev(end)->first == s.block.index) {
+                    step.ids = std::move(std::prev(end)->second.ids);
+                    step.row = std::move(std::prev(end)->second.row);
+                }
                 stepIds.erase(stepIds.begin(), end);
             });
             script.add(std::move(step));
         });
     script.finish();
     finishSelectionCheck(reader, a.selection, contents ? &*contents : nullptr);
+    if (held) held->replay([&](std::string_view text) { output.write(text); });
     return finished(output, a, "script", unreadable != 0);
 }
 

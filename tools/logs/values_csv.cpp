@@ -106,9 +106,27 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A number as a spreadsheet writes one: a sign, digits with at most one
-// point, an exponent; no blanks, no hexadecimal, no inf or nan.
-bool readNumber(std::string_view text, double& value) {
+ParameterValue valueOf(Field&& field) {
+    ParameterValue value;
+    value.text = std::move(field.text);
+    if (field.quoted) return value;
+    if (readValuesBoolean(value.text, value.boolean)) {
+        value.kind = ParameterValue::Kind::boolean;
+    } else if (readValuesNumber(value.text, value.number)) {
+        value.kind = ParameterValue::Kind::number;
+    }
+    return value;
+}
+
+}  // namespace
+
+bool readValuesBoolean(std::string_view text, bool& value) {
+    if (!equalsIgnoringCase(text, "true") && !equalsIgnoringCase(text, "false")) return false;
+    value = equalsIgnoringCase(text, "true");
+    return true;
+}
+
+bool readValuesNumber(std::string_view text, double& value) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     bool digits = false, point = false;
@@ -130,21 +148,6 @@ bool readNumber(std::string_view text, double& value) {
     const auto result = std::from_chars(from, text.data() + text.size(), value);
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
-
-ParameterValue valueOf(Field&& field) {
-    ParameterValue value;
-    value.text = std::move(field.text);
-    if (field.quoted) return value;
-    if (equalsIgnoringCase(value.text, "true") || equalsIgnoringCase(value.text, "false")) {
-        value.kind = ParameterValue::Kind::boolean;
-        value.boolean = equalsIgnoringCase(value.text, "true");
-    } else if (readNumber(value.text, value.number)) {
-        value.kind = ParameterValue::Kind::number;
-    }
-    return value;
-}
-
-}  // namespace
 
 ValuesFile parseValuesCsv(std::string_view text, const std::string& path) {
     ValuesFile file;

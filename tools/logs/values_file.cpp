@@ -31,9 +31,16 @@ ValuesFile readValuesFile(const std::string& path) {
 }
 
 void checkValuesColumns(const ValuesFile& file, const std::vector<std::string>& parameters) {
+    checkValuesColumns(file, parameters, [&](const std::string& name) {
+        return std::find(parameters.begin(), parameters.end(), name) != parameters.end();
+    });
+}
+
+void checkValuesColumns(const ValuesFile& file, const std::vector<std::string>& parameters,
+                        const std::function<bool(const std::string&)>& names) {
     for (std::size_t column = 0; column < file.columns.size(); ++column) {
         const std::string& name = file.columns[column];
-        if (std::find(parameters.begin(), parameters.end(), name) != parameters.end()) continue;
+        if (names(name)) continue;
         std::string message = file.path + ": column " + std::to_string(column + 1) + ", \"" + name +
                               "\", names no parameter of the steps; ";
         if (parameters.empty()) throw ValuesFileError(message + "they have none");

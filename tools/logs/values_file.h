@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,17 @@ ValuesFile readValuesFile(const std::string& path);
 // Throws ValuesFileError for the first column that names none of
 // `parameters`, the message listing those there are.
 void checkValuesColumns(const ValuesFile& file, const std::vector<std::string>& parameters);
+// The same where a column may name a parameter in more ways than the names
+// listed: `names` says whether one does.
+void checkValuesColumns(const ValuesFile& file, const std::vector<std::string>& parameters,
+                        const std::function<bool(const std::string&)>& names);
+
+// A number as a spreadsheet writes one: a sign, digits with at most one
+// point, an exponent; no blanks, no hexadecimal, no inf or nan. False for
+// anything else, and for a number beyond a double's range.
+bool readValuesNumber(std::string_view text, double& value);
+// true or false, in any case.
+bool readValuesBoolean(std::string_view text, bool& value);
 
 // The two formats (values_csv.cpp, values_json.cpp); `text` without the
 // byte-order mark.

@@ -312,8 +312,8 @@ const BREAKOUTS = [
 // Each row: { Rds, SvTo, SvFm_Pack }, any left out keeping its recorded value.
 const VALUES_FILES = [
   { what: 'a CSV file of new values', file: 'values.csv', text:
-      'Rds,step18_SvDc.SvTo,step18.SvFm_Pack\r\n7.25,C:\\out\\one.tif,ZIPC\r\n"12.5",,\r\n,"C:\\out\\two ""b"".tif",None\r\n',
-    rows: [{ Rds: 7.25, SvTo: 'C:\\out\\one.tif', SvFm_Pack: 'ZIPC' }, { Rds: 12.5 },
+      'Rds,step18_SvDc.SvTo,step18.SvFm_Pack\r\n7.25,C:\\out\\one.tif,ZIPC\r\n"12.5",,\r\n1e-9,,\r\n-0.1234567,,\r\n,"C:\\out\\two ""b"".tif",None\r\n',
+    rows: [{ Rds: 7.25, SvTo: 'C:\\out\\one.tif', SvFm_Pack: 'ZIPC' }, { Rds: 12.5 }, { Rds: 1e-9 }, { Rds: -0.1234567 },
       { SvTo: 'C:\\out\\two "b".tif', SvFm_Pack: 'None' }] },
   { what: 'a JSON file of texts made to break out of their literals', file: 'breakouts.json',
     text: JSON.stringify(BREAKOUTS.map((t, i) => (i === 0 ? { SvTo: t, Rds: 1 } : { SvTo: t }))),

@@ -1,5 +1,6 @@
-// The literals of the two logs read back into their units (forms/literals.h
-// writes them). The forms are those of docs/script-forms.md ("Literals").
+// What the reader shares with the plug-in's forms (forms/literals.h writes
+// the literals, forms/value_parts.h bounds the values built in parts), and the
+// small scanners it reads its own comments and counters with.
 #pragma once
 
 #include <cstddef>
@@ -17,19 +18,11 @@ namespace logs {
 using forms::vbInlineTerms;
 using forms::vbTextTerms;
 
-// The readers take the text at `at` and move `at` past what they read; false
-// (and `at` anywhere) when the text there is not such a literal.
-bool readJsLiteral(std::string_view line, std::size_t& at, std::u16string& out);
-// A VBScript string expression: terms joined by " & ". A text literal that
-// ends on vbCr takes the blank after it too.
-bool readVbString(std::string_view line, std::size_t& at, std::u16string& out);
-
 void appendInteger(std::string& out, int64_t value);
 
-// A number as the logs write it: an optional '-', digits, and for a double
-// '.' and exactly six digits (or NaN, Infinity, -Infinity).
+// An integer as the plug-in writes it: an optional '-' and digits, no
+// leading zeros; `at` moves past it.
 bool readInteger(std::string_view line, std::size_t& at, int64_t& value);
-bool readDouble(std::string_view line, std::size_t& at, double& value);
 
 // Skips `word` at `at`; false when it is not there.
 inline bool skip(std::string_view line, std::size_t& at, std::string_view word) {

@@ -1,6 +1,9 @@
 #include "tools/logs/values_main.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <utility>
@@ -107,7 +110,18 @@ bool appendCell(std::string& out, const ParameterValue& cell, ParameterType type
     case ParameterType::number: {
         const std::optional<double> number = numberOf(cell);
         if (!number || !std::isfinite(*number)) return false;
-        appendValueLiteral(out, simhost::Value::makeFloat(*number), kind);
+        // Six decimals, as the blocks write doubles, where they hold the
+        // value; else the shortest form that reads back as it (1e-09): the
+        // value in the file is the value passed, never a rounded one.
+        std::string fixed;
+        appendValueLiteral(fixed, simhost::Value::makeFloat(*number), kind);
+        if (std::strtod(fixed.c_str(), nullptr) == *number) {
+            out += fixed;
+        } else {
+            char shortest[32];
+            const std::to_chars_result written = std::to_chars(std::begin(shortest), std::end(shortest), *number);
+            out.append(shortest, written.ptr);
+        }
         return true;
     }
     case ParameterType::boolean: {

@@ -458,6 +458,7 @@ tool_checks() {
   fi
 
   resaved_checks
+  hand_edited_checks
   pair_checks
 
   # Ids of one text under two variables (fixtures/twins): check accepts the
@@ -655,6 +656,39 @@ tool_checks() {
     fi
   done
 }
+
+# Logs edited by hand as a user would (edit_by_hand.pl: tabs, comments on
+# lines of their own and after statements, blank lines, numbers without their
+# decimals, calls over two lines, VBScript in other case), alone and together
+# with a file saved again (LF, a byte-order mark): every command reads the
+# events of the logs as written, so session gives the same session as the
+# logs the plug-in wrote, and check exits 1. The engines run them too
+# (script_checks): the scripts of the edited logs do what their blocks do.
+hand_edited_checks() {
+  local source=$work/sample-session folder=$work/hand-edited again=$work/hand-edited-resaved lang
+  mkdir -p "$folder" "$again"
+  "$logs" session "$source/TracewellJS.log" > "$work/hand-edited.want.json" 2> /dev/null
+  for lang in JS VB; do
+    perl "$here/edit_by_hand.pl" "$lang" < "$source/Tracewell$lang.log" > "$folder/Tracewell$lang.log"
+    { printf '\357\273\277'; tr -d '\r' < "$folder/Tracewell$lang.log"; } > "$again/Tracewell$lang.log"
+  done
+  local dir
+  for dir in "$folder" "$again"; do
+    for lang in JS VB; do
+      "$logs" session "$dir/Tracewell$lang.log" > "$work/hand-edited.got.json" 2> "$work/hand-edited.err"
+      local status=$? checked
+      "$logs" check "$dir/Tracewell$lang.log" > /dev/null 2>&1
+      checked=$?
+      if [ "$status" -eq 0 ] && [ "$checked" -eq 1 ] && [ ! -s "$work/hand-edited.err" ] &&
+         cmp -s "$work/hand-edited.want.json" "$work/hand-edited.got.json"; then
+        pass "the $lang log edited by hand ($(basename "$dir")): session gives the events the plug-in wrote, check exits 1"
+      else
+        fail "the $lang log edited by hand ($(basename "$dir")): session exit $status, check exit $checked: $(head -3 "$work/hand-edited.err"; diff "$work/hand-edited.want.json" "$work/hand-edited.got.json" | head -4)"
+      fi
+    done
+  done
+}
+
 
 # Logs as editors save them again: each form alone and together reads as
 # the log it was saved from. In each case's folder both logs are saved the
@@ -1015,7 +1049,7 @@ script_checks() {
     command -v "$tool" >/dev/null || { fail "$tool is installed (the scripts run in it)"; return; }
   done
   local folders=()
-  for name in sample-session collapse-session collapse-edits-session long-names values text names reference list "small-$((seed + 1))" breakout; do
+  for name in sample-session hand-edited collapse-session collapse-edits-session long-names values text names reference list "small-$((seed + 1))" breakout; do
     [ -d "$work/$name" ] && folders+=("$work/$name")
   done
   export WINEPREFIX=$work/wine HOME=$work/home WINEDEBUG=-all

@@ -28,7 +28,7 @@ const CommandHelp commandHelps[] = {
     {"session", "session [SELECT] [-o FILE] [LOG]",
      "  session LOG   the events of the blocks as a session file for tracewell-replay\n",
      true},
-    {"script", "script --lang js|vb|py [SELECT] [--params [KEY,...]] [--dialogs all|error|no] [--inline-ids] [-o FILE] [LOG]",
+    {"script", "script --lang js|vb|py [SELECT] [--params [KEY,...]] [--dialogs all|error|no] [--inline-ids] [--names FILE] [-o FILE] [LOG]",
      "  script LOG    one runnable script of the events: --lang js (JavaScript),\n"
      "                vb (VBScript) or py (Python 3 with pywin32). --lang=js works\n"
      "                too, in any case; vbs is vb. The ids are declared once, at the\n"
@@ -42,7 +42,11 @@ const CommandHelp commandHelps[] = {
      "                --params=KEY,... always takes it\n"
      "  --dialogs M   call every step with dialog mode M: all, error or no (else each\n"
      "                with the mode its block recorded)\n"
-     "  --inline-ids  each function declares its own ids, as the blocks do\n",
+     "  --inline-ids  each function declares its own ids, as the blocks do\n"
+     "  --names FILE  readable names for the ids, one ID NAME per line (# comments;\n"
+     "                quote an item with blanks: \"Lyr \" Layer): the id variables,\n"
+     "                parameters and functions are named after them, and each\n"
+     "                step gets a comment that sums it up in them\n",
      true},
 };
 
@@ -200,6 +204,9 @@ Arguments parseArguments(int argc, char** argv) {
             if (!a.dialogs) throw UsageError{"--dialogs " + given + ": the mode is all, error or no"};
         } else if (a.command == "script" && arg == "--inline-ids") {
             a.inlineIds = true;
+        } else if (a.command == "script" && arg == "--names") {
+            a.namesFile = value();
+            if (a.namesFile.empty()) throw UsageError{"--names needs a file"};
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError{"unknown option " + arg + " for " + a.command};
         } else if (a.command == "check" && !a.log.empty() && a.otherLog.empty()) {

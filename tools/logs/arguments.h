@@ -41,6 +41,7 @@ struct Arguments {
     bool parameters = false;
     ParameterPicks picks;  // with parameters: which ones
     bool inlineIds = false;
+    std::string namesFile;  // --names: the table of readable names
     std::optional<DialogMode> dialogs;
     Selection selection;
 };

@@ -9,6 +9,7 @@
 #include "tools/logs/block_render.h"
 #include "tools/logs/combined_script.h"
 #include "tools/logs/commands.h"
+#include "tools/logs/names_table.h"
 #include "tools/logs/selected_blocks.h"
 
 #ifdef TRACEWELL_LOGS_THREADS
@@ -41,6 +42,8 @@ private:
 
 int writeScript(LogReader& reader, const Arguments& a, const std::string& shownLog) {
     const ScriptKind kind = a.language == "js" ? ScriptKind::JavaScript : a.language == "vb" ? ScriptKind::VBScript : ScriptKind::Python;
+    std::optional<NamesTable> names;
+    if (!a.namesFile.empty()) names = loadNames(a.namesFile, a.output);
     std::optional<LogContents> contents;
     if (checkSelectionAfter(reader, a.selection)) contents.emplace();
     OutputFile output(a.output);
@@ -50,6 +53,7 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
     options.parameters = a.parameters;
     options.picks = a.picks;
     options.dialogs = a.dialogs;
+    options.names = names ? &*names : nullptr;
     // Each step's ids, from its worker to its place in order (Selected
     // carries the texts only); steps that --collapse or --last drop go when a
     // later one takes its place.

@@ -9,6 +9,7 @@
 #include "tools/logs/block_render.h"
 #include "tools/logs/id_names.h"
 #include "tools/logs/literal_text.h"
+#include "tools/logs/names_table.h"
 
 namespace logs {
 
@@ -69,13 +70,14 @@ struct PathStep {
 class Planner {
 public:
     Planner(const simhost::RuntimeIdRegistry& runtimeIds, const ParameterPicks& picks,
-            std::vector<StepParameter>& out, std::unordered_map<const void*, std::size_t>& index)
-        : runtimeIds_(runtimeIds), picks_(picks), out_(out), index_(index) {}
+            const NamesTable* names, std::vector<StepParameter>& out, std::unordered_map<const void*, std::size_t>& index)
+        : runtimeIds_(runtimeIds), picks_(picks), names_(names), out_(out), index_(index) {}
 
     void descriptor(const Descriptor& d) {
         for (const auto& [key, v] : d.entries) {
             std::u16string text = typeIdText(key, runtimeIds_);
-            const std::string cleaned = cleanedName(text);
+            const std::u16string* readable = names_ ? names_->nameFor(text) : nullptr;
+            const std::string cleaned = cleanedName(readable ? *readable : text);
             within(cleaned, PathStep{true, trimmed(std::move(text)), 0}, [&] { value(v); });
         }
     }
@@ -135,7 +137,7 @@ private:
         const std::size_t length = base.size();
         index_.emplace(static_cast<const void*>(leaf), out_.size());
         StepParameter parameter;
-        parameter.name = names_.take(std::move(base), length);
+        parameter.name = unique_.take(std::move(base), length);
         if constexpr (std::is_same_v<Leaf, Value>) parameter.value = leaf;
         else parameter.element = leaf;
         out_.push_back(std::move(parameter));
@@ -143,11 +145,12 @@ private:
 
     const simhost::RuntimeIdRegistry& runtimeIds_;
     const ParameterPicks& picks_;
+    const NamesTable* names_;
     std::vector<StepParameter>& out_;
     std::unordered_map<const void*, std::size_t>& index_;
     std::vector<PathStep> path_;
     std::string name_;
-    UniqueNames names_;
+    UniqueNames unique_;
 };
 
 }  // namespace
@@ -176,8 +179,8 @@ bool parseParameterPicks(const std::string& text, ParameterPicks& picks, std::st
 }
 
 StepParameters::StepParameters(const Descriptor& descriptor, const simhost::RuntimeIdRegistry& runtimeIds,
-                               const ParameterPicks& picks) {
-    Planner(runtimeIds, picks, parameters_, index_).descriptor(descriptor);
+                               const ParameterPicks& picks, const NamesTable* names) {
+    Planner(runtimeIds, picks, names, parameters_, index_).descriptor(descriptor);
 }
 
 bool isParameterValue(const Value& v) {

@@ -145,6 +145,8 @@ tool_checks() {
   fi
   : > "$work/empty.log"
   printf 'Dim x\r\n' > "$work/foreign.log"
+  printf 'Lyr Layer\r\nGsnB Blur\r\n"Lyr " Level\r\n' > "$work/names-twice.txt"
+  printf 'GsnB Blur\nSetV\n' > "$work/names-bad.txt"
   # Each: what is wrong, then the arguments; exit 2, a message, nothing written.
   local cases=(
     "a missing log|list $work/missing.log"
@@ -171,6 +173,9 @@ tool_checks() {
     "--skip of an id no block has|session --skip Slct $log"
     "--only of an id no block has|script --lang py --only SetV,Rdrx $log"
     "an option of another command|list --params $log"
+    "a names table that names an id twice|script --lang js --names $work/names-twice.txt $log"
+    "a names table with a bad line|script --lang py --names $work/names-bad.txt $log"
+    "a names table that is not there|script --lang vb --names $work/missing.txt $log"
   )
   local entry what argv status
   for entry in "${cases[@]}"; do
@@ -186,6 +191,18 @@ tool_checks() {
       fail "$what: exit $status (want 2), stdout $(wc -c < "$work/stdout.txt") bytes, -o file $([ -e "$work/out.txt" ] && echo written || echo absent): $(head -c 300 "$work/stderr.txt")"
     fi
   done
+
+  # The table's errors name the file and the line (both lines, for an id
+  # named twice); -o naming the table is refused, the table kept.
+  "$logs" script --lang js --names "$work/names-twice.txt" "$log" 2> "$work/stderr.txt" > /dev/null
+  [ "$(cat "$work/stderr.txt")" = "tracewell-logs: $work/names-twice.txt:3: \"Lyr \" is named a second time, \"Level\"; line 1 names it \"Layer\" (one name per id)" ] \
+    && pass "--names: an id named twice names both lines" \
+    || fail "--names: an id named twice names both lines: $(head -c 300 "$work/stderr.txt")"
+  "$logs" script --lang js --names "$work/names-bad.txt" -o "$work/names-bad.txt" "$log" > /dev/null 2> "$work/stderr.txt"
+  status=$?
+  [ "$status" -eq 2 ] && grep -qF "it is the names table" "$work/stderr.txt" && [ "$(cat "$work/names-bad.txt")" = $'GsnB Blur\nSetV' ] \
+    && pass "--names: -o naming the table is refused, the table kept" \
+    || fail "--names: -o naming the table: exit $status: $(head -c 300 "$work/stderr.txt")"
 
   # An empty item of a list option is named in the message.
   local empties=(

@@ -15,8 +15,9 @@
 // VBScript blocks. Which blocks a selection keeps is worked out here from
 // what the blocks ran, not taken from the tool. For the first folder, the
 // scripts of its JavaScript log under file names made to break out of the
-// script's first comment run the same events, and nothing else; and the
-// scripts of values files (--values) run the recorded events of their steps
+// script's first comment run the same events, and nothing else; with a
+// names table of hostile names for every id (--names), each script runs the
+// same events as without it, and nothing else; and the scripts of values files (--values) run the recorded events of their steps
 // once per row, changed in exactly the values each row gives.
 //
 // Prints "ok - ..." or "FAIL - ..." per check and ends with "N passed, N failed".
@@ -410,6 +411,46 @@ function breakoutChecks(folder, alone) {
   }
 }
 
+// A names table for every id the events use (--names): names made to end a
+// literal, a line or a comment, names that clash with one another ignoring
+// case, with the ids' own texts and with the scripts' own names, and one
+// that cleaning leaves nothing of, in turn. Renaming must never change what
+// a script does.
+const HOSTILE_NAMES = [
+  'x" ); throw "namesInjected"; //', '*/ throw "namesInjected" /*', 'a\r\nWScript.Echo "namesInjected" \'', 'p\nprint("namesInjected") #',
+  'F\u00fcllung \u2028 \u{1F600}', 'Layer', 'layer', 'LAYER', 'objApp', 'dialogMode', 'function', 'Sub', 'def',
+  'id', 'step1', 'GsnB', 'Rds', ' -#@^', 'x\\" & "namesInjected',
+];
+
+// An item of the table in quotes, every character the table's escapes
+// spell as one of them.
+function tableItem(text) {
+  return `"${[...text].map((c) => {
+    if (c === '"' || c === '\\') return `\\${c}`;
+    if (c === '\t') return '\\t';
+    if (c === '\r') return '\\r';
+    if (c === '\n') return '\\n';
+    const code = c.codePointAt(0);
+    return code < 0x20 || code === 0x7f ? `\\x${code.toString(16).padStart(2, '0')}` : c;
+  }).join('')}"`;
+}
+
+function namesTable(events, file) {
+  const ids = new Set();
+  const walk = (o) => {
+    if (Array.isArray(o)) return o.forEach(walk);
+    if (!o || typeof o !== 'object') return;
+    if (Array.isArray(o.char) || (o.string && Array.isArray(o.string.u))) ids.add(idText(o).replace(/ +$/, ''));
+    Object.values(o).forEach(walk);
+  };
+  events.forEach((e) => walk(JSON.parse(e)));
+  // The table's own reader refuses a lone surrogate, which UTF-8 cannot carry.
+  const lines = [...ids].filter((id) => id !== '' && !/[\ud800-\udfff]/.test(id.replace(/[\ud800-\udbff][\udc00-\udfff]/g, '')))
+    .map((id, i) => `${tableItem(id)}\t${tableItem(HOSTILE_NAMES[i % HOSTILE_NAMES.length])}\r\n`);
+  fs.writeFileSync(file, `\ufeff# every id of the log, named\r\n${lines.join('')}`, 'utf8');
+  return file;
+}
+
 for (const folder of folders) {
   const name = path.basename(folder);
   const jsLog = path.join(folder, 'TracewellJS.log');
@@ -438,7 +479,11 @@ for (const folder of folders) {
     .filter((k) => /^[A-Za-z][A-Za-z0-9 ]*$/.test(k));
   const frequentKey = plainKeys.length ? plainKeys[0] : 'Rds';
   const n = targets.length;
+  const table = namesTable(reference, path.join(work, `${name}-names.txt`));
   const selections = [
+    { argv: ['--names', table] },
+    { argv: ['--names', table, '--params'] },
+    { argv: ['--names', table, '--inline-ids', '--params', '--dialogs', 'all'], mode: 1 },
     { argv: [] },
     { argv: ['--params'] },
     { argv: ['--skip', frequent], skip: [frequent] },
@@ -463,7 +508,7 @@ for (const folder of folders) {
   if (folder === folders[0] && changedChecks(folder, jsBlocks, vbBlocks)) valuesChecks(folder, alone);
   for (const selection of selections) {
     const kept = keep(targets, selection);
-    const label = `${name} ${selection.argv.join(' ') || '(all)'}`;
+    const label = `${name} ${selection.argv.map((a) => (a === table ? 'NAMES.txt' : a)).join(' ') || '(all)'}`;
     for (const engine of engines) {
       const lang = { node: 'js', jscript: 'js', vbscript: 'vb', python: 'py' }[engine];
       const log = lang === 'vb' ? vbLog : jsLog;
@@ -474,8 +519,8 @@ for (const folder of folders) {
       }
       const got = runScript(engine, made.stdout);
       const want = kept.map((i) => withMode(alone[engine][i - 1], selection.mode));
-      if (got.error) {
-        notOk(`${label}: the ${lang} script in ${engine}`, `${got.file}: ${got.error}`);
+      if (got.error || /namesInjected/.test(got.output)) {
+        notOk(`${label}: the ${lang} script in ${engine}`, `${got.file}: ${got.error || got.output.slice(0, 400)}`);
       } else if (JSON.stringify(got.events) !== JSON.stringify(want)) {
         const at = want.findIndex((w, i) => got.events[i] !== w);
         notOk(`${label}: the ${lang} script in ${engine} runs other events than blocks ${kept.join(',')}`,

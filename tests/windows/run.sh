@@ -427,7 +427,15 @@ else
     "script --lang js --skip slct:HstS TracewellVB.log"
     "check --encoding 1252 TracewellVB.log"
     "session --encoding windows-1252 TracewellJS.log"
+    "script --lang vb --params --names names.txt TracewellVB.log"
   )
+  # The names table of --names, beside the logs the run makes (the damaged
+  # logs of the repository have none: both tools refuse the command alike).
+  for folder in "${logs_folders[@]}"; do
+    case $folder in "$work"/*)
+      printf '\xEF\xBB\xBF# readable names\r\nLyr\tLayer\r\n"#Pxl"  Pixels\r\nRds  Radius # of the blur\r\nGsnB Gaussian Blur\r\nSetV "Set \\"value\\""\r\nNm   N\xC3\xA4me */\r\nOpct Opacity\r\n' > "$folder/names.txt" ;;
+    esac
+  done
   # logs_wine FOLDER COMMAND: tracewell-logs.exe in FOLDER, its outputs in
   # logs-wine.out and logs-wine.err, its status in wine_status.
   logs_wine() {

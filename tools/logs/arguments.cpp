@@ -28,7 +28,7 @@ const CommandHelp commandHelps[] = {
     {"session", "session [SELECT] [-o FILE] [LOG]",
      "  session LOG   the events of the blocks as a session file for tracewell-replay\n",
      true},
-    {"script", "script --lang js|vb|py [SELECT] [--params [KEY,...]] [--values FILE] [--dialogs all|error|no] [--inline-ids] [--reuse] [-o FILE] [LOG]",
+    {"script", "script --lang js|vb|py [SELECT] [--params [KEY,...]] [--values FILE] [--dialogs all|error|no] [--inline-ids] [--reuse] [--names FILE] [-o FILE] [LOG]",
      "  script LOG    one runnable script of the events: --lang js (JavaScript),\n"
      "                vb (VBScript) or py (Python 3 with pywin32). --lang=js works\n"
      "                too, in any case; vbs is vb. The ids are declared once, at the\n"
@@ -52,7 +52,11 @@ const CommandHelp commandHelps[] = {
      "  --reuse       steps of one event id and one structure (keys, types, classes,\n"
      "                units, list lengths, reference forms), differing only in\n"
      "                values, share one function (GsnB_Rds) whose parameters are the\n"
-     "                values they differ in; the main part calls it once per step\n",
+     "                values they differ in; the main part calls it once per step\n"
+     "  --names FILE  readable names for the ids, one ID NAME per line (# comments;\n"
+     "                quote an item with blanks: \"Lyr \" Layer): the id variables,\n"
+     "                parameters and functions are named after them, and each\n"
+     "                step gets a comment that sums it up in them\n",
      true},
 };
 
@@ -216,6 +220,9 @@ Arguments parseArguments(int argc, char** argv) {
             a.inlineIds = true;
         } else if (a.command == "script" && arg == "--reuse") {
             a.reuse = true;
+        } else if (a.command == "script" && arg == "--names") {
+            a.namesFile = value();
+            if (a.namesFile.empty()) throw UsageError{"--names needs a file"};
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError{"unknown option " + arg + " for " + a.command};
         } else if (a.command == "check" && !a.log.empty() && a.otherLog.empty()) {

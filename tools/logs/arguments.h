@@ -42,6 +42,7 @@ struct Arguments {
     ParameterPicks picks;  // with parameters: which ones
     bool inlineIds = false;
     bool reuse = false;  // one function per kind of step (step_kinds.h)
+    std::string namesFile;  // --names: the table of readable names
     std::optional<DialogMode> dialogs;
     std::string values;  // --values: the values file; it implies parameters
     Selection selection;

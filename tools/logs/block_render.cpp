@@ -18,6 +18,7 @@
 #include "forms/value_parts.h"
 #include "forms/variable_name.h"
 #include "tools/logs/id_names.h"
+#include "tools/logs/names_table.h"
 #include "tools/logs/step_ids.h"
 #include "tools/logs/step_parameters.h"
 #include "tools/logs/literal_text.h"
@@ -121,6 +122,12 @@ private:
 
     // The id whose text `id` is written with.
     TypeId textOf(TypeId id) const;
+    // The new entry of `id`, named by its readable name where there is one.
+    const IdNames<TypeId>::Entry& named(TypeId id) {
+        std::u16string text = typeIdText(textOf(id), runtimeIds_);
+        const std::u16string* readable = options_.names ? options_.names->nameFor(text) : nullptr;
+        return names_.add(id, std::move(text), readable);
+    }
 
     const simhost::RuntimeIdRegistry& runtimeIds_;
     ScriptKind kind_;
@@ -145,7 +152,7 @@ std::string Renderer::declare(TypeId id, int level) {
     // The text is looked up once per id and event.
     const IdNames<TypeId>::Entry* known = names_.find(id);
     const bool first = known == nullptr;
-    const IdNames<TypeId>::Entry& entry = known ? *known : names_.add(id, typeIdText(textOf(id), runtimeIds_));
+    const IdNames<TypeId>::Entry& entry = known ? *known : named(id);
     const std::string& name = entry.name;
     std::string& out = start(level);
     if (vb() && first) {

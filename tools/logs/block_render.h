@@ -16,6 +16,7 @@
 
 namespace logs {
 
+class NamesTable;
 class StepIds;
 class StepParameters;
 
@@ -43,6 +44,8 @@ struct RenderOptions {
     std::string_view dialogMode;
     // Ids written with the text of another (ParsedBlock::twins).
     const IdTwins* twins = nullptr;
+    // Readable names the id variables a body declares are named after.
+    const NamesTable* names = nullptr;
 };
 
 // An event the plug-in writes no block for (a path with no file behind it, a

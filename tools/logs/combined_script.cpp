@@ -2,6 +2,7 @@
 
 #include "forms/statements.h"
 #include "forms/variable_name.h"
+#include "tools/logs/block_summary.h"
 #include "tools/logs/comment_text.h"
 #include "tools/logs/literal_text.h"
 #include "tools/logs/step_kinds.h"
@@ -97,13 +98,16 @@ CombinedScript::Step CombinedScript::render(const ScriptOptions& options, uint64
                                             const StepKind* stepKind) {
     const ScriptKind kind = options.kind;
     const simhost::Event& event = block.event;
-    const std::string name = stepKind ? stepKind->name : stepName(index, typeIdText(event.id, runtimeIds));
+    const std::u16string eventText = typeIdText(event.id, runtimeIds);
+    const std::u16string* readable = options.names ? options.names->nameFor(eventText) : nullptr;
+    const std::string name = stepKind ? stepKind->name : stepName(index, readable ? *readable : eventText);
     const bool writesFunction = !stepKind || stepKind->first == index;
     std::optional<StepParameters> parameters;
     if (stepKind && event.descriptor)
-        parameters.emplace(*event.descriptor, runtimeIds, options.picks, options.parameters, stepKind->differs, name);
+        parameters.emplace(*event.descriptor, runtimeIds, options.picks, options.parameters, stepKind->differs, name,
+                           options.names);
     else if (options.parameters && event.descriptor)
-        parameters.emplace(*event.descriptor, runtimeIds, options.picks);
+        parameters.emplace(*event.descriptor, runtimeIds, options.picks, options.names);
     StepIds ids;
     StepIds* const shared = options.inlineIds ? nullptr : &ids;
     // The earlier form, with inline ids, calls with the block's own mode.
@@ -116,6 +120,7 @@ CombinedScript::Step CombinedScript::render(const ScriptOptions& options, uint64
     render.indent = 4;
     render.parameters = parameters && !parameters->list().empty() ? &*parameters : nullptr;
     render.ids = shared;
+    render.names = options.names;
     if (modeParameter_ && kind == ScriptKind::JavaScript) render.dialogMode = modeParameter;
     std::string body;
     if (writesFunction) renderEvent(event, runtimeIds, kind, render, [&](std::string_view text) { body += text; });
@@ -153,16 +158,21 @@ CombinedScript::Step CombinedScript::render(const ScriptOptions& options, uint64
         step.row.function = name;
     }
 
+    // What the step does, in the table's words; escaped, no name or text can
+    // end the comment.
+    if (options.names)
+        step.function = std::string(forms::commentStart.in(forms::Dialect(int(kind)))) + "step " + std::to_string(index) +
+                        ": " + commentText(stepSummary(event, runtimeIds, *options.names)) + "\r\n";
     if (kind == ScriptKind::JavaScript) {
-        step.function = "function " + name + open + " {\r\n";
+        step.function += "function " + name + open + " {\r\n";
         if (modeParameter_)
             step.function += std::string("    if ( ") + std::string(modeParameter) + " === undefined ) " +
                              std::string(modeParameter) + " = " + std::string(dialogModeExpression(recorded, true)) +
                              ";\r\n";
     } else if (kind == ScriptKind::VBScript) {
-        step.function = "Sub " + name + open + "\r\n";
+        step.function += "Sub " + name + open + "\r\n";
     } else {
-        step.function = "def " + name + open + ":\r\n";
+        step.function += "def " + name + open + ":\r\n";
     }
     step.function += body;
     step.function += kind == ScriptKind::JavaScript ? "}\r\n\r\n" : kind == ScriptKind::VBScript ? "End Sub\r\n\r\n" : "\r\n";
@@ -186,7 +196,8 @@ void CombinedScript::add(Step step) {
         std::u16string key = idKey(id);
         const IdNames<std::u16string>::Entry* entry = ids_.find(key);
         if (!entry) {
-            entry = &ids_.add(key, std::move(id.text));
+            const std::u16string* readable = options_.names ? options_.names->nameFor(id.text) : nullptr;
+            entry = &ids_.add(key, std::move(id.text), readable);
             std::string& out = idDeclarations_;
             if (options_.kind == ScriptKind::VBScript) out += "DIM " + entry->name + "\r\n";
             if (options_.kind == ScriptKind::Python) out += "    global " + entry->name + "\r\n    ";

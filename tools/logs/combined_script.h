@@ -14,6 +14,7 @@
 #include "tools/logs/block_render.h"
 #include "tools/logs/dialog_mode.h"
 #include "tools/logs/id_names.h"
+#include "tools/logs/names_table.h"
 #include "tools/logs/spool.h"
 #include "tools/logs/step_ids.h"
 #include "tools/logs/step_parameters.h"
@@ -36,6 +37,10 @@ struct ScriptOptions {
     // Set: the main part runs the steps once for each of its rows
     // (values_main.h); it takes parameters.
     const ValuesFile* values = nullptr;
+    // Readable names (--names): the ids' variables, the parameters and the
+    // functions are named after them, and each step has a comment that
+    // sums it up in them.
+    const NamesTable* names = nullptr;
 };
 
 class CombinedScript {

@@ -51,9 +51,10 @@ public:
         return found == entries_.end() ? nullptr : &found->second;
     }
 
-    // The entry of `id`, new to the table, with `text` its text.
-    const Entry& add(const Key& id, std::u16string text) {
-        std::string name = idVariableName(names_, text);
+    // The entry of `id`, new to the table, with `text` its text; its
+    // variable named after `readable` (a names table's name) where given.
+    const Entry& add(const Key& id, std::u16string text, const std::u16string* readable = nullptr) {
+        std::string name = idVariableName(names_, readable ? *readable : text);
         return entries_.emplace(id, Entry{std::move(name), std::move(text)}).first->second;
     }
 

@@ -9,6 +9,7 @@
 #include "tools/logs/block_render.h"
 #include "tools/logs/combined_script.h"
 #include "tools/logs/commands.h"
+#include "tools/logs/names_table.h"
 #include "tools/logs/selected_blocks.h"
 #include "tools/logs/spool.h"
 #include "tools/logs/step_kinds_read.h"
@@ -55,6 +56,8 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
         }
         values = readValuesFile(a.values);
     }
+    std::optional<NamesTable> names;
+    if (!a.namesFile.empty()) names = loadNames(a.namesFile, a.output);
     std::optional<LogContents> contents;
     if (checkSelectionAfter(reader, a.selection)) contents.emplace();
     // --reuse: the kinds first, before the output is opened.
@@ -68,6 +71,7 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
     options.picks = a.picks;
     options.dialogs = a.dialogs;
     options.values = values ? &*values : nullptr;
+    options.names = names ? &*names : nullptr;
     // Which columns name parameters is known once every step is read: until
     // then the script is held back, so that a values file that does not fit
     // leaves standard output empty too.

@@ -9,6 +9,7 @@
 #include "tools/logs/block_render.h"
 #include "tools/logs/id_names.h"
 #include "tools/logs/literal_text.h"
+#include "tools/logs/names_table.h"
 
 namespace logs {
 
@@ -69,19 +70,20 @@ struct PathStep {
 class Planner {
 public:
     Planner(const simhost::RuntimeIdRegistry& runtimeIds, const ParameterPicks& picks,
-            std::vector<StepParameter>& out, std::unordered_map<const void*, std::size_t>& index,
+            const NamesTable* names, std::vector<StepParameter>& out, std::unordered_map<const void*, std::size_t>& index,
             bool picking = true, const std::vector<bool>* also = nullptr)
-        : runtimeIds_(runtimeIds), picks_(picks), out_(out), index_(index), picking_(picking), also_(also) {}
+        : runtimeIds_(runtimeIds), picks_(picks), names_(names), out_(out), index_(index), picking_(picking), also_(also) {}
 
     void descriptor(const Descriptor& d) {
         for (const auto& [key, v] : d.entries) {
             std::u16string text = typeIdText(key, runtimeIds_);
-            const std::string cleaned = cleanedName(text);
+            const std::u16string* readable = names_ ? names_->nameFor(text) : nullptr;
+            const std::string cleaned = cleanedName(readable ? *readable : text);
             within(cleaned, PathStep{true, trimmed(std::move(text)), 0}, [&] { value(v); });
         }
     }
 
-    void hold(const std::string& name) { names_.take(name, name.size()); }
+    void hold(const std::string& name) { unique_.take(name, name.size()); }
 
 private:
     void value(const Value& v) {
@@ -140,7 +142,7 @@ private:
         const std::size_t length = base.size();
         index_.emplace(static_cast<const void*>(leaf), out_.size());
         StepParameter parameter;
-        parameter.name = names_.take(std::move(base), length);
+        parameter.name = unique_.take(std::move(base), length);
         if constexpr (std::is_same_v<Leaf, Value>) parameter.value = leaf;
         else parameter.element = leaf;
         out_.push_back(std::move(parameter));
@@ -148,6 +150,7 @@ private:
 
     const simhost::RuntimeIdRegistry& runtimeIds_;
     const ParameterPicks& picks_;
+    const NamesTable* names_;
     std::vector<StepParameter>& out_;
     std::unordered_map<const void*, std::size_t>& index_;
     bool picking_;
@@ -155,7 +158,7 @@ private:
     std::size_t leaves_ = 0;
     std::vector<PathStep> path_;
     std::string name_;
-    UniqueNames names_;
+    UniqueNames unique_;
 };
 
 }  // namespace
@@ -184,16 +187,8 @@ bool parseParameterPicks(const std::string& text, ParameterPicks& picks, std::st
 }
 
 StepParameters::StepParameters(const Descriptor& descriptor, const simhost::RuntimeIdRegistry& runtimeIds,
-                               const ParameterPicks& picks) {
-    Planner(runtimeIds, picks, parameters_, index_).descriptor(descriptor);
-}
-
-StepParameters::StepParameters(const Descriptor& descriptor, const simhost::RuntimeIdRegistry& runtimeIds,
-                               const ParameterPicks& picks, bool picking, const std::vector<bool>& also,
-                               const std::string& heldName) {
-    Planner planner(runtimeIds, picks, parameters_, index_, picking, &also);
-    planner.hold(heldName);
-    planner.descriptor(descriptor);
+                               const ParameterPicks& picks, const NamesTable* names) {
+    Planner(runtimeIds, picks, names, parameters_, index_).descriptor(descriptor);
 }
 
 bool isParameterValue(const Value& v) {
@@ -238,6 +233,14 @@ bool shadowsScriptName(const std::string& name) {
     // name starts with a letter.
     return f.empty() || f[0] < 'a' || f[0] > 'z' || f.compare(0, 2, "id") == 0 || f.compare(0, 4, "step") == 0 ||
            reservedNames().count(f) != 0;
+}
+
+StepParameters::StepParameters(const Descriptor& descriptor, const simhost::RuntimeIdRegistry& runtimeIds,
+                               const ParameterPicks& picks, bool picking, const std::vector<bool>& also,
+                               const std::string& heldName, const NamesTable* names) {
+    Planner planner(runtimeIds, picks, names, parameters_, index_, picking, &also);
+    planner.hold(heldName);
+    planner.descriptor(descriptor);
 }
 
 }  // namespace logs

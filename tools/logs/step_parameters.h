@@ -14,6 +14,8 @@
 
 namespace logs {
 
+class NamesTable;
+
 // The cleaned text a function or parameter name keeps: short enough to read,
 // and, with "step", an index of up to 20 digits and "_" before it, or "p"
 // before and a suffix after it, within VBScript's bound.
@@ -40,8 +42,9 @@ struct StepParameter {
 
 class StepParameters {
 public:
+    // A key with a readable name in `names` names its part of the path by it.
     StepParameters(const simhost::Descriptor& descriptor, const simhost::RuntimeIdRegistry& runtimeIds,
-                   const ParameterPicks& picks);
+                   const ParameterPicks& picks, const NamesTable* names = nullptr);
     // Also the values whose place among the values a parameter can carry
     // (counted in the order the blocks write them, picked or not) is set in
     // `also`: those in which the steps of a kind differ (step_kinds.h).
@@ -49,7 +52,7 @@ public:
     // function's own name), ignoring case.
     StepParameters(const simhost::Descriptor& descriptor, const simhost::RuntimeIdRegistry& runtimeIds,
                    const ParameterPicks& picks, bool picking, const std::vector<bool>& also,
-                   const std::string& heldName);
+                   const std::string& heldName, const NamesTable* names = nullptr);
 
     // The parameter of a value or reference element; null where it stays in
     // the body.

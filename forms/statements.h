@@ -235,6 +235,13 @@ inline constexpr Spelling putStart{"", "Call ", ""};
 inline constexpr std::string_view vbCommentedPut = "REM ";
 inline constexpr std::string_view vbNoLiteralRemark = " -- VBScript has no literal for this value";
 
+// The variables a block makes are numbered per kind: desc1, list1, ref1 for
+// the objects, data1 and text1 for values built in parts (and the counters
+// a session's numbersTaken record keeps, in this order).
+enum class NumberedKind : uint8_t { desc, list, ref, data, text };
+inline constexpr std::string_view numberedPrefixes[] = {"desc", "list", "ref", "data", "text"};
+constexpr std::string_view numberedPrefix(NumberedKind kind) { return numberedPrefixes[std::size_t(kind)]; }
+
 // In a put line's place, for a value no script method puts:
 // "{comment}{owner}: skipped {key}, a value of type {code} that no script
 // method puts", with "item {index}" for a list's item.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "forms/cleaned_name.h"
+#include "forms/statements.h"
 
 
 namespace {
@@ -15,7 +16,12 @@ struct Kind {
     const char* prefix;
     int32_t counter;
 };
-Kind kinds[] = {{"desc", 1}, {forms::idPrefix.data(), 0}, {"list", 1}, {"ref", 1}, {"data", 1}, {"text", 1}};
+using forms::NumberedKind;
+using forms::numberedPrefix;
+// The prefixes are literals, so each ends on a zero byte.
+Kind kinds[] = {{numberedPrefix(NumberedKind::desc).data(), 1}, {forms::idPrefix.data(), 0},
+                {numberedPrefix(NumberedKind::list).data(), 1}, {numberedPrefix(NumberedKind::ref).data(), 1},
+                {numberedPrefix(NumberedKind::data).data(), 1}, {numberedPrefix(NumberedKind::text).data(), 1}};
 
 int32_t takeNumber(int32_t& counter) {
     int32_t n = counter;

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "forms/statements.h"
 #include "model/action_model.h"
 #include "tools/logs/dialog_mode.h"
 #include "tools/logs/log_reader.h"
@@ -24,8 +25,8 @@ namespace logs {
 
 // The variable counters of a block: the first number each kind (desc, list,
 // ref, data, text) has in the block, 0 when the kind does not appear.
-enum class Counter { desc, list, ref, data, text };
-using Counters = std::array<int32_t, 5>;
+using Counter = forms::NumberedKind;
+using Counters = std::array<int32_t, std::size(forms::numberedPrefixes)>;
 
 // Ids the block declares under two variables though their text is one (the
 // host gave two ids one name, or names that read as one text): each (the id

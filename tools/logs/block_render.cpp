@@ -86,9 +86,9 @@ private:
         start(level) += text;
         end();
     }
-    std::string take(Counter counter, const char* prefix) {
+    std::string take(Counter counter) {
         int32_t& n = counters_[std::size_t(counter)];
-        std::string name = prefix + std::to_string(n);
+        std::string name = std::string(forms::numberedPrefixes[std::size_t(counter)]) + std::to_string(n);
         n = n == INT32_MAX ? 1 : n + 1;
         return name;
     }
@@ -167,7 +167,7 @@ std::string Renderer::declare(TypeId id, int level) {
 }
 
 std::string Renderer::descriptor(const Descriptor& descriptor, int level) {
-    const std::string name = take(Counter::desc, "desc");
+    const std::string name = take(Counter::desc);
     if (js()) {
         line(level, std::string(forms::jsVar) + name + std::string(forms::madeDescriptor.js));
     } else if (vb()) {
@@ -185,7 +185,7 @@ std::string Renderer::descriptor(const Descriptor& descriptor, int level) {
 }
 
 std::string Renderer::list(const List& list, int level) {
-    const std::string name = take(Counter::list, "list");
+    const std::string name = take(Counter::list);
     if (js()) {
         line(level, std::string(forms::jsVar) + name + std::string(forms::madeList.js));
     } else if (vb()) {
@@ -199,7 +199,7 @@ std::string Renderer::list(const List& list, int level) {
 }
 
 std::string Renderer::reference(const Reference& reference, int level) {
-    const std::string name = take(Counter::ref, "ref");
+    const std::string name = take(Counter::ref);
     if (js()) {
         line(level, std::string(forms::jsVar) + name + std::string(forms::madeReference.js));
     } else if (vb()) {
@@ -271,7 +271,7 @@ void Renderer::textArgument(std::string& arg, std::u16string_view text, int leve
         literal(arg, text);
         return;
     }
-    const std::string name = take(Counter::text, "text");
+    const std::string name = take(Counter::text);
     const std::size_t parts = forms::partCount(text.size());
     vbStartParts(name, parts, level);
     for (std::size_t part = 0; part < parts; ++part) {
@@ -305,7 +305,7 @@ void Renderer::dataArgument(std::string& arg, const std::vector<uint8_t>& data, 
     const bool vbParts = data.size() > vbInlineTerms;
     const bool parts = vb() ? vbParts : jsParts;
     // One number for the value, whichever language builds it in parts.
-    const std::string name = jsParts || vbParts ? take(Counter::data, "data") : std::string();
+    const std::string name = jsParts || vbParts ? take(Counter::data) : std::string();
     if (!parts) {
         if (js()) {
             arg += forms::jsFromCharCode;

@@ -103,6 +103,36 @@ std::size_t encodedLength(const char16_t* units, std::size_t count) {
     return bytes;
 }
 
+namespace {
+
+// The UTF-8 bytes of a code point below 0x110000 (not a surrogate).
+inline char* putCodePoint(char* write, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        *write++ = static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        *write++ = static_cast<char>(0xC0 | (codePoint >> 6));
+        *write++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        *write++ = static_cast<char>(0xE0 | (codePoint >> 12));
+        *write++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *write++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        *write++ = static_cast<char>(0xF0 | (codePoint >> 18));
+        *write++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        *write++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        *write++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    return write;
+}
+
+}  // namespace
+
+void appendCodePoint(std::string& out, char32_t codePoint) {
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) codePoint = 0xFFFD;
+    char bytes[4];
+    out.append(bytes, putCodePoint(bytes, codePoint));
+}
+
 char* encodeInto(char* write, const char16_t* units, std::size_t count) {
     std::size_t i = 0;
     while (i < count) {
@@ -111,28 +141,12 @@ char* encodeInto(char* write, const char16_t* units, std::size_t count) {
         write += ascii;
         i += ascii;
         if (i >= count) break;
-        const char32_t unit = units[i++];
-        if (unit < 0x800) {
-            *write++ = static_cast<char>(0xC0 | (unit >> 6));
-            *write++ = static_cast<char>(0x80 | (unit & 0x3F));
-            continue;
+        char32_t codePoint = units[i++];
+        if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+            if (isHigh(char16_t(codePoint)) && i < count && isLow(units[i])) codePoint = joinSurrogates(char16_t(codePoint), units[i++]);
+            else codePoint = 0xFFFD;
         }
-        char32_t codePoint = unit;
-        if (unit >= 0xD800 && unit <= 0xDFFF) {
-            if (!isHigh(char16_t(unit)) || i >= count || !isLow(units[i])) {
-                codePoint = 0xFFFD;
-            } else {
-                codePoint = joinSurrogates(char16_t(unit), units[i++]);
-                *write++ = static_cast<char>(0xF0 | (codePoint >> 18));
-                *write++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-                *write++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-                *write++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-                continue;
-            }
-        }
-        *write++ = static_cast<char>(0xE0 | (codePoint >> 12));
-        *write++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        *write++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+        write = putCodePoint(write, codePoint);
     }
     return write;
 }

@@ -24,6 +24,10 @@ std::size_t encodedLength(const char16_t* units, std::size_t count);
 // decodeAppend of the whole text into a string of its own.
 std::u16string decode(std::string_view bytes);
 
+// The UTF-8 bytes of one code point, appended to `out`; a surrogate or a
+// value above U+10FFFF as U+FFFD.
+void appendCodePoint(std::string& out, char32_t codePoint);
+
 // encodeInto, appended to `out`.
 void encodeAppend(std::string& out, std::u16string_view units);
 

@@ -451,14 +451,14 @@ else
     [ -f "$folder/TracewellJS.log" ] || continue
     for command in "${logs_commands[@]}"; do
       # shellcheck disable=SC2086
-      (cd "$folder" && "$native_bin/tracewell-logs" $command >"$work/logs-native.out" 2>/dev/null)
+      (cd "$folder" && "$native_bin/tracewell-logs" $command >"$work/logs-native.out" 2>"$work/logs-native.err")
       native_status=$?
       logs_wine "$folder" "$command"
       # A run in which the tool said nothing at all, on either stream, is
       # Wine failing to start it (seen once under load): it is run again,
       # once, and the first run's messages from Wine are kept for the report.
       if [ ! -s "$work/logs-wine.out" ] && ! grep -q '^tracewell-logs' "$work/logs-wine.err" &&
-        [ -s "$work/logs-native.out" ]; then
+        { [ -s "$work/logs-native.out" ] || [ -s "$work/logs-native.err" ]; }; then
         wine_start_failures+=("$command in ${folder#"$work"/}: $(grep -v '^it looks like\|^multiarch\|^execute\|^apt-get\|winediag\|systray' "$work/logs-wine.err" | tail -2 | tr '\n' ' ')")
         logs_wine "$folder" "$command"
       fi

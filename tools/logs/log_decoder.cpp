@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "basix/utf8.h"
+
 namespace logs {
 
 namespace {
@@ -21,24 +23,6 @@ bool allCrLf(std::string_view text, uint64_t& lines) {
     for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)))); ++p) ++returns;
     lines = feeds;
     return feeds == returns && text.back() != '\r';
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 std::string hexByte(unsigned char byte) {
@@ -143,11 +127,11 @@ void LogDecoder::decodeUtf16(std::string_view raw, std::string& out) {
                 fault = "a high surrogate without its low one";
                 break;
             }
-            appendUtf8(decoded_, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
+            Basix::utf8::appendCodePoint(decoded_, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
             i += 4;
             continue;
         }
-        appendUtf8(decoded_, u);
+        Basix::utf8::appendCodePoint(decoded_, u);
         i += 2;
     }
     std::string rest(bytes.substr(i));

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <optional>
 
+#include "basix/utf8.h"
 #include "sysio/files.h"
+#include "tools/logs/user_file.h"
 #include "sysio/utf16.h"
 #include "tools/logs/block_render.h"
 #include "tools/logs/output_file.h"
@@ -29,15 +31,6 @@ int hexDigit(char c) {
     return -1;
 }
 
-void appendUtf8(std::string& out, unsigned codePoint) {
-    if (codePoint < 0x80) {
-        out += char(codePoint);
-    } else {
-        out += char(0xC0 | (codePoint >> 6));
-        out += char(0x80 | (codePoint & 0x3F));
-    }
-}
-
 // The item in quotes that starts at `at`; `at` ends past its closing quote.
 std::string quoted(std::string_view line, std::size_t& at) {
     std::string out;
@@ -57,7 +50,7 @@ std::string quoted(std::string_view line, std::size_t& at) {
         else if (e == 'r') out += '\r';
         else if (e == 'n') out += '\n';
         else if (e == 'x' && at + 2 < line.size() && hexDigit(line[at + 1]) >= 0 && hexDigit(line[at + 2]) >= 0) {
-            appendUtf8(out, unsigned(hexDigit(line[at + 1]) * 16 + hexDigit(line[at + 2])));
+            Basix::utf8::appendCodePoint(out, unsigned(hexDigit(line[at + 1]) * 16 + hexDigit(line[at + 2])));
             at += 2;
         } else {
             throw LineFault{"a backslash in quotes that is not \\\\, \\\", \\t, \\r, \\n or \\xHH"};
@@ -160,23 +153,14 @@ NamesTable parseNamesText(std::string_view text, const std::string& path) {
 }
 
 NamesTable readNamesFile(const std::string& path) {
-    if (sysio::isFolder(path)) throw NamesTableError(path + ": it is a folder, not a names table");
-    errno = 0;
-    const sysio::OpenFile file(sysio::openFile(path, "rb"));
-    if (!file) throw NamesTableError(path + ": cannot open the names table: " + std::strerror(errno));
-    std::string text;
-    char chunk[1 << 14];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) text.append(chunk, got);
-    if (std::ferror(file.get())) throw NamesTableError(path + ": cannot read the names table");
-    return parseNamesText(text, path);
+    std::string error;
+    const std::optional<std::string> text = readUserFile(path, "the names table", error);
+    if (!text) throw NamesTableError(error);
+    return parseNamesText(*text, path);
 }
 
 NamesTable loadNames(const std::string& path, const std::string& output) {
-    if (!output.empty()) {
-        const FileLookup in = lookUpFile(path), out = lookUpFile(output);
-        if (in.state == FileLookup::State::found && out.state == FileLookup::State::found && in.identity == out.identity)
-            throw NamesTableError(output + ": it is the names table " + path + " that the command reads; nothing written");
-    }
+    refuseUserFileAsOutput(output, path, "the names table");
     return readNamesFile(path);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "sysio/files.h"
+#include "tools/logs/user_file.h"
 #include "sysio/utf16.h"
 #include "tools/logs/output_file.h"
 
@@ -67,15 +68,10 @@ std::vector<EventTarget> parseNoiseText(std::string_view text, const std::string
 }
 
 std::vector<EventTarget> readNoiseFile(const std::string& path) {
-    if (sysio::isFolder(path)) throw NoiseFileError(path + ": it is a folder, not a noise file");
-    errno = 0;
-    const sysio::OpenFile file(sysio::openFile(path, "rb"));
-    if (!file) throw NoiseFileError(path + ": cannot open the noise file: " + std::strerror(errno));
-    std::string text;
-    char chunk[1 << 14];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) text.append(chunk, got);
-    if (std::ferror(file.get())) throw NoiseFileError(path + ": cannot read the noise file");
-    return parseNoiseText(text, path);
+    std::string error;
+    const std::optional<std::string> text = readUserFile(path, "the noise file", error);
+    if (!text) throw NoiseFileError(error);
+    return parseNoiseText(*text, path);
 }
 
 void loadNoise(Selection& selection, const std::string& logPath, const std::string& output) {
@@ -83,11 +79,7 @@ void loadNoise(Selection& selection, const std::string& logPath, const std::stri
     const std::string path = selection.noiseFile.empty() ? noiseFileBeside(logPath) : selection.noiseFile;
     if (selection.noiseFile.empty() && !sysio::pathExists(path))
         throw NoiseFileError("--skip-noise: there is no noise file " + path + " (--noise FILE names another)");
-    if (!output.empty()) {
-        const FileLookup in = lookUpFile(path), out = lookUpFile(output);
-        if (in.state == FileLookup::State::found && out.state == FileLookup::State::found && in.identity == out.identity)
-            throw NoiseFileError(output + ": it is the noise file " + path + " that the command reads; nothing written");
-    }
+    refuseUserFileAsOutput(output, path, "the noise file");
     selection.noiseIds = readNoiseFile(path);
 }
 

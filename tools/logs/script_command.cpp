@@ -13,6 +13,7 @@
 #include "tools/logs/selected_blocks.h"
 #include "tools/logs/spool.h"
 #include "tools/logs/step_kinds_read.h"
+#include "tools/logs/user_file.h"
 #include "tools/logs/values_file.h"
 
 #ifdef TRACEWELL_LOGS_THREADS
@@ -49,11 +50,7 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
     // it leaves the output as it was.
     std::optional<ValuesFile> values;
     if (!a.values.empty()) {
-        if (!a.output.empty()) {
-            const FileLookup in = lookUpFile(a.values), out = lookUpFile(a.output);
-            if (in.state == FileLookup::State::found && out.state == FileLookup::State::found && in.identity == out.identity)
-                throw OutputError{a.output + ": it is the values file " + a.values + " that the command reads; nothing written"};
-        }
+        refuseUserFileAsOutput(a.output, a.values, "the values file");
         values = readValuesFile(a.values);
     }
     std::optional<NamesTable> names;

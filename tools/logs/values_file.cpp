@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "sysio/files.h"
+#include "tools/logs/user_file.h"
 
 namespace logs {
 
@@ -19,15 +20,10 @@ ValuesFile parseValuesText(std::string_view text, const std::string& path) {
 }
 
 ValuesFile readValuesFile(const std::string& path) {
-    if (sysio::isFolder(path)) throw ValuesFileError(path + ": it is a folder, not a values file");
-    errno = 0;
-    const sysio::OpenFile file(sysio::openFile(path, "rb"));
-    if (!file) throw ValuesFileError(path + ": cannot open the values file: " + std::strerror(errno));
-    std::string text;
-    char chunk[1 << 14];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) text.append(chunk, got);
-    if (std::ferror(file.get())) throw ValuesFileError(path + ": cannot read the values file");
-    return parseValuesText(text, path);
+    std::string error;
+    const std::optional<std::string> text = readUserFile(path, "the values file", error);
+    if (!text) throw ValuesFileError(error);
+    return parseValuesText(*text, path);
 }
 
 void checkValuesColumns(const ValuesFile& file, const std::vector<std::string>& parameters) {

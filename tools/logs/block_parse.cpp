@@ -119,6 +119,20 @@ struct Var {
     std::unique_ptr<std::unordered_set<TypeId>> keys;
 };
 
+// Variable names as the language compares them: VBScript folds ASCII case.
+struct NameHash {
+    bool fold;
+    std::size_t operator()(std::string_view name) const {
+        uint64_t hash = 14695981039346656037ull;
+        for (const char c : name) hash = (hash ^ uint8_t(fold ? folded(c) : c)) * 1099511628211ull;
+        return std::size_t(hash);
+    }
+};
+struct NameEqual {
+    bool fold;
+    bool operator()(std::string_view a, std::string_view b) const { return fold ? equalsFolded(a, b) : a == b; }
+};
+
 // Codes with a zero byte before another byte, which no text declares: the
 // ids of twins of codes (texts of fewer than three characters have several
 // codes, 'AB\0\0' and 'AB\0C' alike).
@@ -136,6 +150,7 @@ public:
     void run(Lexer& lexer);
     bool done() const { return done_; }
     bool firstIdRead() const { return firstIdRead_; }
+    std::u16string& firstIdText() { return firstIdText_; }
     simhost::Event& event() { return event_; }
     Counters& counters() { return counters_; }
     const IdTwins& twins() const { return twins_; }
@@ -175,14 +190,8 @@ private:
     }
 
     // Variables.
-    std::string keyOf(std::string_view name) const {
-        std::string key(name);
-        if (!js_)
-            for (char& c : key) c = folded(c);
-        return key;
-    }
     Var* find(std::string_view name) {
-        auto found = vars_.find(keyOf(name));
+        auto found = vars_.find(name);
         return found == vars_.end() ? nullptr : &found->second;
     }
     Var& lookup(std::string_view name) {
@@ -203,7 +212,7 @@ private:
     void jsAssign(std::string_view name);
     void vbAssign(std::string_view name);
     void call(std::string_view owner, bool withCall);
-    std::vector<Arg> args(char close);
+    std::vector<Arg>& args(char close);
     void comment(const Token& token);
     void declareId(std::string_view name, bool runtime, const std::u16string& text);
     TypeId twinId(TypeId real);
@@ -244,18 +253,26 @@ private:
     simhost::RuntimeIdRegistry& runtimeIds_;
     std::u16string* firstId_;
     bool firstIdRead_ = false;
+    std::u16string firstIdText_;
     Lexer* lex_ = nullptr;
     // The commented put line of a value VBScript has no literal for.
     bool nonFinite_ = false;
-    std::unordered_map<std::string, Var> vars_;
-    std::unordered_set<std::string> dimmed_;
+    // The arguments of the call being read, kept from call to call: no
+    // statement holds another call, and most blocks are thousands of them.
+    std::vector<Arg> args_;
+    // By the names as the block spells them (its bytes outlive the reading),
+    // VBScript's in any case: a lookup copies no key.
+    NameHash nameHash_{!js_};
+    NameEqual nameEqual_{!js_};
+    std::unordered_map<std::string_view, Var, NameHash, NameEqual> vars_{16, nameHash_, nameEqual_};
+    std::unordered_set<std::string_view, NameHash, NameEqual> dimmed_{16, nameHash_, nameEqual_};
     simhost::Event event_;
     Counters counters_{};
     bool done_ = false;
     std::optional<DialogMode> dialogMode_;
     uint64_t line_ = 0;
     // The first id variable of each id, by the id as the editor takes it.
-    std::unordered_map<TypeId, std::pair<std::string, std::string_view>> holders_;
+    std::unordered_map<TypeId, std::string_view> holders_;
     IdTwins twins_;
     TypeId nextCodeTwin_ = firstCodeTwin;
     TypeId nextRuntimeTwin_ = firstFourCharCode - 1;
@@ -267,7 +284,7 @@ private:
 
 void Interpreter::run(Lexer& lexer) {
     lex_ = &lexer;
-    while (tok().kind != TokenKind::end && !firstIdRead_) {
+    while (tok().kind != TokenKind::end && !(firstId_ && firstIdRead_)) {
         const Token& t = tok();
         if (t.kind == TokenKind::lineEnd || isPunct(';') || (!js_ && isPunct(':'))) {
             next();
@@ -330,8 +347,7 @@ void Interpreter::jsStatement() {
     } else if (isPunct('(')) {
         if (name != jsExecute) fail("a call of " + std::string(name) + ", which no block makes");
         next();
-        std::vector<Arg> list = args(')');
-        execute(list);
+        execute(args(')'));
     } else {
         expected("'=', '.', '[' or '('");
     }
@@ -383,7 +399,7 @@ void Interpreter::vbStatement() {
         next();
         do {
             const std::string_view name = expectName("a variable's name");
-            if (!dimmed_.insert(keyOf(name)).second)
+            if (!dimmed_.insert(name).second)
                 fail(std::string(name) + " is declared a second time, which VBScript refuses");
         } while (accept(','));
     } else if (isWord(vb::set)) {
@@ -470,12 +486,13 @@ void Interpreter::vbAssign(std::string_view name) {
 // arguments without parentheses.
 void Interpreter::call(std::string_view owner, bool withCall) {
     const std::string_view method = expectName("a method's name");
-    std::vector<Arg> list;
+    std::vector<Arg>& list = args_;
+    list.clear();
     if (js_ || withCall) {
-        if (accept('(')) list = args(')');
+        if (accept('(')) args(')');
         else if (js_) expected("'('");
     } else if (accept('(')) {
-        list = args(')');
+        args(')');
         if (list.size() > 1) fail("parentheses around the arguments of a call without Call, which VBScript refuses");
     } else if (tok().kind != TokenKind::lineEnd && tok().kind != TokenKind::end && !isPunct(':')) {
         for (;;) {
@@ -495,8 +512,9 @@ void Interpreter::call(std::string_view owner, bool withCall) {
 }
 
 // The arguments of a call, past its '('. VBScript may leave one out.
-std::vector<Arg> Interpreter::args(char close) {
-    std::vector<Arg> list;
+std::vector<Arg>& Interpreter::args(char close) {
+    std::vector<Arg>& list = args_;
+    list.clear();
     if (accept(close)) return list;
     for (;;) {
         if (!js_ && (isPunct(',') || isPunct(close))) list.push_back(at());
@@ -543,6 +561,10 @@ void Interpreter::declareId(std::string_view name, bool runtime, const std::u16s
         firstIdRead_ = true;
         return;
     }
+    if (!firstIdRead_) {
+        firstIdText_ = text;
+        firstIdRead_ = true;
+    }
     TypeId id = 0;
     if (runtime) {
         const std::optional<std::string> bytes = sysio::utf8Of(text);
@@ -557,8 +579,7 @@ void Interpreter::declareId(std::string_view name, bool runtime, const std::u16s
         }
         if (id < firstFourCharCode) fail("a four-character code below 0x20202020, which the plug-in writes as a runtime id");
     }
-    std::string key = keyOf(name);
-    Var& var = vars_[key];
+    Var& var = vars_[name];
     // The plug-in declares an id again, in the same words, where it comes again.
     if (var.kind == Var::id && var.typeId != 0 && var.realId == id) return;
     var = Var{};
@@ -568,8 +589,8 @@ void Interpreter::declareId(std::string_view name, bool runtime, const std::u16s
     var.typeId = id;
     const auto holder = holders_.find(id);
     if (holder == holders_.end()) {
-        holders_.emplace(id, std::make_pair(std::move(key), name));
-    } else if (holder->second.first != key) {
+        holders_.emplace(id, name);
+    } else if (!same(holder->second, name)) {
         // Another variable of the same text: the plug-in had two ids there.
         var.typeId = twinId(id);
         twins_.emplace(var.typeId, id);
@@ -613,7 +634,7 @@ void Interpreter::noteKey(Var& target, std::string_view owner, std::string_view 
     if (!repeated) return;
     repeatedKeys_ = true;
     std::string what = "warning: " + std::string(owner) + " is given the key " + std::string(keyName);
-    if (key != real) what += " (the text of " + std::string(holders_[real].second) + ")";
+    if (key != real) what += " (the text of " + std::string(holders_[real]) + ")";
     what += " a second time; the editor takes them as one key and keeps the later value";
     warnings_.push_back(BlockWarning{line_, std::move(what)});
 }
@@ -641,7 +662,7 @@ void Interpreter::count(std::string_view name, Var::Kind kind) {
 }
 
 Var& Interpreter::newVar(std::string_view name, Var::Kind kind) {
-    Var& var = vars_[keyOf(name)];
+    Var& var = vars_[name];
     var = Var{};
     var.kind = kind;
     var.name = name;
@@ -702,7 +723,7 @@ void Interpreter::join(std::string_view target, std::string_view source, const A
         fail("the parts of " + std::string(source) + " are joined before they are all written");
     Arg between = separator;
     if (!textOf(between).empty()) failAt(separator, "parts joined with a separator, which no block puts between them");
-    if (keyOf(target) == keyOf(source)) {
+    if (same(target, source)) {
         var.kind = Var::text;
         return;
     }
@@ -1006,7 +1027,7 @@ Arg Interpreter::primary() {
         return arg;
     case TokenKind::text:
         arg.kind = Arg::text;
-        arg.units = t.units;
+        arg.units.swap(lex_->tokenUnits());
         next();
         return arg;
     case TokenKind::name: return js_ ? jsName() : vbName();
@@ -1341,6 +1362,7 @@ ParsedBlock parseBlock(std::string_view block, Language language, simhost::Runti
     result.counters = interpreter.counters();
     result.warnings = std::move(interpreter.warnings());
     result.dialogMode = interpreter.dialogMode();
+    if (interpreter.firstIdRead()) result.firstIdText = std::move(interpreter.firstIdText());
     if (interpreter.twins().empty() && !interpreter.repeatedKeys()) {
         result.event = std::move(interpreter.event());
         return result;

@@ -59,6 +59,9 @@ public:
     Lexer(std::string_view source, forms::Dialect dialect, uint64_t line = 1, uint64_t column = 1);
 
     const Token& token() const { return slots_[current_]; }
+    // The current text token's units, for the reader to take rather than
+    // copy: the next literal is read into whatever it leaves there.
+    std::u16string& tokenUnits() { return slots_[current_].units; }
     // The token after the current one.
     const Token& peek();
     void next();

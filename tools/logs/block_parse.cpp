@@ -87,6 +87,19 @@ constexpr Constant constants[] = {{"vbCr", u"\r"},         {"vbLf", u"\n"},     
                                   {"vbVerticalTab", u"\v"}};
 }  // namespace vb
 
+// The functions that make a text of character codes.
+enum class CodeFunction : uint8_t { fromCharCode, chr, chrW };
+constexpr std::string_view nameOf(CodeFunction function) {
+    return function == CodeFunction::fromCharCode ? js::fromCharCode : function == CodeFunction::chr ? vb::chr : vb::chrW;
+}
+// Chr or ChrW in any case: the names of most of a large VBScript value.
+bool isChr(std::string_view name, bool& wide) {
+    if (name.size() != 3 && name.size() != 4) return false;
+    if ((name[0] | 0x20) != 'c' || (name[1] | 0x20) != 'h' || (name[2] | 0x20) != 'r') return false;
+    wide = name.size() == 4;
+    return !wide || (name[3] | 0x20) == 'w';
+}
+
 // One argument or value, as the block computes it.
 struct Arg {
     enum Kind : uint8_t { none, name, num, boolean, text, file, mode, undefinedValue } kind = none;
@@ -120,11 +133,28 @@ struct Var {
 };
 
 // Variable names as the language compares them: VBScript folds ASCII case.
+// The hash takes eight bytes at a time; folding sets bit 0x20 of every byte,
+// which makes a letter's two cases one and leaves telling the names apart to
+// NameEqual.
 struct NameHash {
     bool fold;
     std::size_t operator()(std::string_view name) const {
-        uint64_t hash = 14695981039346656037ull;
-        for (const char c : name) hash = (hash ^ uint8_t(fold ? folded(c) : c)) * 1099511628211ull;
+        const uint64_t mask = fold ? 0x2020202020202020ull : 0;
+        uint64_t hash = name.size() * 0x9E3779B97F4A7C15ull;
+        std::size_t at = 0;
+        for (; at + 8 <= name.size(); at += 8) {
+            uint64_t word;
+            std::memcpy(&word, name.data() + at, 8);
+            hash = (hash ^ (word | mask)) * 0xFF51AFD7ED558CCDull;
+            hash ^= hash >> 29;
+        }
+        if (at < name.size()) {
+            uint64_t word = 0, tailMask = 0;
+            std::memcpy(&word, name.data() + at, name.size() - at);
+            std::memcpy(&tailMask, &mask, name.size() - at);
+            hash = (hash ^ (word | tailMask)) * 0xFF51AFD7ED558CCDull;
+            hash ^= hash >> 29;
+        }
         return std::size_t(hash);
     }
 };
@@ -241,7 +271,7 @@ private:
     void resolve(Arg& arg);
     double numberOf(Arg& arg);
     int32_t int32Of(Arg& arg);
-    uint32_t unitOf(Arg& arg, std::string_view function);
+    uint32_t unitOf(Arg& arg, CodeFunction function);
     TypeId idOf(const Arg& arg);
     std::u16string textOf(Arg& arg);
     std::vector<uint8_t> dataOf(Arg& arg);
@@ -922,9 +952,8 @@ Arg Interpreter::expression() {
             next();
             continue;
         }
-        if (left.kind == Arg::text && t.kind == TokenKind::name && (t.spelling.size() == 3 || t.spelling.size() == 4) &&
-            (same(t.spelling, vb::chr) || same(t.spelling, vb::chrW))) {
-            const bool wide = t.spelling.size() == 4;
+        bool wide = false;
+        if (left.kind == Arg::text && t.kind == TokenKind::name && isChr(t.spelling, wide)) {
             if (lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '(') {
                 next();
                 next();
@@ -935,7 +964,7 @@ Arg Interpreter::expression() {
                     code.number = n.number;
                     next();
                     next();
-                    const char16_t unit = char16_t(unitOf(code, wide ? vb::chrW : vb::chr));
+                    const char16_t unit = char16_t(unitOf(code, wide ? CodeFunction::chrW : CodeFunction::chr));
                     if (!isPunct('+') && !isPunct('-')) {
                         left.units += unit;
                         continue;
@@ -952,7 +981,7 @@ Arg Interpreter::expression() {
                 expect(')');
                 Arg unit = at();
                 unit.kind = Arg::text;
-                unit.units.assign(1, char16_t(unitOf(code, wide ? vb::chrW : vb::chr)));
+                unit.units.assign(1, char16_t(unitOf(code, wide ? CodeFunction::chrW : CodeFunction::chr)));
                 Arg right = sumFrom(std::move(unit));
                 resolve(right);
                 if (right.kind != Arg::text) failAt(right, "'&' joins texts here, not a value of another kind");
@@ -1070,13 +1099,13 @@ Arg Interpreter::jsName() {
                     Arg bad = at();
                     bad.kind = Arg::num;
                     bad.number = v;
-                    unitOf(bad, js::fromCharCode);
+                    unitOf(bad, CodeFunction::fromCharCode);
                 }
                 arg.units += char16_t(v);
                 next();
             } else {
                 Arg code = expression();
-                arg.units += char16_t(unitOf(code, js::fromCharCode));
+                arg.units += char16_t(unitOf(code, CodeFunction::fromCharCode));
             }
             if (accept(',')) continue;
             if (accept(')')) return arg;
@@ -1118,8 +1147,8 @@ Arg Interpreter::jsName() {
 Arg Interpreter::vbName() {
     Arg arg = at();
     const std::string_view word = tok().spelling;
-    const bool wide = word.size() == 4 && same(word, vb::chrW);
-    if ((wide || (word.size() == 3 && same(word, vb::chr))) && lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '(') {
+    bool wide = false;
+    if (isChr(word, wide) && lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '(') {
         next();
         next();
         arg.kind = Arg::text;
@@ -1133,7 +1162,7 @@ Arg Interpreter::vbName() {
             code = expression();
         }
         expect(')');
-        arg.units += char16_t(unitOf(code, wide ? vb::chrW : vb::chr));
+        arg.units += char16_t(unitOf(code, wide ? CodeFunction::chrW : CodeFunction::chr));
         return arg;
     }
     if (same(word, vb::trueWord) || same(word, vb::falseWord)) {
@@ -1196,14 +1225,14 @@ int32_t Interpreter::int32Of(Arg& arg) {
 // The unit of a character code: String.fromCharCode and ChrW take 0 to
 // 65535 (ChrW -32768 to -1 for the upper half too); Chr only ASCII, since
 // above it each code page has its own character.
-uint32_t Interpreter::unitOf(Arg& arg, std::string_view function) {
-    const double v = numberOf(arg);
-    const bool wide = function == vb::chrW;
-    const double lowest = wide && !js_ ? -32768 : 0, highest = function == vb::chr && !js_ ? 127 : 65535;
+uint32_t Interpreter::unitOf(Arg& arg, CodeFunction function) {
+    const double v = arg.kind == Arg::num ? arg.number : numberOf(arg);
+    const bool wide = function == CodeFunction::chrW;
+    const double lowest = wide && !js_ ? -32768 : 0, highest = function == CodeFunction::chr && !js_ ? 127 : 65535;
     if (!(v >= lowest && v <= highest) || v != std::floor(v)) {
-        if (function == vb::chr && !js_ && v > 127 && v <= 255 && v == std::floor(v))
+        if (function == CodeFunction::chr && !js_ && v > 127 && v <= 255 && v == std::floor(v))
             failAt(arg, "Chr of a code above 127, which is another character in each code page (ChrW is the same everywhere)");
-        failAt(arg, std::string(function) + " of a number that is not a character code from " + std::to_string(int(lowest)) +
+        failAt(arg, std::string(nameOf(function)) + " of a number that is not a character code from " + std::to_string(int(lowest)) +
                         " to " + std::to_string(int(highest)));
     }
     return uint32_t(v < 0 ? v + 65536 : v);

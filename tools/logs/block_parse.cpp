@@ -202,7 +202,10 @@ private:
     void expect(char c) {
         if (!accept(c)) expected(std::string("'") + c + "'");
     }
-    bool same(std::string_view a, std::string_view b) const { return js_ ? a == b : equalsFolded(a, b); }
+    // Most words a reader asks about are of another length: told at once.
+    bool same(std::string_view a, std::string_view b) const {
+        return a.size() == b.size() && (js_ ? a == b : equalsFolded(a, b));
+    }
     bool isWord(std::string_view word) const { return tok().kind == TokenKind::name && same(tok().spelling, word); }
     std::string_view expectName(const char* what) {
         if (tok().kind != TokenKind::name) expected(what);

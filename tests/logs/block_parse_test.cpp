@@ -103,6 +103,11 @@ void expectRead(const std::string& block, Language language, const Read& want, c
     EXPECT_EQ(d.entries[1].second.integer, want.count);
     EXPECT_EQ(d.entries[2].second.text, want.name);
     EXPECT_EQ(parsed.dialogMode, want.mode);
+    // The first id, read on the way, is the one eventIdText reads alone.
+    std::u16string first;
+    ASSERT_TRUE(logs::eventIdText(block, language, first));
+    EXPECT_EQ(first, u"SetV");
+    EXPECT_EQ(parsed.firstIdText, first);
     // A descriptor renamed has no number to count.
     EXPECT_EQ(parsed.counters[std::size_t(logs::Counter::desc)], block.find("desc1") != std::string::npos ? 1 : 0);
 }
@@ -185,6 +190,13 @@ TEST(BlockParse, VBScriptAsAUserEditsIt) {
         {"statements on one line", {{"DIM idCnt\r\n", "DIM idCnt : "}}, {}},
         {"a call without Call", {{"Call desc1.PutInteger( idCnt, 3 )", "desc1.PutInteger idCnt, 3"}}, {}, false},
         {"variables renamed", {{"desc1", "layerSettings"}, {"objApp", "app"}, {"idOpct", "opacityKey"}}, {}},
+        {"long names in another case where they are used",
+         {{"desc1", "layerSettingsOfTheSky"},
+          {"Call layerSettingsOfTheSky.PutInteger", "Call LAYERSETTINGSOFTHESKY.PutInteger"},
+          {"layerSettingsOfTheSky, dialogMode", "LayerSettingsOfTheSKY, DIALOGMODE"},
+          {"( idOpct, idPrc", "( IDOPCT, idprc"}},
+         {},
+         false},
         {"a double as an integer", {{"50.000000", "4"}}, opacity(4)},
         {"a double with an exponent", {{"50.000000", "-2.5E2"}}, opacity(-250), false},
         {"an integer in hex", {{"idCnt, 3 )", "idCnt, &H10 )"}}, count(16)},

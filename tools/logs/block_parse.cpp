@@ -87,6 +87,19 @@ constexpr Constant constants[] = {{"vbCr", u"\r"},         {"vbLf", u"\n"},     
                                   {"vbVerticalTab", u"\v"}};
 }  // namespace vb
 
+// The functions that make a text of character codes.
+enum class CodeFunction : uint8_t { fromCharCode, chr, chrW };
+constexpr std::string_view nameOf(CodeFunction function) {
+    return function == CodeFunction::fromCharCode ? js::fromCharCode : function == CodeFunction::chr ? vb::chr : vb::chrW;
+}
+// Chr or ChrW in any case: the names of most of a large VBScript value.
+bool isChr(std::string_view name, bool& wide) {
+    if (name.size() != 3 && name.size() != 4) return false;
+    if ((name[0] | 0x20) != 'c' || (name[1] | 0x20) != 'h' || (name[2] | 0x20) != 'r') return false;
+    wide = name.size() == 4;
+    return !wide || (name[3] | 0x20) == 'w';
+}
+
 // One argument or value, as the block computes it.
 struct Arg {
     enum Kind : uint8_t { none, name, num, boolean, text, file, mode, undefinedValue } kind = none;
@@ -119,6 +132,37 @@ struct Var {
     std::unique_ptr<std::unordered_set<TypeId>> keys;
 };
 
+// Variable names as the language compares them: VBScript folds ASCII case.
+// The hash takes eight bytes at a time; folding sets bit 0x20 of every byte,
+// which makes a letter's two cases one and leaves telling the names apart to
+// NameEqual.
+struct NameHash {
+    bool fold;
+    std::size_t operator()(std::string_view name) const {
+        const uint64_t mask = fold ? 0x2020202020202020ull : 0;
+        uint64_t hash = name.size() * 0x9E3779B97F4A7C15ull;
+        std::size_t at = 0;
+        for (; at + 8 <= name.size(); at += 8) {
+            uint64_t word;
+            std::memcpy(&word, name.data() + at, 8);
+            hash = (hash ^ (word | mask)) * 0xFF51AFD7ED558CCDull;
+            hash ^= hash >> 29;
+        }
+        if (at < name.size()) {
+            uint64_t word = 0, tailMask = 0;
+            std::memcpy(&word, name.data() + at, name.size() - at);
+            std::memcpy(&tailMask, &mask, name.size() - at);
+            hash = (hash ^ (word | tailMask)) * 0xFF51AFD7ED558CCDull;
+            hash ^= hash >> 29;
+        }
+        return std::size_t(hash);
+    }
+};
+struct NameEqual {
+    bool fold;
+    bool operator()(std::string_view a, std::string_view b) const { return fold ? equalsFolded(a, b) : a == b; }
+};
+
 // Codes with a zero byte before another byte, which no text declares: the
 // ids of twins of codes (texts of fewer than three characters have several
 // codes, 'AB\0\0' and 'AB\0C' alike).
@@ -136,6 +180,7 @@ public:
     void run(Lexer& lexer);
     bool done() const { return done_; }
     bool firstIdRead() const { return firstIdRead_; }
+    std::u16string& firstIdText() { return firstIdText_; }
     simhost::Event& event() { return event_; }
     Counters& counters() { return counters_; }
     const IdTwins& twins() const { return twins_; }
@@ -157,7 +202,10 @@ private:
     void expect(char c) {
         if (!accept(c)) expected(std::string("'") + c + "'");
     }
-    bool same(std::string_view a, std::string_view b) const { return js_ ? a == b : equalsFolded(a, b); }
+    // Most words a reader asks about are of another length: told at once.
+    bool same(std::string_view a, std::string_view b) const {
+        return a.size() == b.size() && (js_ ? a == b : equalsFolded(a, b));
+    }
     bool isWord(std::string_view word) const { return tok().kind == TokenKind::name && same(tok().spelling, word); }
     std::string_view expectName(const char* what) {
         if (tok().kind != TokenKind::name) expected(what);
@@ -175,14 +223,8 @@ private:
     }
 
     // Variables.
-    std::string keyOf(std::string_view name) const {
-        std::string key(name);
-        if (!js_)
-            for (char& c : key) c = folded(c);
-        return key;
-    }
     Var* find(std::string_view name) {
-        auto found = vars_.find(keyOf(name));
+        auto found = vars_.find(name);
         return found == vars_.end() ? nullptr : &found->second;
     }
     Var& lookup(std::string_view name) {
@@ -203,7 +245,7 @@ private:
     void jsAssign(std::string_view name);
     void vbAssign(std::string_view name);
     void call(std::string_view owner, bool withCall);
-    std::vector<Arg> args(char close);
+    std::vector<Arg>& args(char close);
     void comment(const Token& token);
     void declareId(std::string_view name, bool runtime, const std::u16string& text);
     TypeId twinId(TypeId real);
@@ -232,7 +274,7 @@ private:
     void resolve(Arg& arg);
     double numberOf(Arg& arg);
     int32_t int32Of(Arg& arg);
-    uint32_t unitOf(Arg& arg, std::string_view function);
+    uint32_t unitOf(Arg& arg, CodeFunction function);
     TypeId idOf(const Arg& arg);
     std::u16string textOf(Arg& arg);
     std::vector<uint8_t> dataOf(Arg& arg);
@@ -244,18 +286,26 @@ private:
     simhost::RuntimeIdRegistry& runtimeIds_;
     std::u16string* firstId_;
     bool firstIdRead_ = false;
+    std::u16string firstIdText_;
     Lexer* lex_ = nullptr;
     // The commented put line of a value VBScript has no literal for.
     bool nonFinite_ = false;
-    std::unordered_map<std::string, Var> vars_;
-    std::unordered_set<std::string> dimmed_;
+    // The arguments of the call being read, kept from call to call: no
+    // statement holds another call, and most blocks are thousands of them.
+    std::vector<Arg> args_;
+    // By the names as the block spells them (its bytes outlive the reading),
+    // VBScript's in any case: a lookup copies no key.
+    NameHash nameHash_{!js_};
+    NameEqual nameEqual_{!js_};
+    std::unordered_map<std::string_view, Var, NameHash, NameEqual> vars_{16, nameHash_, nameEqual_};
+    std::unordered_set<std::string_view, NameHash, NameEqual> dimmed_{16, nameHash_, nameEqual_};
     simhost::Event event_;
     Counters counters_{};
     bool done_ = false;
     std::optional<DialogMode> dialogMode_;
     uint64_t line_ = 0;
     // The first id variable of each id, by the id as the editor takes it.
-    std::unordered_map<TypeId, std::pair<std::string, std::string_view>> holders_;
+    std::unordered_map<TypeId, std::string_view> holders_;
     IdTwins twins_;
     TypeId nextCodeTwin_ = firstCodeTwin;
     TypeId nextRuntimeTwin_ = firstFourCharCode - 1;
@@ -267,7 +317,7 @@ private:
 
 void Interpreter::run(Lexer& lexer) {
     lex_ = &lexer;
-    while (tok().kind != TokenKind::end && !firstIdRead_) {
+    while (tok().kind != TokenKind::end && !(firstId_ && firstIdRead_)) {
         const Token& t = tok();
         if (t.kind == TokenKind::lineEnd || isPunct(';') || (!js_ && isPunct(':'))) {
             next();
@@ -330,8 +380,7 @@ void Interpreter::jsStatement() {
     } else if (isPunct('(')) {
         if (name != jsExecute) fail("a call of " + std::string(name) + ", which no block makes");
         next();
-        std::vector<Arg> list = args(')');
-        execute(list);
+        execute(args(')'));
     } else {
         expected("'=', '.', '[' or '('");
     }
@@ -383,7 +432,7 @@ void Interpreter::vbStatement() {
         next();
         do {
             const std::string_view name = expectName("a variable's name");
-            if (!dimmed_.insert(keyOf(name)).second)
+            if (!dimmed_.insert(name).second)
                 fail(std::string(name) + " is declared a second time, which VBScript refuses");
         } while (accept(','));
     } else if (isWord(vb::set)) {
@@ -470,12 +519,13 @@ void Interpreter::vbAssign(std::string_view name) {
 // arguments without parentheses.
 void Interpreter::call(std::string_view owner, bool withCall) {
     const std::string_view method = expectName("a method's name");
-    std::vector<Arg> list;
+    std::vector<Arg>& list = args_;
+    list.clear();
     if (js_ || withCall) {
-        if (accept('(')) list = args(')');
+        if (accept('(')) args(')');
         else if (js_) expected("'('");
     } else if (accept('(')) {
-        list = args(')');
+        args(')');
         if (list.size() > 1) fail("parentheses around the arguments of a call without Call, which VBScript refuses");
     } else if (tok().kind != TokenKind::lineEnd && tok().kind != TokenKind::end && !isPunct(':')) {
         for (;;) {
@@ -495,8 +545,9 @@ void Interpreter::call(std::string_view owner, bool withCall) {
 }
 
 // The arguments of a call, past its '('. VBScript may leave one out.
-std::vector<Arg> Interpreter::args(char close) {
-    std::vector<Arg> list;
+std::vector<Arg>& Interpreter::args(char close) {
+    std::vector<Arg>& list = args_;
+    list.clear();
     if (accept(close)) return list;
     for (;;) {
         if (!js_ && (isPunct(',') || isPunct(close))) list.push_back(at());
@@ -543,6 +594,10 @@ void Interpreter::declareId(std::string_view name, bool runtime, const std::u16s
         firstIdRead_ = true;
         return;
     }
+    if (!firstIdRead_) {
+        firstIdText_ = text;
+        firstIdRead_ = true;
+    }
     TypeId id = 0;
     if (runtime) {
         const std::optional<std::string> bytes = sysio::utf8Of(text);
@@ -557,8 +612,7 @@ void Interpreter::declareId(std::string_view name, bool runtime, const std::u16s
         }
         if (id < firstFourCharCode) fail("a four-character code below 0x20202020, which the plug-in writes as a runtime id");
     }
-    std::string key = keyOf(name);
-    Var& var = vars_[key];
+    Var& var = vars_[name];
     // The plug-in declares an id again, in the same words, where it comes again.
     if (var.kind == Var::id && var.typeId != 0 && var.realId == id) return;
     var = Var{};
@@ -568,8 +622,8 @@ void Interpreter::declareId(std::string_view name, bool runtime, const std::u16s
     var.typeId = id;
     const auto holder = holders_.find(id);
     if (holder == holders_.end()) {
-        holders_.emplace(id, std::make_pair(std::move(key), name));
-    } else if (holder->second.first != key) {
+        holders_.emplace(id, name);
+    } else if (!same(holder->second, name)) {
         // Another variable of the same text: the plug-in had two ids there.
         var.typeId = twinId(id);
         twins_.emplace(var.typeId, id);
@@ -613,7 +667,7 @@ void Interpreter::noteKey(Var& target, std::string_view owner, std::string_view 
     if (!repeated) return;
     repeatedKeys_ = true;
     std::string what = "warning: " + std::string(owner) + " is given the key " + std::string(keyName);
-    if (key != real) what += " (the text of " + std::string(holders_[real].second) + ")";
+    if (key != real) what += " (the text of " + std::string(holders_[real]) + ")";
     what += " a second time; the editor takes them as one key and keeps the later value";
     warnings_.push_back(BlockWarning{line_, std::move(what)});
 }
@@ -641,7 +695,7 @@ void Interpreter::count(std::string_view name, Var::Kind kind) {
 }
 
 Var& Interpreter::newVar(std::string_view name, Var::Kind kind) {
-    Var& var = vars_[keyOf(name)];
+    Var& var = vars_[name];
     var = Var{};
     var.kind = kind;
     var.name = name;
@@ -702,7 +756,7 @@ void Interpreter::join(std::string_view target, std::string_view source, const A
         fail("the parts of " + std::string(source) + " are joined before they are all written");
     Arg between = separator;
     if (!textOf(between).empty()) failAt(separator, "parts joined with a separator, which no block puts between them");
-    if (keyOf(target) == keyOf(source)) {
+    if (same(target, source)) {
         var.kind = Var::text;
         return;
     }
@@ -901,9 +955,8 @@ Arg Interpreter::expression() {
             next();
             continue;
         }
-        if (left.kind == Arg::text && t.kind == TokenKind::name && (t.spelling.size() == 3 || t.spelling.size() == 4) &&
-            (same(t.spelling, vb::chr) || same(t.spelling, vb::chrW))) {
-            const bool wide = t.spelling.size() == 4;
+        bool wide = false;
+        if (left.kind == Arg::text && t.kind == TokenKind::name && isChr(t.spelling, wide)) {
             if (lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '(') {
                 next();
                 next();
@@ -914,7 +967,7 @@ Arg Interpreter::expression() {
                     code.number = n.number;
                     next();
                     next();
-                    const char16_t unit = char16_t(unitOf(code, wide ? vb::chrW : vb::chr));
+                    const char16_t unit = char16_t(unitOf(code, wide ? CodeFunction::chrW : CodeFunction::chr));
                     if (!isPunct('+') && !isPunct('-')) {
                         left.units += unit;
                         continue;
@@ -931,7 +984,7 @@ Arg Interpreter::expression() {
                 expect(')');
                 Arg unit = at();
                 unit.kind = Arg::text;
-                unit.units.assign(1, char16_t(unitOf(code, wide ? vb::chrW : vb::chr)));
+                unit.units.assign(1, char16_t(unitOf(code, wide ? CodeFunction::chrW : CodeFunction::chr)));
                 Arg right = sumFrom(std::move(unit));
                 resolve(right);
                 if (right.kind != Arg::text) failAt(right, "'&' joins texts here, not a value of another kind");
@@ -1006,7 +1059,7 @@ Arg Interpreter::primary() {
         return arg;
     case TokenKind::text:
         arg.kind = Arg::text;
-        arg.units = t.units;
+        arg.units.swap(lex_->tokenUnits());
         next();
         return arg;
     case TokenKind::name: return js_ ? jsName() : vbName();
@@ -1049,13 +1102,13 @@ Arg Interpreter::jsName() {
                     Arg bad = at();
                     bad.kind = Arg::num;
                     bad.number = v;
-                    unitOf(bad, js::fromCharCode);
+                    unitOf(bad, CodeFunction::fromCharCode);
                 }
                 arg.units += char16_t(v);
                 next();
             } else {
                 Arg code = expression();
-                arg.units += char16_t(unitOf(code, js::fromCharCode));
+                arg.units += char16_t(unitOf(code, CodeFunction::fromCharCode));
             }
             if (accept(',')) continue;
             if (accept(')')) return arg;
@@ -1097,8 +1150,8 @@ Arg Interpreter::jsName() {
 Arg Interpreter::vbName() {
     Arg arg = at();
     const std::string_view word = tok().spelling;
-    const bool wide = word.size() == 4 && same(word, vb::chrW);
-    if ((wide || (word.size() == 3 && same(word, vb::chr))) && lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '(') {
+    bool wide = false;
+    if (isChr(word, wide) && lex_->peek().kind == TokenKind::punct && lex_->peek().punct == '(') {
         next();
         next();
         arg.kind = Arg::text;
@@ -1112,7 +1165,7 @@ Arg Interpreter::vbName() {
             code = expression();
         }
         expect(')');
-        arg.units += char16_t(unitOf(code, wide ? vb::chrW : vb::chr));
+        arg.units += char16_t(unitOf(code, wide ? CodeFunction::chrW : CodeFunction::chr));
         return arg;
     }
     if (same(word, vb::trueWord) || same(word, vb::falseWord)) {
@@ -1175,14 +1228,14 @@ int32_t Interpreter::int32Of(Arg& arg) {
 // The unit of a character code: String.fromCharCode and ChrW take 0 to
 // 65535 (ChrW -32768 to -1 for the upper half too); Chr only ASCII, since
 // above it each code page has its own character.
-uint32_t Interpreter::unitOf(Arg& arg, std::string_view function) {
-    const double v = numberOf(arg);
-    const bool wide = function == vb::chrW;
-    const double lowest = wide && !js_ ? -32768 : 0, highest = function == vb::chr && !js_ ? 127 : 65535;
+uint32_t Interpreter::unitOf(Arg& arg, CodeFunction function) {
+    const double v = arg.kind == Arg::num ? arg.number : numberOf(arg);
+    const bool wide = function == CodeFunction::chrW;
+    const double lowest = wide && !js_ ? -32768 : 0, highest = function == CodeFunction::chr && !js_ ? 127 : 65535;
     if (!(v >= lowest && v <= highest) || v != std::floor(v)) {
-        if (function == vb::chr && !js_ && v > 127 && v <= 255 && v == std::floor(v))
+        if (function == CodeFunction::chr && !js_ && v > 127 && v <= 255 && v == std::floor(v))
             failAt(arg, "Chr of a code above 127, which is another character in each code page (ChrW is the same everywhere)");
-        failAt(arg, std::string(function) + " of a number that is not a character code from " + std::to_string(int(lowest)) +
+        failAt(arg, std::string(nameOf(function)) + " of a number that is not a character code from " + std::to_string(int(lowest)) +
                         " to " + std::to_string(int(highest)));
     }
     return uint32_t(v < 0 ? v + 65536 : v);
@@ -1341,6 +1394,7 @@ ParsedBlock parseBlock(std::string_view block, Language language, simhost::Runti
     result.counters = interpreter.counters();
     result.warnings = std::move(interpreter.warnings());
     result.dialogMode = interpreter.dialogMode();
+    if (interpreter.firstIdRead()) result.firstIdText = std::move(interpreter.firstIdText());
     if (interpreter.twins().empty() && !interpreter.repeatedKeys()) {
         result.event = std::move(interpreter.event());
         return result;

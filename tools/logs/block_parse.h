@@ -61,6 +61,9 @@ struct ParsedBlock {
     // The dialog mode the block's call passes, where the reading records it;
     // none reads as DialogMode::no, the one the plug-in writes.
     std::optional<DialogMode> dialogMode;
+    // The text of the block's first id declaration: what eventIdText gives,
+    // without reading the block again.
+    std::optional<std::u16string> firstIdText;
 
     const simhost::Event& writtenEvent() const { return asWritten ? *asWritten : event; }
 };

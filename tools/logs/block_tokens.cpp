@@ -1,5 +1,6 @@
 #include "tools/logs/block_tokens.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -11,13 +12,27 @@ namespace logs {
 
 namespace {
 
+// The classes of a byte, looked up once per byte where most of a block is
+// read: blanks and names.
+enum : uint8_t { blankByte = 1, jsNameByte = 2, vbNameByte = 4 };
+constexpr auto byteClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (const char c : std::string_view(" \t\v\f")) classes[uint8_t(c)] = blankByte;
+    for (int c = 0; c < 256; ++c)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
+            classes[std::size_t(c)] = jsNameByte | vbNameByte;
+    classes['$'] = jsNameByte;
+    return classes;
+}();
+uint8_t classOf(char c) { return byteClasses[static_cast<unsigned char>(c)]; }
+
 bool isDigit(char c) { return unsigned(c - '0') < 10; }
 bool isLetter(char c) { return unsigned((c | 0x20) - 'a') < 26; }
 bool isHex(char c) { return isDigit(c) || unsigned((c | 0x20) - 'a') < 6; }
 int hexValue(char c) { return isDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-bool isJsNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '$'; }
-bool isVbNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+bool isBlank(char c) { return classOf(c) & blankByte; }
+bool isJsNameChar(char c) { return classOf(c) & jsNameByte; }
+bool isVbNameChar(char c) { return classOf(c) & vbNameByte; }
 
 bool equalsFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -58,29 +73,8 @@ Lexer::Lexer(std::string_view source, forms::Dialect dialect, uint64_t line, uin
     lex(slots_[0]);
 }
 
-const Token& Lexer::peek() {
-    if (!haveAhead_) {
-        lex(slots_[current_ ^ 1]);
-        haveAhead_ = true;
-    }
-    return slots_[current_ ^ 1];
-}
-
-void Lexer::next() {
-    if (haveAhead_) {
-        current_ ^= 1;
-        haveAhead_ = false;
-        return;
-    }
-    lex(slots_[current_]);
-}
-
 bool Lexer::endsOnLineEnd() const {
     return !source_.empty() && (source_.back() == '\n' || source_.back() == '\r');
-}
-
-uint64_t Lexer::columnOf(const char* at) const {
-    return uint64_t(at - lineStart_) + (line_ == firstLine_ ? firstColumn_ : 1);
 }
 
 void Lexer::failHere(const char* at, std::string what) const { throw SyntaxError{line_, columnOf(at), std::move(what)}; }
@@ -182,14 +176,11 @@ void Lexer::lex(Token& out) {
         statementStart_ = false;
         if (isLetter(c) || c == '_' || (js_ && c == '$')) {
             ++p_;
-            if (js_) {
-                while (p_ < end_ && isJsNameChar(*p_)) ++p_;
-            } else {
-                while (p_ < end_ && isVbNameChar(*p_)) ++p_;
-            }
+            const uint8_t nameByte = js_ ? jsNameByte : vbNameByte;
+            while (p_ < end_ && (classOf(*p_) & nameByte)) ++p_;
             out.kind = TokenKind::name;
             out.spelling = std::string_view(start, std::size_t(p_ - start));
-            if (!js_ && wasStatementStart && equalsFolded(out.spelling, "REM")) {
+            if (!js_ && wasStatementStart && out.spelling.size() == 3 && equalsFolded(out.spelling, "REM")) {
                 const char* text = p_;
                 while (p_ < end_ && *p_ != '\r' && *p_ != '\n') ++p_;
                 if (comment(out, start, std::string_view(text, std::size_t(p_ - text)))) return;

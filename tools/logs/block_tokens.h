@@ -59,9 +59,25 @@ public:
     Lexer(std::string_view source, forms::Dialect dialect, uint64_t line = 1, uint64_t column = 1);
 
     const Token& token() const { return slots_[current_]; }
+    // The current text token's units, for the reader to take rather than
+    // copy: the next literal is read into whatever it leaves there.
+    std::u16string& tokenUnits() { return slots_[current_].units; }
     // The token after the current one.
-    const Token& peek();
-    void next();
+    const Token& peek() {
+        if (!haveAhead_) {
+            lex(slots_[current_ ^ 1]);
+            haveAhead_ = true;
+        }
+        return slots_[current_ ^ 1];
+    }
+    void next() {
+        if (haveAhead_) {
+            current_ ^= 1;
+            haveAhead_ = false;
+            return;
+        }
+        lex(slots_[current_]);
+    }
     // True when the source ends in a line end (a block cut short does not).
     bool endsOnLineEnd() const;
     [[noreturn]] void fail(const Token& at, std::string what) const { throw SyntaxError{at.line, at.column, std::move(what)}; }
@@ -69,7 +85,9 @@ public:
 private:
     void lex(Token& out);
     [[noreturn]] void failHere(const char* at, std::string what) const;
-    uint64_t columnOf(const char* at) const;
+    uint64_t columnOf(const char* at) const {
+        return uint64_t(at - lineStart_) + (line_ == firstLine_ ? firstColumn_ : 1);
+    }
     void lineEnd();
     void number(Token& out);
     void jsNumber(Token& out);

@@ -122,18 +122,23 @@ std::string partingAt(std::string_view mine, std::string_view theirs, const char
 // Compares the events of the two blocks of one index, when both can be read.
 void compareWithOther(CheckJob& job, const ParsedBlock& parsed, Language language, Language otherLanguage, Worker& worker) {
     Block& other = *job.other;
+    // A block read whole gives its first id already; the other one is read
+    // only when its event can be compared.
+    std::optional<ParsedBlock> theirs;
+    if (parsed.ok) theirs = parseBlock(other.bytes, otherLanguage, worker.runtimeIds);
     std::u16string id, otherId;
-    const bool hasId = eventIdText(job.block.bytes, language, id);
-    if (eventIdText(other.bytes, otherLanguage, otherId) && hasId && id != otherId) {
+    const bool hasId = parsed.firstIdText ? (id = *parsed.firstIdText, true) : eventIdText(job.block.bytes, language, id);
+    const bool otherHasId = theirs && theirs->firstIdText ? (otherId = *theirs->firstIdText, true)
+                                                          : eventIdText(other.bytes, otherLanguage, otherId);
+    if (otherHasId && hasId && id != otherId) {
         job.parting = "is the event \"" + shownId(otherId) + "\" where this one is \"" + shownId(id) + "\"";
         return;
     }
     if (!parsed.ok) return;
-    const ParsedBlock theirs = parseBlock(other.bytes, otherLanguage, worker.runtimeIds);
     other.bytes = std::string();
-    if (!theirs.ok) return;
+    if (!theirs->ok) return;
     const std::string mine = simhost::writeEvent(parsed.event, worker.runtimeIds);
-    const std::string line = simhost::writeEvent(theirs.event, worker.runtimeIds);
+    const std::string line = simhost::writeEvent(theirs->event, worker.runtimeIds);
     if (mine != line) job.parting = partingAt(mine, line, "gives the event");
 }
 

@@ -21,8 +21,12 @@ namespace codes = simhost::codes;
 // (shadowsScriptName).
 constexpr std::string_view modeParameter = forms::dialogModeVariable;
 
-// A four-character code and a runtime name of one text are two ids.
-std::u16string idKey(const StepIds::Id& id) { return (id.fourCharCode ? u'c' : u's') + id.text; }
+// A four-character code and a runtime name of one text are two ids. Made in
+// `key`, whose room is kept from id to id.
+std::u16string& idKey(std::u16string& key, const StepIds::Id& id) {
+    key.assign(1, id.fourCharCode ? u'c' : u's');
+    return key += id.text;
+}
 
 // The main part's argument for an id: the script's variable, or where each
 // function declares its own ids, the id's expression.
@@ -193,7 +197,7 @@ void CombinedScript::add(Step step) {
     std::vector<const std::string*> names;
     names.reserve(step.ids.size());
     for (StepIds::Id& id : step.ids) {
-        std::u16string key = idKey(id);
+        std::u16string& key = idKey(key_, id);
         const IdNames<std::u16string>::Entry* entry = ids_.find(key);
         if (!entry) {
             const std::u16string* readable = options_.names ? options_.names->nameFor(id.text) : nullptr;
@@ -206,10 +210,7 @@ void CombinedScript::add(Step step) {
         }
         names.push_back(&entry->name);
     }
-    std::string text;
-    text.reserve(step.function.size());
-    replaceMarkers(text, step.function, names);
-    functions_->write(text);
+    functions_->writeInto([&](std::string& out) { replaceMarkers(out, step.function, names); });
     std::string call;
     replaceMarkers(call, step.call, names);
     calls_.push_back(std::move(call));

@@ -83,6 +83,7 @@ private:
     // four-character code or a runtime name, and its text), their
     // declarations, and the functions that wait for them.
     IdNames<std::u16string> ids_;
+    std::u16string key_;  // of the id looked up
     std::string idDeclarations_;
     std::optional<Spool> functions_;
 };

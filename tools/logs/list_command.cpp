@@ -22,11 +22,12 @@ struct Listed {
 };
 
 // The id from the block's first declaration, so that a block that cannot be
-// read still shows it; controls (a tab, a line break) would break the
-// columns: escaped.
-std::string shownIdColumn(const Block& block, Language language) {
+// read still shows it (a block read whole gives it already); controls (a
+// tab, a line break) would break the columns: escaped.
+std::string shownIdColumn(const Block& block, Language language, const ParsedBlock& parsed) {
     std::u16string id;
-    if (!eventIdText(block.bytes, language, id)) return "?";
+    if (parsed.firstIdText) id = *parsed.firstIdText;
+    else if (!eventIdText(block.bytes, language, id)) return "?";
     std::u16string escaped;
     for (char16_t unit : id) {
         if (unit >= 0x20 && unit != 0x7F) {
@@ -48,10 +49,10 @@ int listLog(LogReader& reader) {
         reader, workers, [](const Block&) { return true; },
         [&](Listed& l, Worker& worker) {
             const Block& b = l.block;
-            l.line = std::to_string(b.index) + '\t' + shownIdColumn(b, reader.language()) + '\t' + std::to_string(b.firstLine) +
-                     '\t' + std::to_string(b.bytes.size()) + '\t';
             // A block that cannot be read shows no target and no values.
             const ParsedBlock parsed = parseBlock(b.bytes, reader.language(), worker.runtimeIds);
+            l.line = std::to_string(b.index) + '\t' + shownIdColumn(b, reader.language(), parsed) + '\t' +
+                     std::to_string(b.firstLine) + '\t' + std::to_string(b.bytes.size()) + '\t';
             if (parsed.ok) {
                 l.line += targetSummary(parsed.event, worker.runtimeIds);
                 l.line += '\t';

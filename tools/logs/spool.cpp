@@ -15,6 +15,10 @@ Spool::Spool() : file_(std::tmpfile()) {}
 
 void Spool::write(std::string_view text) {
     held_ += text;
+    flushPiece();
+}
+
+void Spool::flushPiece() {
     if (!file_ || held_.size() < pieceSize) return;
     if (std::fwrite(held_.data(), 1, held_.size(), file_.get()) != held_.size()) failed_ = true;
     held_.clear();

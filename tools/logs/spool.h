@@ -17,11 +17,19 @@ class Spool {
 public:
     Spool();
     void write(std::string_view text);
+    // Has `into(std::string&)` append the text in place, without a copy of
+    // its own.
+    template <class Into>
+    void writeInto(Into&& into) {
+        into(held_);
+        flushPiece();
+    }
     // Gives everything written, in order, to `sink`. Throws OutputError when
     // the temporary file lost some of it.
     void replay(const TextSink& sink);
 
 private:
+    void flushPiece();
     struct Close {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };

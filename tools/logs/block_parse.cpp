@@ -677,8 +677,8 @@ void Interpreter::noteKey(Var& target, std::string_view owner, std::string_view 
 // same, and check shows the name).
 void Interpreter::count(std::string_view name, Var::Kind kind) {
     if (find(name)) fail(std::string(name) + " is set a second time");
-    static constexpr std::string_view prefixes[] = {"desc", "list", "ref", "data", "text"};
-    for (std::size_t k = 0; k < 5; ++k) {
+    const auto& prefixes = forms::numberedPrefixes;
+    for (std::size_t k = 0; k < std::size(prefixes); ++k) {
         const std::size_t counter = k;
         const bool fits = kind == Var::desc   ? counter == std::size_t(Counter::desc)
                           : kind == Var::list ? counter == std::size_t(Counter::list)
@@ -881,7 +881,7 @@ void Interpreter::execute(std::vector<Arg>& args) {
 // characters may be any printable ones, quote, parenthesis, blank and "0x"
 // among them, so they are taken by count, never searched.
 TypeId skippedTypeCode(std::string_view comment, std::size_t at) {
-    if (!skip(comment, at, ", a value of type ")) fail("a skipped value without its type code");
+    if (!skip(comment, at, forms::skippedType)) fail("a skipped value without its type code");
     const bool quoted = skip(comment, at, "'");
     std::string_view characters;
     if (quoted) {
@@ -903,7 +903,7 @@ TypeId skippedTypeCode(std::string_view comment, std::size_t at) {
         if (characters != std::string_view(bytes, 4)) fail("a skipped value's type code whose characters are not its number");
         if (!skip(comment, at, ")")) fail("a skipped value without its type code");
     }
-    if (!skip(comment, at, " that no script method puts") || at != comment.size())
+    if (!skip(comment, at, forms::skippedEnd) || at != comment.size())
         fail("a comment that is not one the plug-in writes");
     return type;
 }
@@ -911,9 +911,9 @@ TypeId skippedTypeCode(std::string_view comment, std::size_t at) {
 void Interpreter::skipped(std::string_view comment) {
     std::size_t at = 0;
     const std::string_view owner = readName(comment, at);
-    if (owner.empty() || !skip(comment, at, ": skipped ")) fail("a comment that is not one the plug-in writes");
+    if (owner.empty() || !skip(comment, at, forms::skippedStart)) fail("a comment that is not one the plug-in writes");
     Var& target = lookup(owner);
-    bool item = skip(comment, at, "item ");
+    bool item = skip(comment, at, forms::skippedItem);
     if (item) {
         int64_t index = 0;
         if (target.kind != Var::list || !readInteger(comment, at, index)) fail("a skipped item that is not written as the plug-in writes it");
@@ -926,7 +926,7 @@ void Interpreter::skipped(std::string_view comment) {
     if (item) {
         target.items->add(Value::makeUnknown(type));
     } else {
-        std::size_t keyAt = owner.size() + std::string_view(": skipped ").size();
+        std::size_t keyAt = owner.size() + forms::skippedStart.size();
         const std::string_view keyName = readName(comment, keyAt);
         const TypeId key = lookup(keyName).typeId;
         noteKey(target, owner, keyName, key);
@@ -1458,8 +1458,8 @@ Counters scanCounters(std::string_view block, Language language, Counters* decla
         const bool declaration = js ? (skipWord(line, p, js::var, false), true)
                                     : skipWord(line, p, vb::set, true) || skipWord(line, p, vb::redim, true);
         if (!declaration) continue;
-        static constexpr std::string_view prefixes[] = {"desc", "list", "ref", "data", "text"};
-        for (std::size_t k = 0; k < 5; ++k) {
+        const auto& prefixes = forms::numberedPrefixes;
+        for (std::size_t k = 0; k < std::size(prefixes); ++k) {
             std::size_t q = p;
             int64_t n = 0;
             if (line.size() - q <= prefixes[k].size() ||
@@ -1480,60 +1480,6 @@ Counters scanCounters(std::string_view block, Language language, Counters* decla
         }
     }
     return first;
-}
-
-}  // namespace logs
-
-
-namespace logs {
-
-namespace {
-
-void takenBy(const simhost::Value& v, Counters& taken);
-
-void takenBy(const simhost::Descriptor& d, Counters& taken) {
-    ++taken[std::size_t(Counter::desc)];
-    for (const auto& entry : d.entries) takenBy(entry.second, taken);
-}
-
-void takenByText(std::u16string_view text, Counters& taken) {
-    if (vbTextTerms(text) > vbInlineTerms) ++taken[std::size_t(Counter::text)];
-}
-
-void takenBy(const simhost::Value& v, Counters& taken) {
-    namespace codes = simhost::codes;
-    switch (v.type) {
-    case codes::text: takenByText(v.text, taken); break;
-    case codes::alias:
-    case codes::path:
-        if (v.path) takenByText(*v.path, taken);
-        break;
-    case codes::rawData:
-        if (v.data.size() > vbInlineTerms) ++taken[std::size_t(Counter::data)];
-        break;
-    case codes::object:
-    case codes::globalObject: takenBy(v.object ? *v.object : simhost::Descriptor{}, taken); break;
-    case codes::list:
-        ++taken[std::size_t(Counter::list)];
-        if (v.list)
-            for (const auto& item : v.list->items) takenBy(item, taken);
-        break;
-    case codes::reference:
-        ++taken[std::size_t(Counter::ref)];
-        if (v.reference)
-            for (const auto& element : v.reference->elements)
-                if (element.form == codes::formName) takenByText(element.name, taken);
-        break;
-    default: break;
-    }
-}
-
-}  // namespace
-
-Counters countersTaken(const simhost::Event& event) {
-    Counters taken{};
-    if (event.descriptor) takenBy(*event.descriptor, taken);
-    return taken;
 }
 
 }  // namespace logs

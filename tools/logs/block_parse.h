@@ -76,17 +76,12 @@ ParsedBlock parseBlock(std::string_view block, Language language, simhost::Runti
 // (for listing); false when the block cannot be read up to one.
 bool eventIdText(std::string_view block, Language language, std::u16string& text);
 
-}  // namespace logs
-
-namespace logs {
-
 // The first number of each variable kind in the block and how many the block
 // declares, found from the lines that start with a declaration of a name of
 // a kind alone (faster than reading it).
 // JavaScript declares no text variables, and data only past 4,096 bytes.
+// It reads the declarations with the reader's words; the number gaps of a
+// log (number_gaps.h) are found from it.
 Counters scanCounters(std::string_view block, Language language, Counters* declared = nullptr);
-
-// How many numbers of each kind the plug-in takes for `event`.
-Counters countersTaken(const simhost::Event& event);
 
 }  // namespace logs

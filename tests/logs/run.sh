@@ -73,7 +73,10 @@ tool_checks() {
   version=$("$replay" --version | awk '{ print $2 }')
   [ "$("$logs" --version)" = "tracewell-logs $version" ] && pass "--version prints the project's version" \
     || fail "--version prints \"tracewell-logs $version\": $("$logs" --version)"
-  "$logs" --help | grep -q '^usage: tracewell-logs list \[LOG\]' && pass "--help prints the usage" || fail "--help prints the usage"
+  # Read whole first: grep -q stops at its match, and the tool writing the
+  # rest into the closed pipe would fail the pipeline (pipefail).
+  "$logs" --help > "$work/help.txt"
+  grep -q '^usage: tracewell-logs list \[LOG\]' "$work/help.txt" && pass "--help prints the usage" || fail "--help prints the usage"
 
   local log=$work/collapse-session/TracewellJS.log
   # A command's own help: its usage line and its part of the help, not the others'.

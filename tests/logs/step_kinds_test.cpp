@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/logs/names_table.h"
 #include "tools/logs/step_kinds.h"
 
 namespace {
@@ -162,6 +163,20 @@ TEST(StepKinds, NamesReadAsTheEventAndKeyAndNeverAsAnotherName) {
         }
         EXPECT_EQ(names, c.names);
     }
+}
+
+TEST(StepKinds, ANamesTableNamesTheKindAndLeavesItsStructure) {
+    simhost::RuntimeIdRegistry ids;
+    const NamesTable table = parseNamesText("setd  Set layer\nOpct  Opacity\n", "names.txt");
+    StepKinds kinds;
+    const std::vector<simhost::Event> events{event("setd", opacity(u"Sky", 10)), event("setd", opacity(u"Sky", 20))};
+    for (std::size_t i = 0; i < events.size(); ++i) kinds.add(i + 1, stepShape(events[i], ids, std::nullopt, &table));
+    kinds.finish();
+    // The steps are found by their structure alone, read without the table.
+    const StepKind* kind = kindOf(kinds, events[1], ids);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->steps, 2u);
+    EXPECT_EQ(kind->name, "Setlayer_Opacity");
 }
 
 TEST(StepKinds, AStepOfItsOwnHasNoKind) {

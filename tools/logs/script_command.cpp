@@ -59,7 +59,7 @@ int writeScript(LogReader& reader, const Arguments& a, const std::string& shownL
     if (checkSelectionAfter(reader, a.selection)) contents.emplace();
     // --reuse: the kinds first, before the output is opened.
     std::optional<StepKinds> kinds;
-    if (a.reuse) kinds.emplace(readStepKinds(reader, a));
+    if (a.reuse) kinds.emplace(readStepKinds(reader, a, names ? &*names : nullptr));
     OutputFile output(a.output);
     ScriptOptions options;
     options.kind = kind;

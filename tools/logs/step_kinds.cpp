@@ -3,11 +3,18 @@
 #include <cstring>
 
 #include "tools/logs/block_render.h"
+#include "tools/logs/names_table.h"
 #include "tools/logs/step_parameters.h"
 
 namespace logs {
 
 namespace {
+
+// An id's text, or its readable name where the table has one.
+std::u16string readable(std::u16string text, const NamesTable* names) {
+    const std::u16string* name = names ? names->nameFor(text) : nullptr;
+    return name ? *name : std::move(text);
+}
 
 using simhost::Descriptor;
 using simhost::ReferenceElement;
@@ -20,7 +27,8 @@ namespace codes = simhost::codes;
 // where they are the same.
 class ShapeWalk {
 public:
-    ShapeWalk(const simhost::RuntimeIdRegistry& runtimeIds, StepShape& shape) : runtimeIds_(runtimeIds), shape_(shape) {}
+    ShapeWalk(const simhost::RuntimeIdRegistry& runtimeIds, const NamesTable* names, StepShape& shape)
+        : runtimeIds_(runtimeIds), names_(names), shape_(shape) {}
 
     bool event(const simhost::Event& event, std::optional<DialogMode> mode) {
         id(s(), event.id);
@@ -58,7 +66,7 @@ private:
             if (tooLarge()) return;
             id(s(), key);
             std::string outer = std::move(key_);
-            key_ = cleanedName(typeIdText(key, runtimeIds_));
+            key_ = cleanedName(readable(typeIdText(key, runtimeIds_), names_));
             value(v);
             key_ = std::move(outer);
         }
@@ -140,6 +148,7 @@ private:
     }
 
     const simhost::RuntimeIdRegistry& runtimeIds_;
+    const NamesTable* names_;
     StepShape& shape_;
     std::string key_;
     bool unrenderable_ = false;
@@ -148,10 +157,10 @@ private:
 }  // namespace
 
 StepShape stepShape(const simhost::Event& event, const simhost::RuntimeIdRegistry& runtimeIds,
-                    std::optional<DialogMode> mode) {
+                    std::optional<DialogMode> mode, const NamesTable* names) {
     StepShape shape;
-    shape.eventId = typeIdText(event.id, runtimeIds);
-    if (!ShapeWalk(runtimeIds, shape).event(event, mode)) return StepShape{};
+    shape.eventId = readable(typeIdText(event.id, runtimeIds), names);
+    if (!ShapeWalk(runtimeIds, names, shape).event(event, mode)) return StepShape{};
     return shape;
 }
 

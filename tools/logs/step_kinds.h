@@ -24,6 +24,8 @@
 
 namespace logs {
 
+class NamesTable;
+
 // A structure past this is a kind of its own: the table of kinds keeps each
 // structure whole, and a step of megabytes of data is seldom repeated.
 inline constexpr std::size_t maxStructureBytes = 64 << 10;
@@ -40,9 +42,10 @@ struct StepShape {
 };
 
 // `mode`: the recorded dialog mode, where the function takes none and runs
-// with it (then steps of other modes are other kinds).
+// with it (then steps of other modes are other kinds). With `names`, the
+// kind's name is made of the readable names of its event id and key.
 StepShape stepShape(const simhost::Event& event, const simhost::RuntimeIdRegistry& runtimeIds,
-                    std::optional<DialogMode> mode);
+                    std::optional<DialogMode> mode, const NamesTable* names = nullptr);
 
 struct StepKind {
     uint64_t first = 0;  // the block index of its first step: it writes the function

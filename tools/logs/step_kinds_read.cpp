@@ -13,7 +13,7 @@
 
 namespace logs {
 
-StepKinds readStepKinds(const LogReader& given, const Arguments& a) {
+StepKinds readStepKinds(const LogReader& given, const Arguments& a, const NamesTable* names) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(given.path(), error))
         throw LogError{given.path() + ": --reuse reads the log twice (first the kinds of the steps, then the "
@@ -35,7 +35,7 @@ StepKinds readStepKinds(const LogReader& given, const Arguments& a) {
     readSelected(
         reader, a.selection, nullptr,
         [&](Selected& s, Worker& worker) {
-            StepShape shape = stepShape(s.parsed.event, worker.runtimeIds, shapeMode(a, s.parsed));
+            StepShape shape = stepShape(s.parsed.event, worker.runtimeIds, shapeMode(a, s.parsed), names);
             alone([&] { shapes[s.block.index] = std::move(shape); });
             if (!a.selection.collapse) s.parsed.event = simhost::Event{};
         },

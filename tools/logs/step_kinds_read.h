@@ -21,6 +21,6 @@ inline std::optional<DialogMode> shapeMode(const Arguments& a, const ParsedBlock
 // Reads the log of `reader` (a file of its own, its path and code page)
 // through once, quietly: the second read reports what the log holds.
 // Throws LogError where the log is not a file that can be read again.
-StepKinds readStepKinds(const LogReader& reader, const Arguments& a);
+StepKinds readStepKinds(const LogReader& reader, const Arguments& a, const NamesTable* names = nullptr);
 
 }  // namespace logs

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forms/statements.h"
+#include "forms/type_code_text.h"
 #include "sysio/utf16.h"
 #include "tools/logs/block_tokens.h"
 #include "tools/logs/literal_text.h"
@@ -876,32 +877,16 @@ void Interpreter::execute(std::vector<Arg>& args) {
 }
 
 // The type code of a skipped value, read as the plug-in writes it from `at`:
-// ", a value of type " and 'abcd' (0x61626364) when its four characters are
-// printable, else 0x61626364 alone, then " that no script method puts". The
-// characters may be any printable ones, quote, parenthesis, blank and "0x"
-// among them, so they are taken by count, never searched.
+// ", a value of type ", the code's text (forms/type_code_text.h), then
+// " that no script method puts".
 TypeId skippedTypeCode(std::string_view comment, std::size_t at) {
     if (!skip(comment, at, forms::skippedType)) fail("a skipped value without its type code");
-    const bool quoted = skip(comment, at, "'");
-    std::string_view characters;
-    if (quoted) {
-        if (comment.size() - at < 4) fail("a skipped value without its type code");
-        characters = comment.substr(at, 4);
-        at += 4;
-        if (!skip(comment, at, "' (")) fail("a skipped value without its type code");
-    }
-    if (!skip(comment, at, "0x") || comment.size() - at < 8) fail("a skipped value without its type code");
     TypeId type = 0;
-    for (const std::size_t end = at + 8; at < end; ++at) {
-        const char c = comment[at];
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit < 0) fail("a skipped value's type code that is not eight hex digits");
-        type = (type << 4) | TypeId(digit);
-    }
-    if (quoted) {
-        const char bytes[4] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type)};
-        if (characters != std::string_view(bytes, 4)) fail("a skipped value's type code whose characters are not its number");
-        if (!skip(comment, at, ")")) fail("a skipped value without its type code");
+    switch (forms::readTypeCodeText(comment, at, type)) {
+    case forms::TypeCodeRead::read: break;
+    case forms::TypeCodeRead::missing: fail("a skipped value without its type code");
+    case forms::TypeCodeRead::notHex: fail("a skipped value's type code that is not eight hex digits");
+    case forms::TypeCodeRead::notItsCharacters: fail("a skipped value's type code whose characters are not its number");
     }
     if (!skip(comment, at, forms::skippedEnd) || at != comment.size())
         fail("a comment that is not one the plug-in writes");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/bounds.h"
 #include "tools/logs/block_parse.h"
 
 namespace {
@@ -258,6 +259,98 @@ TEST(BlockParse, WhatAnEngineRefusesOrReadsOtherwiseIsAFaultAtItsPlace) {
                  {"parentheses around two arguments without Call",
                   {"Call desc1.PutInteger( idCnt, 3 )", "desc1.PutInteger( idCnt, 3 )"}, 18, 5, "without Call"},
              });
+}
+
+// A block of values nested `levels` deep, the event's descriptor the outermost
+// (level 1): objects in objects, or lists in lists put in the descriptor. The
+// place of the last put's nested variable is kept, for where a fault is.
+struct NestedBlock {
+    std::string text;
+    uint64_t lastPutLine = 0, lastPutColumn = 0;
+};
+
+NestedBlock nestedBlock(Language language, bool lists, int levels) {
+    const bool js = language == Language::JavaScript;
+    NestedBlock block;
+    uint64_t line = 0;
+    auto add = [&](const std::string& text) { block.text += text + "\r\n"; ++line; };
+    auto declare = [&](const std::string& name, const char* jsClass, const char* vbClass) {
+        if (js) return add("var " + name + " = new " + jsClass + "();");
+        add("DIM " + name);
+        add("SET " + name + " = CreateObject( \"Lumavex." + vbClass + "\" )");
+    };
+    auto put = [&](const std::string& owner, const std::string& method, const std::string& keys, const std::string& value) {
+        const std::string start = js ? owner + "." + method + "( " + keys : "Call " + owner + "." + method + "( " + keys;
+        add(start + value + " )" + (js ? ";" : ""));
+        block.lastPutLine = line;
+        block.lastPutColumn = start.size() + 1;
+    };
+    if (js) {
+        add("// =======================================================");
+        add("var idK = charIDToTypeID( \"Kkkk\" );");
+    } else {
+        add("REM =======================================================");
+        add("DIM objApp");
+        add("SET objApp = CreateObject(\"Lumavex.Application\")");
+        add("DIM idK");
+        add("idK = objApp.CharIDToTypeID( \"Kkkk\" )");
+    }
+    const std::string prefix = lists ? "list" : "desc";
+    const int inner = lists ? levels - 1 : levels;
+    for (int k = 1; k <= inner; ++k) {
+        const std::string name = prefix + std::to_string(k);
+        if (lists) declare(name, "ActionList", "ActionList");
+        else declare(name, "ActionDescriptor", "ActionDescriptor");
+        if (k == 1) continue;
+        const std::string held = prefix + std::to_string(k - 1);
+        if (lists) put(name, js ? "putList" : "PutList", "", held);
+        else put(name, js ? "putObject" : "PutObject", "idK, idK, ", held);
+    }
+    std::string event = prefix + std::to_string(inner);
+    if (lists) {
+        declare("desc1", "ActionDescriptor", "ActionDescriptor");
+        put("desc1", js ? "putList" : "PutList", "idK, ", event);
+        event = "desc1";
+    }
+    add(js ? "executeAction( idK, " + event + ", DialogModes.NO );" : "Call objApp.ExecuteAction( idK, " + event + " )");
+    add("");
+    return block;
+}
+
+struct Nesting {
+    Language language;
+    bool lists;
+    int levels;
+};
+
+// The plug-in writes no event nested deeper than its limit; a block that is
+// is refused at the put that would go past it, however deep it goes, before
+// anything recurses into it.
+TEST(BlockParse, NestingPastThePluginsLimitIsAFaultAtThePut) {
+    const int limit = forms::maxNestingLevel;
+    const std::vector<Nesting> cases = {
+        {Language::JavaScript, false, limit},     {Language::JavaScript, false, limit + 1},
+        {Language::JavaScript, true, limit},      {Language::JavaScript, true, limit + 1},
+        {Language::VBScript, false, limit},       {Language::VBScript, false, limit + 1},
+        {Language::VBScript, true, limit + 1},    {Language::JavaScript, false, 100000},
+    };
+    for (const Nesting& c : cases) {
+        SCOPED_TRACE(std::string(c.language == Language::JavaScript ? "JavaScript" : "VBScript") +
+                     (c.lists ? " lists " : " objects ") + std::to_string(c.levels) + " levels deep");
+        const NestedBlock block = nestedBlock(c.language, c.lists, c.levels);
+        simhost::RuntimeIdRegistry ids;
+        const ParsedBlock parsed = logs::parseBlock(block.text, c.language, ids);
+        if (c.levels <= limit) {
+            EXPECT_TRUE(parsed.ok) << "line " << parsed.errorLine << ": " << parsed.error;
+            continue;
+        }
+        ASSERT_FALSE(parsed.ok);
+        EXPECT_NE(parsed.error.find("deeper than the " + std::to_string(limit) + " levels"), std::string::npos) << parsed.error;
+        if (c.levels == limit + 1) {
+            EXPECT_EQ(parsed.errorLine, block.lastPutLine);
+            EXPECT_EQ(parsed.errorColumn, block.lastPutColumn);
+        }
+    }
 }
 
 }  // namespace

@@ -353,4 +353,40 @@ TEST(BlockParse, NestingPastThePluginsLimitIsAFaultAtThePut) {
     }
 }
 
+std::string repeated(const std::string& text, int count) {
+    std::string out;
+    for (int k = 0; k < count; ++k) out += text;
+    return out;
+}
+
+// The reader recurses into a value by its parentheses and signs, each one
+// level past the argument's own: up to its bound a value reads, past it the
+// block is refused where it goes past, however deep it goes.
+TEST(BlockParse, ValuesNestedPastTheBoundAreAFaultWhereTheyPassIt) {
+    const int bound = logs::maxExpressionDepth;
+    auto parenthesised = [](int count) { return repeated("(", count) + "3" + repeated(")", count); };
+    auto signed_ = [](int count) { return repeated("+ ", count) + "3"; };
+    expectRead(replaced(jsBlock, "idCnt, 3 )", "idCnt, " + parenthesised(bound - 1) + " )"), Language::JavaScript, {},
+               "parentheses up to the bound");
+    expectRead(replaced(vbBlock, "idCnt, 3 )", "idCnt, " + signed_(bound - 1) + " )"), Language::VBScript, {},
+               "signs up to the bound");
+    const uint64_t jsColumn = 30, vbColumn = 35;  // of the integer
+    faultsAt(jsBlock, Language::JavaScript,
+             {
+                 {"parentheses one past the bound", {"idCnt, 3 )", "idCnt, " + parenthesised(bound) + " )"}, 8,
+                  jsColumn + bound, "nested deeper than"},
+                 {"a million parentheses", {"idCnt, 3 )", "idCnt, " + parenthesised(1000000) + " )"}, 8,
+                  jsColumn + bound, "nested deeper than"},
+                 {"a million signs", {"idCnt, 3 )", "idCnt, " + signed_(1000000) + " )"}, 8,
+                  jsColumn + 2 * (bound - 1), "nested deeper than"},
+             });
+    faultsAt(vbBlock, Language::VBScript,
+             {
+                 {"a million parentheses", {"idCnt, 3 )", "idCnt, " + parenthesised(1000000) + " )"}, 18,
+                  vbColumn + bound, "nested deeper than"},
+                 {"signs one past the bound", {"idCnt, 3 )", "idCnt, " + signed_(bound) + " )"}, 18,
+                  vbColumn + 2 * (bound - 1), "nested deeper than"},
+             });
+}
+
 }  // namespace

@@ -270,6 +270,20 @@ private:
     void skipped(std::string_view comment);
 
     // Values.
+    // One level of the reading's recursion into a value, for as long as it lives.
+    class Descent {
+    public:
+        explicit Descent(Interpreter& reader) : depth_(reader.depth_) {
+            if (++depth_ > maxExpressionDepth)
+                reader.lex_->fail(reader.tok(), "a value nested deeper than " + std::to_string(maxExpressionDepth) + " levels");
+        }
+        ~Descent() { --depth_; }
+        Descent(const Descent&) = delete;
+        Descent& operator=(const Descent&) = delete;
+
+    private:
+        int& depth_;
+    };
     Arg expression();
     Arg sum();
     Arg sumFrom(Arg left);
@@ -311,6 +325,7 @@ private:
     bool done_ = false;
     // The levels of the value the last put took from a variable (0: none).
     int nestedLevels_ = 0;
+    int depth_ = 0;  // Descents into the value being read
     std::optional<DialogMode> dialogMode_;
     uint64_t line_ = 0;
     // The first id variable of each id, by the id as the editor takes it.
@@ -952,6 +967,7 @@ void Interpreter::skipped(std::string_view comment) {
 // JavaScript: terms joined or added by '+' (and '-' between numbers);
 // VBScript: those joined by '&'.
 Arg Interpreter::expression() {
+    const Descent descent(*this);
     Arg left = sum();
     if (js_) return left;
     while (isPunct('&')) {
@@ -1049,6 +1065,7 @@ Arg Interpreter::unary() {
     if (isPunct('-') || isPunct('+')) {
         const bool minus = tok().punct == '-';
         Arg sign = at();
+        const Descent descent(*this);
         next();
         Arg v = unary();
         resolve(v);

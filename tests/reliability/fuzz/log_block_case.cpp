@@ -4,7 +4,6 @@
 #include <exception>
 #include <string_view>
 
-#include "model/session_file.h"
 #include "tools/logs/block_parse.h"
 #include "tools/logs/block_render.h"
 
@@ -60,14 +59,14 @@ std::string check(std::string_view block, Language language) {
         if (kind == ownKind) own = std::move(text);
     }
 
-    // What check compares a block with is itself a block the reader takes
-    // as the same event, and renders again to the very same bytes.
+    // What check compares a block with is itself a block that check passes:
+    // it reads, and renders again to the very same bytes. (Not always as the
+    // same event: the rendering writes what the plug-in would, which keeps
+    // only the first bytes of a long runtime id's name.)
     const logs::ParsedBlock again = logs::parseBlock(own, language, runtimeIds);
     if (!again.ok)
         return "the rendering of a block read does not read: line " + std::to_string(again.errorLine) + ": " +
                again.error;
-    if (simhost::writeEvent(again.event, runtimeIds) != simhost::writeEvent(parsed.event, runtimeIds))
-        return "the rendering of a block read reads as another event";
     std::string twice;
     if (!rendered(again, runtimeIds, language, ownKind, twice)) return "the rendering of a block read is unrenderable";
     if (twice != own) return "the rendering of a block read renders otherwise";

@@ -60,17 +60,21 @@ std::string check(std::string_view block, Language language) {
     }
 
     // What check compares a block with is itself a block that check passes:
-    // it reads, and renders again to the very same bytes. (Not always as the
-    // same event: the rendering writes what the plug-in would, which keeps
-    // only the first bytes of a long runtime id's name.)
-    const logs::ParsedBlock again = logs::parseBlock(own, language, runtimeIds);
-    if (!again.ok)
-        return "the rendering of a block read does not read: line " + std::to_string(again.errorLine) + ": " +
-               again.error;
-    std::string twice;
-    if (!rendered(again, runtimeIds, language, ownKind, twice)) return "the rendering of a block read is unrenderable";
-    if (twice != own) return "the rendering of a block read renders otherwise";
-    return {};
+    // it reads, and renders again to the very same bytes. Not always at once:
+    // the rendering writes what the plug-in would, which keeps only the first
+    // bytes of a long runtime id's name, and a name cut inside a character is
+    // read back longer and cut again, until what is left of it is stable.
+    for (int round = 0; round < 4; ++round) {
+        const logs::ParsedBlock again = logs::parseBlock(own, language, runtimeIds);
+        if (!again.ok)
+            return "the rendering of a block read does not read: line " + std::to_string(again.errorLine) + ": " +
+                   again.error;
+        std::string next;
+        if (!rendered(again, runtimeIds, language, ownKind, next)) return "the rendering of a block read is unrenderable";
+        if (next == own) return {};
+        own = std::move(next);
+    }
+    return "the rendering of a block read renders otherwise every time it is read again";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/bounds.h"
 #include "tools/logs/block_parse.h"
 
 namespace {
@@ -257,6 +258,134 @@ TEST(BlockParse, WhatAnEngineRefusesOrReadsOtherwiseIsAFaultAtItsPlace) {
                  {"a dialog mode the editor has not", {"dialogMode = 3", "dialogMode = 4"}, 22, 43, "expected a dialog mode"},
                  {"parentheses around two arguments without Call",
                   {"Call desc1.PutInteger( idCnt, 3 )", "desc1.PutInteger( idCnt, 3 )"}, 18, 5, "without Call"},
+             });
+}
+
+// A block of values nested `levels` deep, the event's descriptor the outermost
+// (level 1): objects in objects, or lists in lists put in the descriptor. The
+// place of the last put's nested variable is kept, for where a fault is.
+struct NestedBlock {
+    std::string text;
+    uint64_t lastPutLine = 0, lastPutColumn = 0;
+};
+
+NestedBlock nestedBlock(Language language, bool lists, int levels) {
+    const bool js = language == Language::JavaScript;
+    NestedBlock block;
+    uint64_t line = 0;
+    auto add = [&](const std::string& text) { block.text += text + "\r\n"; ++line; };
+    auto declare = [&](const std::string& name, const char* jsClass, const char* vbClass) {
+        if (js) return add("var " + name + " = new " + jsClass + "();");
+        add("DIM " + name);
+        add("SET " + name + " = CreateObject( \"Lumavex." + vbClass + "\" )");
+    };
+    auto put = [&](const std::string& owner, const std::string& method, const std::string& keys, const std::string& value) {
+        const std::string start = js ? owner + "." + method + "( " + keys : "Call " + owner + "." + method + "( " + keys;
+        add(start + value + " )" + (js ? ";" : ""));
+        block.lastPutLine = line;
+        block.lastPutColumn = start.size() + 1;
+    };
+    if (js) {
+        add("// =======================================================");
+        add("var idK = charIDToTypeID( \"Kkkk\" );");
+    } else {
+        add("REM =======================================================");
+        add("DIM objApp");
+        add("SET objApp = CreateObject(\"Lumavex.Application\")");
+        add("DIM idK");
+        add("idK = objApp.CharIDToTypeID( \"Kkkk\" )");
+    }
+    const std::string prefix = lists ? "list" : "desc";
+    const int inner = lists ? levels - 1 : levels;
+    for (int k = 1; k <= inner; ++k) {
+        const std::string name = prefix + std::to_string(k);
+        if (lists) declare(name, "ActionList", "ActionList");
+        else declare(name, "ActionDescriptor", "ActionDescriptor");
+        if (k == 1) continue;
+        const std::string held = prefix + std::to_string(k - 1);
+        if (lists) put(name, js ? "putList" : "PutList", "", held);
+        else put(name, js ? "putObject" : "PutObject", "idK, idK, ", held);
+    }
+    std::string event = prefix + std::to_string(inner);
+    if (lists) {
+        declare("desc1", "ActionDescriptor", "ActionDescriptor");
+        put("desc1", js ? "putList" : "PutList", "idK, ", event);
+        event = "desc1";
+    }
+    add(js ? "executeAction( idK, " + event + ", DialogModes.NO );" : "Call objApp.ExecuteAction( idK, " + event + " )");
+    add("");
+    return block;
+}
+
+struct Nesting {
+    Language language;
+    bool lists;
+    int levels;
+};
+
+// The plug-in writes no event nested deeper than its limit; a block that is
+// is refused at the put that would go past it, however deep it goes, before
+// anything recurses into it.
+TEST(BlockParse, NestingPastThePluginsLimitIsAFaultAtThePut) {
+    const int limit = forms::maxNestingLevel;
+    const std::vector<Nesting> cases = {
+        {Language::JavaScript, false, limit},     {Language::JavaScript, false, limit + 1},
+        {Language::JavaScript, true, limit},      {Language::JavaScript, true, limit + 1},
+        {Language::VBScript, false, limit},       {Language::VBScript, false, limit + 1},
+        {Language::VBScript, true, limit + 1},    {Language::JavaScript, false, 100000},
+    };
+    for (const Nesting& c : cases) {
+        SCOPED_TRACE(std::string(c.language == Language::JavaScript ? "JavaScript" : "VBScript") +
+                     (c.lists ? " lists " : " objects ") + std::to_string(c.levels) + " levels deep");
+        const NestedBlock block = nestedBlock(c.language, c.lists, c.levels);
+        simhost::RuntimeIdRegistry ids;
+        const ParsedBlock parsed = logs::parseBlock(block.text, c.language, ids);
+        if (c.levels <= limit) {
+            EXPECT_TRUE(parsed.ok) << "line " << parsed.errorLine << ": " << parsed.error;
+            continue;
+        }
+        ASSERT_FALSE(parsed.ok);
+        EXPECT_NE(parsed.error.find("deeper than the " + std::to_string(limit) + " levels"), std::string::npos) << parsed.error;
+        if (c.levels == limit + 1) {
+            EXPECT_EQ(parsed.errorLine, block.lastPutLine);
+            EXPECT_EQ(parsed.errorColumn, block.lastPutColumn);
+        }
+    }
+}
+
+std::string repeated(const std::string& text, int count) {
+    std::string out;
+    for (int k = 0; k < count; ++k) out += text;
+    return out;
+}
+
+// The reader recurses into a value by its parentheses and signs, each one
+// level past the argument's own: up to its bound a value reads, past it the
+// block is refused where it goes past, however deep it goes.
+TEST(BlockParse, ValuesNestedPastTheBoundAreAFaultWhereTheyPassIt) {
+    const int bound = logs::maxExpressionDepth;
+    auto parenthesised = [](int count) { return repeated("(", count) + "3" + repeated(")", count); };
+    auto signed_ = [](int count) { return repeated("+ ", count) + "3"; };
+    expectRead(replaced(jsBlock, "idCnt, 3 )", "idCnt, " + parenthesised(bound - 1) + " )"), Language::JavaScript, {},
+               "parentheses up to the bound");
+    expectRead(replaced(vbBlock, "idCnt, 3 )", "idCnt, " + signed_(bound - 1) + " )"), Language::VBScript, {},
+               "signs up to the bound");
+    const uint64_t jsColumn = 30, vbColumn = 35;  // of the integer
+    faultsAt(jsBlock, Language::JavaScript,
+             {
+                 {"parentheses one past the bound", {"idCnt, 3 )", "idCnt, " + parenthesised(bound) + " )"}, 8,
+                  jsColumn + bound, "nested deeper than"},
+                 {"a million parentheses", {"idCnt, 3 )", "idCnt, " + parenthesised(1000000) + " )"}, 8,
+                  jsColumn + bound, "nested deeper than"},
+                 {"a million signs", {"idCnt, 3 )", "idCnt, " + signed_(1000000) + " )"}, 8,
+                  jsColumn + 2 * (bound - 1), "nested deeper than"},
+             });
+    faultsAt(vbBlock, Language::VBScript,
+             {
+                 {"a million parentheses", {"idCnt, 3 )", "idCnt, " + parenthesised(1000000) + " )"}, 18,
+                  vbColumn + bound, "nested deeper than"},
+                 {"signs one past the bound", {"idCnt, 3 )", "idCnt, " + signed_(bound) + " )"}, 18,
+                  vbColumn + 2 * (bound - 1), "nested deeper than"},
              });
 }
 

@@ -31,6 +31,7 @@ TEST(BlockTokens, NumbersInEveryForm) {
         {Dialect::JavaScript, "0o17", 15},      {Dialect::JavaScript, "0b101", 5},
         {Dialect::JavaScript, "1_000", 1000},   {Dialect::JavaScript, "0x1_0", 16},
         {Dialect::JavaScript, "017", 15},       {Dialect::JavaScript, "019", 19},
+        {Dialect::JavaScript, "01899", 1899},
         {Dialect::JavaScript, "1e400", INFINITY}, {Dialect::JavaScript, "123456789012345678", 123456789012345678.0},
         {Dialect::JavaScript, "85.000000", 85}, {Dialect::VBScript, "85.000000", 85},
         {Dialect::VBScript, "4", 4},            {Dialect::VBScript, ".5", 0.5},

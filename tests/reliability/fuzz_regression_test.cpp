@@ -4,11 +4,14 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/reliability/fuzz/host_event_case.h"
+#include "tests/reliability/fuzz/log_block_case.h"
+#include "tests/reliability/fuzz/log_decoder_case.h"
 #include "tests/reliability/fuzz/session_file_case.h"
 #include "tests/support/temp_desktop.h"
 
@@ -53,6 +56,19 @@ TEST(FuzzRegression, SessionFileInputs) {
     for (const fs::path& input : inputs) {
         const std::string bytes = bytesOf(input);
         EXPECT_EQ(reliability::runSessionFileCase(data(bytes), bytes.size()), "") << input;
+    }
+}
+
+// tracewell-logs' readers take files a user has edited by hand.
+TEST(FuzzRegression, LogReaderInputs) {
+    for (const auto& [target, run] : {std::pair{"log_block", &reliability::runLogBlockCase},
+                                      std::pair{"log_decoder", &reliability::runLogDecoderCase}}) {
+        const std::vector<fs::path> inputs = inputsOf(target);
+        ASSERT_FALSE(inputs.empty()) << "the " << target << " corpus is missing";
+        for (const fs::path& input : inputs) {
+            const std::string bytes = bytesOf(input);
+            EXPECT_EQ(run(data(bytes), bytes.size()), "") << input;
+        }
     }
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the two fuzzing targets with clang, libFuzzer and the sanitizers and
+# Builds the fuzzing targets with clang, libFuzzer and the sanitizers and
 # runs each for a bounded time, starting from the checked-in seed corpus.
 # An input that breaks a target is kept in tests/reliability/crashes/<target>/,
 # where the native test suite replays it from then on.
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 seconds=${TRACEWELL_FUZZ_SECONDS:-60}
 build=${TRACEWELL_FUZZ_BUILD:-build/fuzz}
 here=tests/reliability
-targets=(host_event session_file)
+targets=(host_event session_file log_block log_decoder)
 passed=0
 failed=0
 
@@ -46,7 +46,7 @@ else
   finish
 fi
 
-# Both targets at once, each on its own working copy of the seed corpus (kept
+# All targets at once, each on its own working copy of the seed corpus (kept
 # in the build folder, so that later runs start from what earlier ones found).
 pids=()
 for target in "${targets[@]}"; do

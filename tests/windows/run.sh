@@ -14,7 +14,8 @@
 #       logs, and the replay tool names that folder;
 #   (g) two replays appending to the same logs at once leave every block whole;
 #   (h) tracewell-logs.exe under Wine prints the same bytes, with the same
-#       exit status, as the native tracewell-logs on the same logs, and its
+#       exit status, as the native tracewell-logs on the same logs (values
+#       nested to the reader's bounds and far past them among them), and its
 #       -o never overwrites a log it reads;
 #   (i) a block that a full disk cuts off part-way leaves the log as it was;
 #   (j) paths around the plug-in's two buffers (600 and 32,767 units) reach
@@ -401,12 +402,30 @@ else
     { printf '\376\377'; sed '2~2s/\r$//' "$collapse/$log" | iconv -f UTF-8 -t UTF-16BE; } > "$resaved/utf16be/$log"
     sed 's/"Sea"/"S\xc3\xa9a \xe2\x82\xac"/' "$collapse/$log" | tr -d '\r' | iconv -f UTF-8 -t CP1252 > "$resaved/cp1252/$log"
   done
+  # Values nested to the reader's bounds (forms/bounds.h, maxExpressionDepth
+  # in tools/logs/block_parse.h) and a million levels past them: the reading
+  # recurses by level, and a Windows thread has a smaller stack than Linux's.
+  deep=$work/logs-deep
+  mkdir -p "$deep"
+  repeated() { head -c "$1" /dev/zero | tr '\0' '\001' | sed "s/\x01/$2/g"; }
+  {
+    printf '// =======================================================\r\nvar idK = charIDToTypeID( "Kkkk" );\r\nvar idN = charIDToTypeID( "Nnnn" );\r\nvar desc1 = new ActionDescriptor();\r\n'
+    for k in $(seq 2 64); do printf 'var desc%d = new ActionDescriptor();\r\ndesc%d.putObject( idK, idK, desc%d );\r\n' "$k" "$k" $((k - 1)); done
+    printf 'desc64.putInteger( idN, %s3%s );\r\nexecuteAction( idK, desc64, DialogModes.NO );\r\n\r\n' "$(repeated 199 '(')" "$(repeated 199 ')')"
+    printf '// =======================================================\r\nvar idK = charIDToTypeID( "Kkkk" );\r\nvar desc1 = new ActionDescriptor();\r\n'
+    printf 'desc1.putInteger( idK, %s3 );\r\nexecuteAction( idK, desc1, DialogModes.NO );\r\n\r\n' "$(repeated 1000000 '(')"
+  } > "$deep/TracewellJS.log"
+  {
+    printf 'REM =======================================================\r\nDIM objApp\r\nSET objApp = CreateObject("Lumavex.Application")\r\nDIM idK\r\nidK = objApp.CharIDToTypeID( "Kkkk" )\r\nDIM desc1\r\nSET desc1 = CreateObject( "Lumavex.ActionDescriptor" )\r\n'
+    for k in $(seq 2 65); do printf 'DIM desc%d\r\nSET desc%d = CreateObject( "Lumavex.ActionDescriptor" )\r\nCall desc%d.PutObject( idK, idK, desc%d )\r\n' "$k" "$k" "$k" $((k - 1)); done
+    printf 'Call desc65.PutInteger( idK, %s3 )\r\nCall objApp.ExecuteAction( idK, desc65 )\r\n\r\n' "$(repeated 1000000 '+ ')"
+  } > "$deep/TracewellVB.log"
   # Values files: the rows of a spreadsheet (a radius, a path beyond ASCII),
   # and rows that set nothing (the steps twice, as recorded).
   printf 'Rds,SvTo\r\n3,"C:\\\xc3\xbcber\\\xe2\x82\xac \xe2\x80\xa8 ""x"".tif"\r\n"4",\r\n' > "$work/values.csv"
   printf '[{}, {}]' > "$work/rows.json"
   logs_folders=("$work"/native/*/ "$collapse/" "$collapse-edits/" "$repo/tests/logs/fixtures/damaged/" "$torn/" "$twins/"
-                "$select_logs/" "$resaved/utf16le/" "$resaved/utf16be/" "$resaved/cp1252/")
+                "$select_logs/" "$resaved/utf16le/" "$resaved/utf16be/" "$resaved/cp1252/" "$deep/")
   logs_commands=(
     "--version"
     "list TracewellJS.log"

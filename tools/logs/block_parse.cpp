@@ -1,5 +1,6 @@
 #include "tools/logs/block_parse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "forms/bounds.h"
 #include "forms/statements.h"
 #include "forms/type_code_text.h"
 #include "sysio/utf16.h"
@@ -128,6 +130,10 @@ struct Var {
     bool flag = false;
     DialogMode dialogMode = DialogMode::no;
     bool used = false;  // put somewhere already
+    // desc, list, ref: the levels the value spans, itself and the deepest
+    // value it holds; the plug-in writes no event deeper than
+    // forms::maxNestingLevel, and rendering and freeing recurse by level.
+    int levels = 1;
     // A descriptor's keys as the editor takes them, once it has too many to
     // look through.
     std::unique_ptr<std::unordered_set<TypeId>> keys;
@@ -265,6 +271,20 @@ private:
     void skipped(std::string_view comment);
 
     // Values.
+    // One level of the reading's recursion into a value, for as long as it lives.
+    class Descent {
+    public:
+        explicit Descent(Interpreter& reader) : depth_(reader.depth_) {
+            if (++depth_ > maxExpressionDepth)
+                reader.lex_->fail(reader.tok(), "a value nested deeper than " + std::to_string(maxExpressionDepth) + " levels");
+        }
+        ~Descent() { --depth_; }
+        Descent(const Descent&) = delete;
+        Descent& operator=(const Descent&) = delete;
+
+    private:
+        int& depth_;
+    };
     Arg expression();
     Arg sum();
     Arg sumFrom(Arg left);
@@ -280,7 +300,8 @@ private:
     std::u16string textOf(Arg& arg);
     std::vector<uint8_t> dataOf(Arg& arg);
     DialogMode modeOf(Arg& arg);
-    Var& nested(const Arg& arg, Var::Kind kind, const char* what);
+    // The variable `arg` names, taken by a put (`intoAnother`) or by the call.
+    Var& nested(const Arg& arg, Var::Kind kind, const char* what, bool intoAnother = true);
 
     bool js_;
     forms::Dialect dialect_;
@@ -303,6 +324,9 @@ private:
     simhost::Event event_;
     Counters counters_{};
     bool done_ = false;
+    // The levels of the value the last put took from a variable (0: none).
+    int nestedLevels_ = 0;
+    int depth_ = 0;  // Descents into the value being read
     std::optional<DialogMode> dialogMode_;
     uint64_t line_ = 0;
     // The first id variable of each id, by the id as the editor takes it.
@@ -850,11 +874,15 @@ void Interpreter::put(std::string_view owner, std::string_view method, std::vect
     if (kind == forms::Owner::descriptor) {
         if (args.empty()) fail(std::string(method) + " without a key");
         const TypeId key = idOf(args[0]);
+        nestedLevels_ = 0;
         Value v = value(*found, args, 1);
+        target.levels = std::max(target.levels, nestedLevels_ + 1);
         noteKey(target, owner, args[0].variable, key);
         target.descriptor->add(key, std::move(v));
     } else if (kind == forms::Owner::list) {
+        nestedLevels_ = 0;
         target.items->add(value(*found, args, 0));
+        target.levels = std::max(target.levels, nestedLevels_ + 1);
     } else {
         putElement(*target.reference, *found, args);
     }
@@ -870,7 +898,7 @@ void Interpreter::execute(std::vector<Arg>& args) {
     if (descriptor.kind == Arg::none || descriptor.kind == Arg::undefinedValue) {
         event_.descriptor.reset();
     } else {
-        event_.descriptor = std::move(*nested(descriptor, Var::desc, "a descriptor").descriptor);
+        event_.descriptor = std::move(*nested(descriptor, Var::desc, "a descriptor", false).descriptor);
     }
     if (args.size() == 3 && args[2].kind != Arg::none) dialogMode_ = modeOf(args[2]);
     done_ = true;
@@ -924,6 +952,7 @@ void Interpreter::skipped(std::string_view comment) {
 // JavaScript: terms joined or added by '+' (and '-' between numbers);
 // VBScript: those joined by '&'.
 Arg Interpreter::expression() {
+    const Descent descent(*this);
     Arg left = sum();
     if (js_) return left;
     while (isPunct('&')) {
@@ -1021,6 +1050,7 @@ Arg Interpreter::unary() {
     if (isPunct('-') || isPunct('+')) {
         const bool minus = tok().punct == '-';
         Arg sign = at();
+        const Descent descent(*this);
         next();
         Arg v = unary();
         resolve(v);
@@ -1270,13 +1300,17 @@ DialogMode Interpreter::modeOf(Arg& arg) {
     failAt(arg, "expected a dialog mode: 1 (all dialogs), 2 (errors) or 3 (none)");
 }
 
-Var& Interpreter::nested(const Arg& arg, Var::Kind kind, const char* what) {
+Var& Interpreter::nested(const Arg& arg, Var::Kind kind, const char* what, bool intoAnother) {
     if (arg.kind != Arg::name) failAt(arg, std::string("expected ") + what);
     Var* var = find(arg.variable);
     if (!var) failAt(arg, "the variable " + std::string(arg.variable) + " is used before it is set");
     if (var->kind != kind) failAt(arg, std::string(arg.variable) + " is not " + what);
     if (var->used) failAt(arg, std::string(arg.variable) + " is put a second time");
+    if (intoAnother && var->levels >= forms::maxNestingLevel)
+        failAt(arg, std::string(arg.variable) + " would nest deeper than the " + std::to_string(forms::maxNestingLevel) +
+                        " levels the plug-in writes");
     var->used = true;
+    nestedLevels_ = var->levels;
     return *var;
 }
 

@@ -68,6 +68,11 @@ struct ParsedBlock {
     const simhost::Event& writtenEvent() const { return asWritten ? *asWritten : event; }
 };
 
+// How deep the values of a block may nest (each parenthesis, sign and call
+// within a call a level), far past what an edit writes: the reader recurses
+// by level, and a block of any depth must not run it out of stack.
+inline constexpr int maxExpressionDepth = 200;
+
 // Reads `block` (its bytes from the header on). Runtime ids are registered in
 // `runtimeIds` by their names as the plug-in's host would give them (UTF-8).
 ParsedBlock parseBlock(std::string_view block, Language language, simhost::RuntimeIdRegistry& runtimeIds);

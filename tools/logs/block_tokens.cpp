@@ -277,7 +277,7 @@ void Lexer::jsNumber(Token& out) {
             // as the engines read it outside strict mode.
             const char* q = p_ + 1;
             bool octal = true;
-            while (q < end_ && isDigit(*q)) octal = octal && *q++ < '8';
+            for (; q < end_ && isDigit(*q); ++q) octal = octal && *q < '8';
             if (octal) {
                 bool ok = false;
                 p_ = readDigits(p_ + 1, end_, 8, false, out.number, ok);

@@ -75,8 +75,10 @@ public:
         : runtimeIds_(runtimeIds), picks_(picks), names_(names), out_(out), index_(index), picking_(picking), also_(also) {}
 
     void descriptor(const Descriptor& d) {
-        for (const auto& [key, v] : d.entries) {
-            std::u16string text = typeIdText(key, runtimeIds_);
+        // Not a structured binding: clang before 16 cannot capture one in the lambda.
+        for (const auto& entry : d.entries) {
+            const Value& v = entry.second;
+            std::u16string text = typeIdText(entry.first, runtimeIds_);
             const std::u16string* readable = names_ ? names_->nameFor(text) : nullptr;
             const std::string cleaned = cleanedName(readable ? *readable : text);
             within(cleaned, PathStep{true, trimmed(std::move(text)), 0}, [&] { value(v); });

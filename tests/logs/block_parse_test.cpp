@@ -18,8 +18,6 @@ using logs::DialogMode;
 using logs::Language;
 using logs::ParsedBlock;
 
-constexpr TypeId code(const char (&text)[5]) { return fourCharCode(text); }
-
 const std::string jsBlock =
     "// =======================================================\r\n"
     "var idSetV = charIDToTypeID( \"SetV\" );\r\n"
@@ -93,12 +91,12 @@ void expectRead(const std::string& block, Language language, const Read& want, c
     simhost::RuntimeIdRegistry ids;
     const ParsedBlock parsed = logs::parseBlock(block, language, ids);
     ASSERT_TRUE(parsed.ok) << "line " << parsed.errorLine << ", column " << parsed.errorColumn << ": " << parsed.error;
-    EXPECT_EQ(parsed.event.id, code("SetV"));
+    EXPECT_EQ(parsed.event.id, fourCharCode("SetV"));
     ASSERT_TRUE(parsed.event.descriptor);
     const simhost::Descriptor& d = *parsed.event.descriptor;
     ASSERT_EQ(d.entries.size(), 3u);
-    EXPECT_EQ(d.entries[0].first, code("Opct"));
-    EXPECT_EQ(d.entries[0].second.unit, code("#Prc"));
+    EXPECT_EQ(d.entries[0].first, fourCharCode("Opct"));
+    EXPECT_EQ(d.entries[0].second.unit, fourCharCode("#Prc"));
     if (std::isnan(want.opacity)) EXPECT_TRUE(std::isnan(d.entries[0].second.number));
     else EXPECT_EQ(d.entries[0].second.number, want.opacity);
     EXPECT_EQ(d.entries[1].second.integer, want.count);

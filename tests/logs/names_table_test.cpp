@@ -17,11 +17,6 @@ using simhost::Reference;
 using simhost::ReferenceElement;
 using simhost::Value;
 
-constexpr TypeId code(const char (&text)[5]) {
-    return (TypeId(uint8_t(text[0])) << 24) | (TypeId(uint8_t(text[1])) << 16) | (TypeId(uint8_t(text[2])) << 8) |
-           TypeId(uint8_t(text[3]));
-}
-
 std::string utf8(const std::u16string& text) {
     std::string out;
     for (char16_t unit : text) out += unit < 0x80 ? char(unit) : '?';
@@ -138,12 +133,12 @@ struct Steps {
 // A blur of a layer found by name, and a fill whose colour is an object.
 Steps blurAndFill() {
     Steps s;
-    s.add(code("GsnB"), Descriptor{}
-                            .add(code("null"), Value::makeReference(Reference{}.add(ReferenceElement::makeName(code("Lyr "), u"Sky"))))
-                            .add(code("Rds "), Value::makeUnitFloat(code("#Pxl"), 2.5)));
-    s.add(code("FlLy"), Descriptor{}.add(code("FlSt"), Value::makeObject(code("FlSt"), Descriptor{}
-        .add(code("Colr"), Value::makeObject(code("RGBC"), Descriptor{}.add(code("RedV"), Value::makeFloat(212))))
-        .add(code("Opct"), Value::makeUnitFloat(code("#Prc"), 62.5))))
+    s.add(fourCharCode("GsnB"), Descriptor{}
+                            .add(fourCharCode("null"), Value::makeReference(Reference{}.add(ReferenceElement::makeName(fourCharCode("Lyr "), u"Sky"))))
+                            .add(fourCharCode("Rds "), Value::makeUnitFloat(fourCharCode("#Pxl"), 2.5)));
+    s.add(fourCharCode("FlLy"), Descriptor{}.add(fourCharCode("FlSt"), Value::makeObject(fourCharCode("FlSt"), Descriptor{}
+        .add(fourCharCode("Colr"), Value::makeObject(fourCharCode("RGBC"), Descriptor{}.add(fourCharCode("RedV"), Value::makeFloat(212))))
+        .add(fourCharCode("Opct"), Value::makeUnitFloat(fourCharCode("#Prc"), 62.5))))
         .add(s.ids.registerName("layerName"), Value::makeText(u"Back")));
     return s;
 }
@@ -184,14 +179,14 @@ TEST(NamesTableScripts, NamesVariablesParametersAndFunctionsAndCommentsEachStep)
 // case against other readable names, the ids' own names and the scripts'.
 TEST(NamesTableScripts, ReadableNamesAreCleanedAndStayUnique) {
     Steps s;
-    s.add(code("GsnB"), Descriptor{}
-                            .add(code("Rds "), Value::makeInteger(1))
-                            .add(code("Blur"), Value::makeInteger(2))
-                            .add(code("Wdth"), Value::makeInteger(3))
-                            .add(code("Hght"), Value::makeInteger(4))
-                            .add(code("Md  "), Value::makeInteger(5))
-                            .add(code("Nm  "), Value::makeInteger(6))
-                            .add(code("Angl"), Value::makeInteger(7)));
+    s.add(fourCharCode("GsnB"), Descriptor{}
+                            .add(fourCharCode("Rds "), Value::makeInteger(1))
+                            .add(fourCharCode("Blur"), Value::makeInteger(2))
+                            .add(fourCharCode("Wdth"), Value::makeInteger(3))
+                            .add(fourCharCode("Hght"), Value::makeInteger(4))
+                            .add(fourCharCode("Md  "), Value::makeInteger(5))
+                            .add(fourCharCode("Nm  "), Value::makeInteger(6))
+                            .add(fourCharCode("Angl"), Value::makeInteger(7)));
     const std::string table =
         "GsnB objApp\n"        // a function is step1_ and its name
         "Rds Blur\n"           // the name of another id, which comes later

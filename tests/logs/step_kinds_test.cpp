@@ -18,14 +18,9 @@ using simhost::Reference;
 using simhost::ReferenceElement;
 using simhost::Value;
 
-constexpr TypeId code(const char (&text)[5]) {
-    return (TypeId(uint8_t(text[0])) << 24) | (TypeId(uint8_t(text[1])) << 16) | (TypeId(uint8_t(text[2])) << 8) |
-           TypeId(uint8_t(text[3]));
-}
-
 simhost::Event event(const char (&id)[5], Descriptor d) {
     simhost::Event e;
-    e.id = code(id);
+    e.id = fourCharCode(id);
     e.descriptor = std::move(d);
     return e;
 }
@@ -33,7 +28,7 @@ simhost::Event event(const char (&id)[5], Descriptor d) {
 // A layer's opacity set: the layer by name, the opacity in percent, a list
 // of two items; or a part of it made otherwise.
 struct Made {
-    ReferenceElement target = ReferenceElement::makeName(code("Lyr "), u"Sky");
+    ReferenceElement target = ReferenceElement::makeName(fourCharCode("Lyr "), u"Sky");
     std::size_t items = 2;
 };
 Descriptor opacity(const std::u16string& layer, double percent, Made made = {}) {
@@ -43,9 +38,9 @@ Descriptor opacity(const std::u16string& layer, double percent, Made made = {}) 
     List items;
     for (std::size_t i = 0; i < made.items; ++i) items.add(Value::makeInteger(int32_t(i + 1)));
     Descriptor d;
-    d.add(code("null"), Value::makeReference(target))
-        .add(code("Opct"), Value::makeUnitFloat(code("#Prc"), percent))
-        .add(code("Lst "), Value::makeList(items));
+    d.add(fourCharCode("null"), Value::makeReference(target))
+        .add(fourCharCode("Opct"), Value::makeUnitFloat(fourCharCode("#Prc"), percent))
+        .add(fourCharCode("Lst "), Value::makeList(items));
     return d;
 }
 
@@ -76,15 +71,15 @@ TEST(StepKinds, OneKindWhereOnlyValuesDifferAnotherWhereTheStructureDoes) {
     const std::vector<Case> cases = {
         {"another value", event("setd", opacity(u"Sea", 55)), true},
         {"another event id", event("SetV", opacity(u"Sky", 10)), false},
-        {"another key", changed([](Descriptor& d) { d.entries[1].first = code("Fill"); }), false},
+        {"another key", changed([](Descriptor& d) { d.entries[1].first = fourCharCode("Fill"); }), false},
         {"the keys in another order", changed([](Descriptor& d) { std::swap(d.entries[1], d.entries[2]); }), false},
         {"another type", changed([](Descriptor& d) { d.entries[1].second = Value::makeFloat(10); }), false},
-        {"another unit", changed([](Descriptor& d) { d.entries[1].second.unit = code("#Pxl"); }), false},
-        {"another reference form", event("setd", opacity(u"Sky", 10, {ReferenceElement::makeIndex(code("Lyr "), 1)})), false},
-        {"another reference class", event("setd", opacity(u"Sky", 10, {ReferenceElement::makeName(code("Chnl"), u"")})), false},
+        {"another unit", changed([](Descriptor& d) { d.entries[1].second.unit = fourCharCode("#Pxl"); }), false},
+        {"another reference form", event("setd", opacity(u"Sky", 10, {ReferenceElement::makeIndex(fourCharCode("Lyr "), 1)})), false},
+        {"another reference class", event("setd", opacity(u"Sky", 10, {ReferenceElement::makeName(fourCharCode("Chnl"), u"")})), false},
         {"a list of another length", event("setd", opacity(u"Sky", 10, {.items = 3})), false},
         {"an object of another class",
-         changed([](Descriptor& d) { d.add(code("With"), Value::makeObject(code("Lyr "), Descriptor{})); }), false},
+         changed([](Descriptor& d) { d.add(fourCharCode("With"), Value::makeObject(fourCharCode("Lyr "), Descriptor{})); }), false},
         {"a value no parameter carries, another",
          changed([](Descriptor& d) { d.entries[1].second.number = std::numeric_limits<double>::quiet_NaN(); }), false},
     };
@@ -97,8 +92,8 @@ TEST(StepKinds, OneKindWhereOnlyValuesDifferAnotherWhereTheStructureDoes) {
     }
     // An object's class counts too, not only its keys.
     Descriptor layer, channel;
-    layer.add(code("With"), Value::makeObject(code("Lyr "), Descriptor{}));
-    channel.add(code("With"), Value::makeObject(code("Chnl"), Descriptor{}));
+    layer.add(fourCharCode("With"), Value::makeObject(fourCharCode("Lyr "), Descriptor{}));
+    channel.add(fourCharCode("With"), Value::makeObject(fourCharCode("Chnl"), Descriptor{}));
     EXPECT_EQ(kindOf(kindsOf({event("Mk  ", layer), event("Mk  ", channel)}, ids), event("Mk  ", layer), ids), nullptr);
 }
 
@@ -123,12 +118,12 @@ TEST(StepKinds, NamesReadAsTheEventAndKeyAndNeverAsAnotherName) {
         return event(id, d);
     };
     Descriptor inner;
-    inner.add(code("Rds "), Value::makeFloat(1));
+    inner.add(fourCharCode("Rds "), Value::makeFloat(1));
     auto nested = [&](double radius) {
         Descriptor in;
-        in.add(code("Rds "), Value::makeFloat(radius));
+        in.add(fourCharCode("Rds "), Value::makeFloat(radius));
         Descriptor d;
-        d.add(code("Blr "), Value::makeObject(code("Blr "), in));
+        d.add(fourCharCode("Blr "), Value::makeObject(fourCharCode("Blr "), in));
         return event("GsnB", d);
     };
     struct Case {
@@ -137,21 +132,21 @@ TEST(StepKinds, NamesReadAsTheEventAndKeyAndNeverAsAnotherName) {
     };
     const std::vector<Case> cases = {
         // The key nearest above the first value that differs, cleaned.
-        {{blur("GsnB", code("Rds "), 1), blur("GsnB", code("Rds "), 2)}, {"GsnB_Rds"}},
+        {{blur("GsnB", fourCharCode("Rds "), 1), blur("GsnB", fourCharCode("Rds "), 2)}, {"GsnB_Rds"}},
         {{nested(1), nested(2)}, {"GsnB_Rds"}},
         {{blur("GsnB", ids.registerName("radius2"), 1), blur("GsnB", ids.registerName("radius2"), 2)}, {"GsnB_radiustwo"}},
         // Steps alike in every value: the event id alone.
-        {{blur("Rdrw", code("Rds "), 1), blur("Rdrw", code("Rds "), 1)}, {"Rdrw"}},
+        {{blur("Rdrw", fourCharCode("Rds "), 1), blur("Rdrw", fourCharCode("Rds "), 1)}, {"Rdrw"}},
         // Two kinds of one name, ignoring case.
-        {{blur("GsnB", code("Rds "), 1), blur("GsnB", code("Rds "), 2), blur("GSNB", code("RDS "), 1),
-          blur("GSNB", code("RDS "), 2)},
+        {{blur("GsnB", fourCharCode("Rds "), 1), blur("GsnB", fourCharCode("Rds "), 2), blur("GSNB", fourCharCode("RDS "), 1),
+          blur("GSNB", fourCharCode("RDS "), 2)},
          {"GsnB_Rds", "GSNB_RDS_2"}},
         // A name that reads as an id variable, a step function or a word.
-        {{blur("idle", code("Rds "), 1), blur("idle", code("Rds "), 2)}, {"run_idle_Rds"}},
-        {{blur("step", code("Rds "), 1), blur("step", code("Rds "), 2)}, {"run_step_Rds"}},
-        {{blur("Call", code("Rds "), 1), blur("Call", code("Rds "), 1)}, {"run_Call"}},
-        {{blur("9abc", code("Rds "), 1), blur("9abc", code("Rds "), 1)}, {"nineabc"}},
-        {{blur(" -#@", code("Rds "), 1), blur(" -#@", code("Rds "), 1)}, {"run_"}},
+        {{blur("idle", fourCharCode("Rds "), 1), blur("idle", fourCharCode("Rds "), 2)}, {"run_idle_Rds"}},
+        {{blur("step", fourCharCode("Rds "), 1), blur("step", fourCharCode("Rds "), 2)}, {"run_step_Rds"}},
+        {{blur("Call", fourCharCode("Rds "), 1), blur("Call", fourCharCode("Rds "), 1)}, {"run_Call"}},
+        {{blur("9abc", fourCharCode("Rds "), 1), blur("9abc", fourCharCode("Rds "), 1)}, {"nineabc"}},
+        {{blur(" -#@", fourCharCode("Rds "), 1), blur(" -#@", fourCharCode("Rds "), 1)}, {"run_"}},
     };
     for (const Case& c : cases) {
         const StepKinds kinds = kindsOf(c.events, ids);
@@ -183,13 +178,13 @@ TEST(StepKinds, AStepOfItsOwnHasNoKind) {
     simhost::RuntimeIdRegistry ids;
     // A path with no file behind it is a step the plug-in writes no block for.
     Descriptor noFile;
-    noFile.add(code("FlPt"), Value{});
+    noFile.add(fourCharCode("FlPt"), Value{});
     noFile.entries.back().second.type = simhost::codes::path;
     const std::vector<simhost::Event> alone = {event("Opn ", noFile), event("Opn ", noFile)};
     EXPECT_EQ(kindOf(kindsOf(alone, ids), alone[0], ids), nullptr);
     // A step kept once, and one of a structure too large to keep.
     Descriptor big;
-    big.add(code("Data"), Value{});
+    big.add(fourCharCode("Data"), Value{});
     big.entries.back().second.type = simhost::codes::rawData;
     big.entries.back().second.data.assign(maxStructureBytes + 1, 7);
     const std::vector<simhost::Event> once = {event("setd", opacity(u"Sky", 10)), event("Data", big), event("Data", big)};

@@ -19,11 +19,6 @@ using simhost::Reference;
 using simhost::ReferenceElement;
 using simhost::Value;
 
-constexpr TypeId code(const char (&text)[5]) {
-    return (TypeId(uint8_t(text[0])) << 24) | (TypeId(uint8_t(text[1])) << 16) | (TypeId(uint8_t(text[2])) << 8) |
-           TypeId(uint8_t(text[3]));
-}
-
 std::vector<std::string> namesOf(const Descriptor& d, const simhost::RuntimeIdRegistry& ids, const std::string& picks = "") {
     ParameterPicks p;
     std::string error;
@@ -42,34 +37,34 @@ struct Fixture {
     Descriptor d;
     Fixture() {
         Descriptor colour;
-        colour.add(code("RedV"), Value::makeFloat(255)).add(code("Grn "), Value::makeInteger(7));
+        colour.add(fourCharCode("RedV"), Value::makeFloat(255)).add(fourCharCode("Grn "), Value::makeInteger(7));
         Descriptor fill;
-        fill.add(code("Colr"), Value::makeObject(code("RGBC"), colour)).add(code("Md  "), Value::makeEnumerated(code("BlnM"), code("Nrml")));
+        fill.add(fourCharCode("Colr"), Value::makeObject(fourCharCode("RGBC"), colour)).add(fourCharCode("Md  "), Value::makeEnumerated(fourCharCode("BlnM"), fourCharCode("Nrml")));
         List inner;
         inner.add(Value::makeInteger(1)).add(Value::makeText(u"x"));
         List items;
-        items.add(Value::makeBoolean(true)).add(Value::makeList(inner)).add(Value::makeClass(code("Lyr ")));
+        items.add(Value::makeBoolean(true)).add(Value::makeList(inner)).add(Value::makeClass(fourCharCode("Lyr ")));
         Reference target;
-        target.add(ReferenceElement::makeName(code("Lyr "), u"Back"))
-            .add(ReferenceElement::makeClass(code("Dcmn")))
-            .add(ReferenceElement::makeIndex(code("Chnl"), 2))
-            .add(ReferenceElement::makeEnumerated(code("Dcmn"), code("Ordn"), code("Trgt")))
-            .add(ReferenceElement::makeOffset(code("Lyr "), -1))
-            .add(ReferenceElement::makeIdentifier(code("Lyr "), 12))
-            .add(ReferenceElement::makeProperty(code("Prpr"), code("Nm  ")));
-        d.add(code("FlSt"), Value::makeObject(code("FlSt"), fill))
-            .add(code("Lst "), Value::makeList(items))
-            .add(code("null"), Value::makeReference(target))
-            .add(code("Rds "), Value::makeUnitFloat(code("#Pxl"), 2.5))
+        target.add(ReferenceElement::makeName(fourCharCode("Lyr "), u"Back"))
+            .add(ReferenceElement::makeClass(fourCharCode("Dcmn")))
+            .add(ReferenceElement::makeIndex(fourCharCode("Chnl"), 2))
+            .add(ReferenceElement::makeEnumerated(fourCharCode("Dcmn"), fourCharCode("Ordn"), fourCharCode("Trgt")))
+            .add(ReferenceElement::makeOffset(fourCharCode("Lyr "), -1))
+            .add(ReferenceElement::makeIdentifier(fourCharCode("Lyr "), 12))
+            .add(ReferenceElement::makeProperty(fourCharCode("Prpr"), fourCharCode("Nm  ")));
+        d.add(fourCharCode("FlSt"), Value::makeObject(fourCharCode("FlSt"), fill))
+            .add(fourCharCode("Lst "), Value::makeList(items))
+            .add(fourCharCode("null"), Value::makeReference(target))
+            .add(fourCharCode("Rds "), Value::makeUnitFloat(fourCharCode("#Pxl"), 2.5))
             .add(ids.registerName("radius"), Value::makeInteger(3))  // clashes with nothing: "radius"
             .add(ids.registerName("rds"), Value::makeInteger(4))     // "rds" is "Rds" ignoring case
-            .add(code("Rds2"), Value::makeInteger(5))                // "Rdstwo": digits are words
+            .add(fourCharCode("Rds2"), Value::makeInteger(5))                // "Rdstwo": digits are words
             .add(ids.registerName("idle"), Value::makeText(u"a"))    // would read as an id variable
             .add(ids.registerName("dialogMode"), Value::makeText(u"b"))
             .add(ids.registerName("step"), Value::makeBoolean(false))
-            .add(code("NaN "), Value::makeFloat(std::nan("")))
-            .add(code("Long"), Value::makeText(std::u16string(2000, u'\r')))
-            .add(code("Data"), Value{});
+            .add(fourCharCode("NaN "), Value::makeFloat(std::nan("")))
+            .add(fourCharCode("Long"), Value::makeText(std::u16string(2000, u'\r')))
+            .add(fourCharCode("Data"), Value{});
         d.entries.back().second.type = simhost::codes::rawData;
         d.entries.back().second.data = {1, 2, 3};
     }
@@ -112,7 +107,7 @@ TEST(StepParameters, EveryParameterStandsInItsPut) {
     Fixture f;
     ParsedBlock block;
     block.ok = true;
-    block.event.id = code("Mk  ");
+    block.event.id = fourCharCode("Mk  ");
     block.event.descriptor = f.d;
     ScriptOptions options;
     options.parameters = true;
@@ -149,7 +144,7 @@ TEST(StepParameters, ManyClashingNamesEachGetTheirOwnSuffix) {
     simhost::RuntimeIdRegistry ids;
     Descriptor d;
     // "Top_2" is a list item's before "top" and "TOP" clash with "Top".
-    d.add(code("Top "), Value::makeInteger(1))
+    d.add(fourCharCode("Top "), Value::makeInteger(1))
         .add(ids.registerName("Top"), Value::makeList(List{}.add(Value::makeInteger(2)).add(Value::makeInteger(3)).add(Value::makeInteger(4))));
     d.add(ids.registerName("top"), Value::makeInteger(5)).add(ids.registerName("TOP"), Value::makeInteger(6));
     EXPECT_EQ(namesOf(d, ids), (std::vector<std::string>{"Top", "Top_0", "Top_1", "Top_2", "top_3", "TOP_4"}));
@@ -162,12 +157,12 @@ TEST(CombinedScriptIds, DeclaredOnceAndNamedAcrossSteps) {
     simhost::RuntimeIdRegistry ids;
     ParsedBlock first;
     first.ok = true;
-    first.event.id = code("GsnB");
-    first.event.descriptor = Descriptor{}.add(code("Rds "), Value::makeText(u"\x01" "1\x02"));
+    first.event.id = fourCharCode("GsnB");
+    first.event.descriptor = Descriptor{}.add(fourCharCode("Rds "), Value::makeText(u"\x01" "1\x02"));
     ParsedBlock second;
     second.ok = true;
     second.event.id = ids.registerName("rds");
-    second.event.descriptor = Descriptor{}.add(code("Rds "), Value::makeInteger(1)).add(ids.registerName("rds"), Value::makeInteger(2));
+    second.event.descriptor = Descriptor{}.add(fourCharCode("Rds "), Value::makeInteger(1)).add(ids.registerName("rds"), Value::makeInteger(2));
     second.dialogMode = DialogMode::error;
 
     struct Case {

@@ -18,4 +18,9 @@ inline constexpr int maxNestingLevel = 64;
 // elements than this is dropped.
 inline constexpr std::size_t maxChainLength = 100000;
 
+// Bytes of a runtime identifier's name asked of the host, its zero byte not
+// counted: a longer name is cut there, so the variable and the literal of a
+// name of any length are those of its first bytes.
+inline constexpr std::size_t maxRuntimeNameBytes = 499;
+
 }  // namespace forms

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "forms/bounds.h"
 #include "hostdata/host_call.h"
 #include "hostdata/host_suites.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 // The host is told less than the buffer holds, so a host that overshoots its
 // capacity by a little writes into our own slack, not past the buffer.
-constexpr std::size_t bufferSize = 512;
-constexpr uint32_t nameCapacity = 500;
+constexpr uint32_t nameCapacity = forms::maxRuntimeNameBytes + 1;
+constexpr std::size_t bufferSize = nameCapacity + 12;
 
 }  // namespace
 

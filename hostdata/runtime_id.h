@@ -4,5 +4,6 @@
 #include "basix/string.h"
 #include "hostapi/types.h"
 
-// At most 499 bytes of name are used, decoded with the default encoding.
+// At most forms::maxRuntimeNameBytes bytes of name are used, decoded with the
+// default encoding.
 void typeIdToStringId(TypeId id, Basix::String& text);

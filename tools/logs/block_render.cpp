@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "basix/utf8.h"
+#include "forms/bounds.h"
 #include "forms/cleaned_name.h"
 #include "forms/data_values.h"
 #include "forms/fixed_number.h"
@@ -507,8 +508,8 @@ std::u16string typeIdText(TypeId id, const simhost::RuntimeIdRegistry& runtimeId
     }
     const std::string* name = runtimeIds.nameOf(id);
     if (!name) return text;
-    // The plug-in asks for at most 499 bytes of a name.
-    return Basix::utf8::decode(std::string_view(*name).substr(0, 499));
+    // The plug-in asks for no more of a name than this.
+    return Basix::utf8::decode(std::string_view(*name).substr(0, forms::maxRuntimeNameBytes));
 }
 
 std::string cleanedName(std::u16string_view text) { return forms::cleanedText(text); }

@@ -19,23 +19,25 @@ namespace {
 
 // The cleaned name of `n` units, cut to the length VBScript takes.
 template <class Unit>
-forms::Name cleanedName(const Unit* units, std::size_t n) {
+void cleanedName(const Unit* units, std::size_t n, forms::Name& name) {
     char text[forms::maxNameLength + 2 * sizeof(forms::NamePiece::text)];
     const std::string_view prefix = forms::idPrefix;
     std::memcpy(text, prefix.data(), prefix.size());
     const std::size_t length = forms::writeCleaned(text, prefix.size(), units, n, forms::maxNameLength);
-    return forms::Name(forms::cutName(std::string_view(text, length)));
+    name.assign(forms::cutName(std::string_view(text, length)));
+}
+
+void variableNameInto(const Basix::String& text, forms::Name& name) {
+    text.visit([&name](const auto* units, std::size_t n) { cleanedName(units, n, name); });
 }
 
 // A code's cleaned name, built in place: "id" and at most four digit words
 // of five letters, which VBScript takes whole (a code's name is never cut).
-forms::Name codeName(const unsigned char* bytes, std::size_t length) {
+void codeName(const unsigned char* bytes, std::size_t length, forms::Name& name) {
     static_assert(forms::idPrefix.size() + 4 * sizeof(forms::NamePiece::text) <= forms::Name::capacity);
-    forms::Name name;
     char* const text = name.bytes();
     std::memcpy(text, forms::idPrefix.data(), forms::idPrefix.size());
     name.resize(forms::writeCleaned(text, forms::idPrefix.size(), bytes, length, std::size_t(-1)));
-    return name;
 }
 
 // A code's text: its bytes up to the first zero byte, into `bytes`; returns
@@ -119,24 +121,28 @@ void declarationLines(const TypeIdNames::Entry& entry, const forms::Name& name, 
     declarationLines(entry.id >= firstFourCharCode, name, js, vb, out);
 }
 
-// Names the id and keeps its literals for the next time.
-const TypeIdNames::Entry& addNew(TypeId typeId, EventScripts& out) {
+// Names the id, new to the event (`missed`: where its lookup ended), into
+// `name` and keeps its literals for the next time.
+const TypeIdNames::Entry& addNew(TypeId typeId, const TypeIdNames::Lookup& missed, forms::Name& name,
+                                 EventScripts& out) {
     if (typeId >= firstFourCharCode) {
         unsigned char bytes[4];
         const std::size_t length = codeText(typeId, bytes);
         bool plain = true;
         for (std::size_t i = 0; i < length; ++i) plain = plain && forms::namePieces[bytes[i]].plain;
+        codeName(bytes, length, name);
         if (plain) {
             char literal[8] = {'"', char(bytes[0]), char(bytes[1]), char(bytes[2]), char(bytes[3])};
             literal[length + 1] = '"';
-            return out.names.addPlainCode(typeId, codeName(bytes, length), std::string_view(literal, length + 2));
+            return out.names.addPlainCode(typeId, missed, name, std::string_view(literal, length + 2));
         }
         const Literals literals = literalsOf(typeIdText(typeId));
-        return out.names.add(typeId, codeName(bytes, length), literals.js, literals.vb);
+        return out.names.add(typeId, missed, name, literals.js, literals.vb);
     }
     const Basix::String text = typeIdText(typeId);
     const Literals literals = literalsOf(text);
-    return out.names.add(typeId, typeIdVariableName(text), literals.js, literals.same ? ""sv : literals.vb);
+    variableNameInto(text, name);
+    return out.names.add(typeId, missed, name, literals.js, literals.same ? ""sv : literals.vb);
 }
 
 }  // namespace
@@ -153,17 +159,25 @@ Basix::String typeIdText(TypeId typeId) {
 }
 
 forms::Name typeIdVariableName(const Basix::String& text) {
-    return text.visit([](const auto* units, std::size_t n) { return cleanedName(units, n); });
+    forms::Name name;
+    variableNameInto(text, name);
+    return name;
 }
 
 forms::Name declareTypeId(TypeId typeId, EventScripts& out) {
     // Declared before in this event: the same lines again, written from the
     // name and the literals, without the DIM that VBScript allows once.
-    const TypeIdNames::Entry* entry = out.names.find(typeId);
-    const bool isNew = entry == nullptr;
-    if (isNew) entry = &addNew(typeId, out);
-    forms::Name name = out.names.nameOf(*entry);
-    if (isNew) out.vb.line(forms::vbDim, name);
+    // One name, returned as it is: a name is a few hundred bytes, and a
+    // copy of it would move them all.
+    forms::Name name;
+    const TypeIdNames::Lookup found = out.names.find(typeId);
+    const TypeIdNames::Entry* entry = found.entry;
+    if (entry) {
+        out.names.nameInto(*entry, name);
+    } else {
+        entry = &addNew(typeId, found, name, out);
+        out.vb.line(forms::vbDim, name);
+    }
     declarationLines(*entry, name, out);
     return name;
 }

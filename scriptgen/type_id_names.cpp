@@ -93,12 +93,21 @@ TypeIdNames::~TypeIdNames() {
     if (entries_.capacity() <= keptIds) giveStorage(keptStorage());
 }
 
-const TypeIdNames::Entry* TypeIdNames::find(TypeId typeId) const {
-    if (byId_.empty()) return nullptr;
+TypeIdNames::Lookup TypeIdNames::find(TypeId typeId) const {
+    // An empty table grows on the first add, which probes again.
+    if (byId_.empty()) return {nullptr, 0};
     const std::size_t mask = byId_.size() - 1;
-    for (std::size_t at = idHash(typeId) & mask; byId_[at].generation == generation_; at = (at + 1) & mask)
-        if (byId_[at].id == typeId) return &entries_[byId_[at].entry - 1];
-    return nullptr;
+    std::size_t at = idHash(typeId) & mask;
+    for (; byId_[at].generation == generation_; at = (at + 1) & mask)
+        if (byId_[at].id == typeId) return {&entries_[byId_[at].entry - 1], at};
+    return {nullptr, at};
+}
+
+std::size_t TypeIdNames::freeIdSlot(TypeId typeId) const {
+    const std::size_t mask = byId_.size() - 1;
+    std::size_t at = idHash(typeId) & mask;
+    while (byId_[at].generation == generation_) at = (at + 1) & mask;
+    return at;
 }
 
 void TypeIdNames::prefetch(TypeId typeId) const {
@@ -111,6 +120,10 @@ void TypeIdNames::prefetch(TypeId typeId) const {
 
 forms::Name TypeIdNames::nameOf(const Entry& entry) const {
     return forms::Name::fromWords(text_.data() + entry.nameStart, entry.nameLength);
+}
+
+void TypeIdNames::nameInto(const Entry& entry, forms::Name& name) const {
+    name.assignWords(text_.data() + entry.nameStart, entry.nameLength);
 }
 
 bool TypeIdNames::holdsName(const Entry& entry, const forms::Name& name) const {
@@ -154,18 +167,11 @@ void TypeIdNames::growTo(std::size_t ids) {
     byId_.assign(size, IdSlot{0, 0, 0});
     byName_.assign(size, NameSlot{0, 0, 0});
     for (uint32_t i = 0; i < entries_.size(); ++i) {
-        placeId(entries_[i].id, i);
+        byId_[freeIdSlot(entries_[i].id)] = {entries_[i].id, i + 1, generation_};
         // Only the names that a lookup can meet are in the name table (see add).
         const forms::Name name = nameOf(entries_[i]);
         if (entries_[i].nextSuffix != 0) placeName(foldedHash(name), i);
     }
-}
-
-void TypeIdNames::placeId(TypeId typeId, uint32_t index) {
-    const std::size_t mask = byId_.size() - 1;
-    std::size_t at = idHash(typeId) & mask;
-    while (byId_[at].generation == generation_) at = (at + 1) & mask;
-    byId_[at] = {typeId, index + 1, generation_};
 }
 
 void TypeIdNames::placeName(uint64_t nameHash, uint32_t index) {
@@ -175,19 +181,23 @@ void TypeIdNames::placeName(uint64_t nameHash, uint32_t index) {
     byName_[at] = {uint32_t(nameHash >> 32), index + 1, generation_};
 }
 
-const TypeIdNames::Entry& TypeIdNames::add(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
-                                           std::string_view vbLiteral) {
-    return addName(typeId, cleaned, jsLiteral, vbLiteral);
+const TypeIdNames::Entry& TypeIdNames::add(TypeId typeId, const Lookup& missed, forms::Name& name,
+                                           std::string_view jsLiteral, std::string_view vbLiteral) {
+    return addName(typeId, missed.slot, name, jsLiteral, vbLiteral);
 }
 
-TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
-                                         std::string_view vbLiteral) {
-    if (2 * (entries_.size() + 1) > byId_.size()) growTo(entries_.size() + 1);
+TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, std::size_t idSlot, forms::Name& name,
+                                         std::string_view jsLiteral, std::string_view vbLiteral) {
+    if (2 * (entries_.size() + 1) > byId_.size()) {
+        growTo(entries_.size() + 1);
+        // The lookup's slot was one of the smaller table.
+        idSlot = freeIdSlot(typeId);
+    }
 
-    const uint64_t baseHash = foldedHash(cleaned);
-    Entry* const clash = entryHolding(cleaned, baseHash);
+    const uint64_t baseHash = foldedHash(name);
+    Entry* const clash = entryHolding(name, baseHash);
     if (!clash) {
-        Entry& kept = keep(typeId, cleaned, jsLiteral, vbLiteral);
+        Entry& kept = keep(typeId, idSlot, name, jsLiteral, vbLiteral);
         kept.nextSuffix = 2;
         placeName(baseHash, uint32_t(entries_.size() - 1));
         return kept;
@@ -199,36 +209,36 @@ TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, const forms::Name& clean
     // made both as long as a name can be: every suffixed name shorter than
     // that is new as it is, and only those of the full length are looked up
     // and kept in the name table.
-    forms::Name suffixed;
+    const std::size_t cleanedLength = name.size();
     uint64_t hash = 0;
     bool full = false;
     do {
         const int32_t n = clash->nextSuffix++;
         char room[forms::maxSuffixLength + 1];
         const std::string_view suffix = forms::suffixText(n, room);
-        suffixed = forms::Name::suffixed(cleaned, forms::keptBeforeSuffix(cleaned.size(), suffix.size()), suffix);
-        full = suffixed.size() == forms::maxNameLength;
+        name.replaceTail(forms::keptBeforeSuffix(cleanedLength, suffix.size()), suffix);
+        full = name.size() == forms::maxNameLength;
         if (!full) break;
-        hash = foldedHash(suffixed);
-    } while (entryHolding(suffixed, hash));
-    Entry& kept = keep(typeId, suffixed, jsLiteral, vbLiteral);
+        hash = foldedHash(name);
+    } while (entryHolding(name, hash));
+    Entry& kept = keep(typeId, idSlot, name, jsLiteral, vbLiteral);
     // 0: no clash is ever counted from a suffixed name.
     kept.nextSuffix = full ? -1 : 0;
     if (full) placeName(hash, uint32_t(entries_.size() - 1));
     return kept;
 }
 
-const TypeIdNames::Entry& TypeIdNames::addPlainCode(TypeId code, const forms::Name& cleaned,
+const TypeIdNames::Entry& TypeIdNames::addPlainCode(TypeId code, const Lookup& missed, forms::Name& name,
                                                     std::string_view literal) {
-    Entry& entry = addName(code, cleaned, {}, {});
+    Entry& entry = addName(code, missed.slot, name, {}, {});
     // At most the four bytes and the quotes: the word is copied whole.
     std::memcpy(entry.codeLiteral, literal.data(), sizeof entry.codeLiteral);
     entry.codeLiteralLength = uint8_t(literal.size());
     return entry;
 }
 
-TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, const forms::Name& name, std::string_view jsLiteral,
-                                            std::string_view vbLiteral) {
+TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, std::size_t idSlot, const forms::Name& name,
+                                      std::string_view jsLiteral, std::string_view vbLiteral) {
     const uint32_t index = uint32_t(entries_.size());
     const std::size_t nameStart = text_.size();
     // The name's words, zero padding included, so it is compared and copied
@@ -245,6 +255,6 @@ TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, const forms::Name& name, st
     text_.commit(length);
     entries_.push_back({typeId, uint32_t(nameStart), uint32_t(name.size()), 0, uint32_t(literalStart),
                         uint32_t(jsLiteral.size()), uint32_t(vbLiteral.size()), 0, {}});
-    placeId(typeId, index);
+    byId_[idSlot] = {typeId, index + 1, generation_};
     return entries_.back();
 }

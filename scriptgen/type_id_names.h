@@ -53,18 +53,25 @@ public:
     TypeIdNames(const TypeIdNames&) = delete;
     TypeIdNames& operator=(const TypeIdNames&) = delete;
 
-    // The entry of `typeId` in this event, or null when it has none yet.
-    // Valid until the next add.
-    const Entry* find(TypeId typeId) const;
-    // Names `typeId`, new to the event, after its cleaned name (cut to
-    // forms::maxNameLength already) and keeps its literals (none for a code
-    // that is its own literal, vbLiteral empty where it is jsLiteral);
-    // returns its entry (valid until the next add).
-    const Entry& add(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
+    // What looking an id up found: its entry in this event (valid until the
+    // next add), or, where it has none yet, the free slot the probe ended
+    // at, which is where the id is placed when it is added next.
+    struct Lookup {
+        const Entry* entry;
+        std::size_t slot;
+    };
+    Lookup find(TypeId typeId) const;
+    // Names `typeId`, just looked up and missed (`missed`, with no add in
+    // between), and keeps its literals (none for a code that is its own
+    // literal, vbLiteral empty where it is jsLiteral). `name` comes as its
+    // cleaned name (cut to forms::maxNameLength already) and leaves as the
+    // name the id holds, suffixed where another id held the cleaned one.
+    // Returns its entry (valid until the next add).
+    const Entry& add(TypeId typeId, const Lookup& missed, forms::Name& name, std::string_view jsLiteral,
                      std::string_view vbLiteral);
     // A code whose bytes need no escape in either language: its literal is
     // its bytes in quotes, given as a word (eight readable bytes).
-    const Entry& addPlainCode(TypeId code, const forms::Name& cleaned, std::string_view literal);
+    const Entry& addPlainCode(TypeId code, const Lookup& missed, forms::Name& name, std::string_view literal);
     // Room for `more` ids ahead of a descriptor or list of that many items,
     // so that the tables grow once instead of doubling their way there.
     void expect(std::size_t more);
@@ -73,6 +80,7 @@ public:
     void prefetch(TypeId typeId) const;
 
     forms::Name nameOf(const Entry& entry) const;
+    void nameInto(const Entry& entry, forms::Name& name) const;
     std::string_view jsLiteralOf(const Entry& entry) const {
         return {text_.data() + entry.literalStart, entry.jsLiteralLength};
     }
@@ -100,11 +108,12 @@ private:
     Entry* entryHolding(const forms::Name& name, uint64_t foldedHash);
     bool holdsName(const Entry& entry, const forms::Name& name) const;
     void growTo(std::size_t ids);
-    void placeId(TypeId typeId, uint32_t index);
+    std::size_t freeIdSlot(TypeId typeId) const;
     void placeName(uint64_t nameHash, uint32_t index);
-    Entry& addName(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
+    Entry& addName(TypeId typeId, std::size_t idSlot, forms::Name& name, std::string_view jsLiteral,
                    std::string_view vbLiteral);
-    Entry& keep(TypeId typeId, const forms::Name& name, std::string_view jsLiteral, std::string_view vbLiteral);
+    Entry& keep(TypeId typeId, std::size_t idSlot, const forms::Name& name, std::string_view jsLiteral,
+                std::string_view vbLiteral);
     void startEvent();
 
     struct Storage;

@@ -33,8 +33,6 @@ uint64_t foldedHash(const forms::Name& name) {
     return hash ^ (hash >> 33);
 }
 
-uint64_t idHash(TypeId id) { return (uint64_t(id) * 0x9E3779B97F4A7C15ull) >> 16; }
-
 // Above this many ids an event's tables go back to the allocator instead of
 // waiting for the next event (at most a few hundred KiB are kept).
 constexpr std::size_t keptIds = 4096;
@@ -93,40 +91,18 @@ TypeIdNames::~TypeIdNames() {
     if (entries_.capacity() <= keptIds) giveStorage(keptStorage());
 }
 
-TypeIdNames::Lookup TypeIdNames::find(TypeId typeId) const {
-    // An empty table grows on the first add, which probes again.
-    if (byId_.empty()) return {nullptr, 0};
-    const std::size_t mask = byId_.size() - 1;
-    std::size_t at = idHash(typeId) & mask;
-    for (; byId_[at].generation == generation_; at = (at + 1) & mask)
-        if (byId_[at].id == typeId) return {&entries_[byId_[at].entry - 1], at};
-    return {nullptr, at};
-}
-
-std::size_t TypeIdNames::freeIdSlot(TypeId typeId) const {
+inline std::size_t TypeIdNames::freeIdSlot(TypeId typeId) const {
     const std::size_t mask = byId_.size() - 1;
     std::size_t at = idHash(typeId) & mask;
     while (byId_[at].generation == generation_) at = (at + 1) & mask;
     return at;
 }
 
-void TypeIdNames::prefetch(TypeId typeId) const {
-#if defined(__GNUC__)
-    if (!byId_.empty()) __builtin_prefetch(&byId_[idHash(typeId) & (byId_.size() - 1)]);
-#else
-    (void)typeId;
-#endif
-}
-
 forms::Name TypeIdNames::nameOf(const Entry& entry) const {
     return forms::Name::fromWords(text_.data() + entry.nameStart, entry.nameLength);
 }
 
-void TypeIdNames::nameInto(const Entry& entry, forms::Name& name) const {
-    name.assignWords(text_.data() + entry.nameStart, entry.nameLength);
-}
-
-bool TypeIdNames::holdsName(const Entry& entry, const forms::Name& name) const {
+inline bool TypeIdNames::holdsName(const Entry& entry, const forms::Name& name) const {
     if (entry.nameLength != name.size()) return false;
     const char* held = text_.data() + entry.nameStart;
     for (std::size_t i = 0; i < name.words(); ++i) {
@@ -137,14 +113,15 @@ bool TypeIdNames::holdsName(const Entry& entry, const forms::Name& name) const {
     return true;
 }
 
-TypeIdNames::Entry* TypeIdNames::entryHolding(const forms::Name& name, uint64_t hash) {
-    if (byName_.empty()) return nullptr;
+inline TypeIdNames::NameProbe TypeIdNames::probeName(const forms::Name& name, uint64_t hash) {
+    // Only an add probes, and it has grown the tables first: never empty.
     const std::size_t mask = byName_.size() - 1;
-    for (std::size_t at = hash & mask; byName_[at].generation == generation_; at = (at + 1) & mask) {
+    std::size_t at = hash & mask;
+    for (; byName_[at].generation == generation_; at = (at + 1) & mask) {
         Entry& entry = entries_[byName_[at].entry - 1];
-        if (byName_[at].hashTag == uint32_t(hash >> 32) && holdsName(entry, name)) return &entry;
+        if (byName_[at].hashTag == uint32_t(hash >> 32) && holdsName(entry, name)) return {&entry, at};
     }
-    return nullptr;
+    return {nullptr, at};
 }
 
 void TypeIdNames::expect(std::size_t more) {
@@ -174,11 +151,37 @@ void TypeIdNames::growTo(std::size_t ids) {
     }
 }
 
+inline void TypeIdNames::placeNameAt(std::size_t slot, uint64_t nameHash, uint32_t index) {
+    byName_[slot] = {uint32_t(nameHash >> 32), index + 1, generation_};
+}
+
 void TypeIdNames::placeName(uint64_t nameHash, uint32_t index) {
     const std::size_t mask = byName_.size() - 1;
     std::size_t at = nameHash & mask;
     while (byName_[at].generation == generation_) at = (at + 1) & mask;
-    byName_[at] = {uint32_t(nameHash >> 32), index + 1, generation_};
+    placeNameAt(at, nameHash, index);
+}
+
+inline TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, std::size_t idSlot, const forms::Name& name,
+                                      int32_t nextSuffix, std::string_view jsLiteral, std::string_view vbLiteral) {
+    const uint32_t index = uint32_t(entries_.size());
+    const std::size_t nameStart = text_.size();
+    // The name's words, zero padding included, so it is compared and copied
+    // a word at a time as it is.
+    const std::size_t padded = paddedLength(name.size());
+    const std::size_t literalStart = nameStart + padded;
+    const std::size_t length = padded + jsLiteral.size() + vbLiteral.size();
+    // Sixteen bytes more than it keeps, so that every name in it can be
+    // read in steps of sixteen (forms::Name::fromWords).
+    char* const at = text_.room(length + 16);
+    for (std::size_t i = 0; i < padded; i += 16) std::memcpy(at + i, name.data() + i, 16);
+    if (!jsLiteral.empty()) std::memcpy(at + padded, jsLiteral.data(), jsLiteral.size());
+    if (!vbLiteral.empty()) std::memcpy(at + padded + jsLiteral.size(), vbLiteral.data(), vbLiteral.size());
+    text_.commit(length);
+    entries_.push_back({typeId, uint32_t(nameStart), uint32_t(name.size()), nextSuffix, uint32_t(literalStart),
+                        uint32_t(jsLiteral.size()), uint32_t(vbLiteral.size()), 0, {}});
+    byId_[idSlot] = {typeId, index + 1, generation_};
+    return entries_.back();
 }
 
 const TypeIdNames::Entry& TypeIdNames::add(TypeId typeId, const Lookup& missed, forms::Name& name,
@@ -194,38 +197,38 @@ TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, std::size_t idSlot, form
         idSlot = freeIdSlot(typeId);
     }
 
-    const uint64_t baseHash = foldedHash(name);
-    Entry* const clash = entryHolding(name, baseHash);
-    if (!clash) {
-        Entry& kept = keep(typeId, idSlot, name, jsLiteral, vbLiteral);
-        kept.nextSuffix = 2;
-        placeName(baseHash, uint32_t(entries_.size() - 1));
-        return kept;
-    }
+    const uint64_t hash = foldedHash(name);
+    const NameProbe probe = probeName(name, hash);
+    // A name of its own: the first id to clash with it takes "_2".
+    int32_t nextSuffix = 2;
+    if (probe.holder) nextSuffix = takeSuffix(*probe.holder, name);
+    else placeNameAt(probe.slot, hash, uint32_t(entries_.size()));
+    return keep(typeId, idSlot, name, nextSuffix, jsLiteral, vbLiteral);
+}
 
-    // Taken: the first free suffix, from where the last clash with this
-    // name stopped. A cleaned name holds no digit, so a suffixed name never
-    // meets a cleaned one, and one of another base name only where a cut
-    // made both as long as a name can be: every suffixed name shorter than
-    // that is new as it is, and only those of the full length are looked up
-    // and kept in the name table.
+// Turns `name`, held by `holder`, into the first free suffixed name, from
+// where the last clash with it stopped; returns the next suffix the new
+// name's entry keeps. A cleaned name holds no digit, so a suffixed name
+// never meets a cleaned one, and one of another base name only where a cut
+// made both as long as a name can be: every suffixed name shorter than that
+// is new as it is, and only those of the full length are looked up and kept
+// in the name table.
+int32_t TypeIdNames::takeSuffix(Entry& holder, forms::Name& name) {
     const std::size_t cleanedLength = name.size();
-    uint64_t hash = 0;
-    bool full = false;
-    do {
-        const int32_t n = clash->nextSuffix++;
+    for (;;) {
+        const int32_t n = holder.nextSuffix++;
         char room[forms::maxSuffixLength + 1];
         const std::string_view suffix = forms::suffixText(n, room);
         name.replaceTail(forms::keptBeforeSuffix(cleanedLength, suffix.size()), suffix);
-        full = name.size() == forms::maxNameLength;
-        if (!full) break;
-        hash = foldedHash(name);
-    } while (entryHolding(name, hash));
-    Entry& kept = keep(typeId, idSlot, name, jsLiteral, vbLiteral);
-    // 0: no clash is ever counted from a suffixed name.
-    kept.nextSuffix = full ? -1 : 0;
-    if (full) placeName(hash, uint32_t(entries_.size() - 1));
-    return kept;
+        // 0: no clash is ever counted from a suffixed name.
+        if (name.size() != forms::maxNameLength) return 0;
+        const uint64_t hash = foldedHash(name);
+        const NameProbe probe = probeName(name, hash);
+        if (!probe.holder) {
+            placeNameAt(probe.slot, hash, uint32_t(entries_.size()));
+            return -1;
+        }
+    }
 }
 
 const TypeIdNames::Entry& TypeIdNames::addPlainCode(TypeId code, const Lookup& missed, forms::Name& name,
@@ -237,24 +240,3 @@ const TypeIdNames::Entry& TypeIdNames::addPlainCode(TypeId code, const Lookup& m
     return entry;
 }
 
-TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, std::size_t idSlot, const forms::Name& name,
-                                      std::string_view jsLiteral, std::string_view vbLiteral) {
-    const uint32_t index = uint32_t(entries_.size());
-    const std::size_t nameStart = text_.size();
-    // The name's words, zero padding included, so it is compared and copied
-    // a word at a time as it is.
-    const std::size_t padded = paddedLength(name.size());
-    const std::size_t literalStart = nameStart + padded;
-    const std::size_t length = padded + jsLiteral.size() + vbLiteral.size();
-    // Sixteen bytes more than it keeps, so that every name in it can be
-    // read in steps of sixteen (forms::Name::fromWords).
-    char* const at = text_.room(length + 16);
-    for (std::size_t i = 0; i < padded; i += 16) std::memcpy(at + i, name.data() + i, 16);
-    if (!jsLiteral.empty()) std::memcpy(at + padded, jsLiteral.data(), jsLiteral.size());
-    if (!vbLiteral.empty()) std::memcpy(at + padded + jsLiteral.size(), vbLiteral.data(), vbLiteral.size());
-    text_.commit(length);
-    entries_.push_back({typeId, uint32_t(nameStart), uint32_t(name.size()), 0, uint32_t(literalStart),
-                        uint32_t(jsLiteral.size()), uint32_t(vbLiteral.size()), 0, {}});
-    byId_[idSlot] = {typeId, index + 1, generation_};
-    return entries_.back();
-}

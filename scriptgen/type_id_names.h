@@ -60,7 +60,15 @@ public:
         const Entry* entry;
         std::size_t slot;
     };
-    Lookup find(TypeId typeId) const;
+    Lookup find(TypeId typeId) const {
+        // An empty table grows on the first add, which probes again.
+        if (byId_.empty()) return {nullptr, 0};
+        const std::size_t mask = byId_.size() - 1;
+        std::size_t at = idHash(typeId) & mask;
+        for (; byId_[at].generation == generation_; at = (at + 1) & mask)
+            if (byId_[at].id == typeId) return {&entries_[byId_[at].entry - 1], at};
+        return {nullptr, at};
+    }
     // Names `typeId`, just looked up and missed (`missed`, with no add in
     // between), and keeps its literals (none for a code that is its own
     // literal, vbLiteral empty where it is jsLiteral). `name` comes as its
@@ -77,10 +85,18 @@ public:
     void expect(std::size_t more);
     // Asks the processor for the slot `typeId` will be looked up in, ahead
     // of the lookup: a table of many ids is mostly not in the cache.
-    void prefetch(TypeId typeId) const;
+    void prefetch(TypeId typeId) const {
+#if defined(__GNUC__)
+        if (!byId_.empty()) __builtin_prefetch(&byId_[idHash(typeId) & (byId_.size() - 1)]);
+#else
+        (void)typeId;
+#endif
+    }
 
     forms::Name nameOf(const Entry& entry) const;
-    void nameInto(const Entry& entry, forms::Name& name) const;
+    void nameInto(const Entry& entry, forms::Name& name) const {
+        name.assignWords(text_.data() + entry.nameStart, entry.nameLength);
+    }
     std::string_view jsLiteralOf(const Entry& entry) const {
         return {text_.data() + entry.literalStart, entry.jsLiteralLength};
     }
@@ -89,6 +105,8 @@ public:
     }
 
 private:
+    static uint64_t idHash(TypeId id) { return (uint64_t(id) * 0x9E3779B97F4A7C15ull) >> 16; }
+
     // Open-addressed slots, free unless stamped with this event's
     // generation, so that a new event starts without clearing them: entry
     // index + 1 beside what a probe compares first, so a probe that misses
@@ -104,16 +122,24 @@ private:
         uint32_t generation;
     };
 
-    // The entry that holds `name` ignoring case, or null.
-    Entry* entryHolding(const forms::Name& name, uint64_t foldedHash);
+    // What a probe of the name table found: the entry that holds the name
+    // ignoring case, or null and the free slot the probe ended at, where the
+    // name goes when it is kept.
+    struct NameProbe {
+        Entry* holder;
+        std::size_t slot;
+    };
+    NameProbe probeName(const forms::Name& name, uint64_t foldedHash);
     bool holdsName(const Entry& entry, const forms::Name& name) const;
     void growTo(std::size_t ids);
     std::size_t freeIdSlot(TypeId typeId) const;
     void placeName(uint64_t nameHash, uint32_t index);
+    void placeNameAt(std::size_t slot, uint64_t nameHash, uint32_t index);
     Entry& addName(TypeId typeId, std::size_t idSlot, forms::Name& name, std::string_view jsLiteral,
                    std::string_view vbLiteral);
-    Entry& keep(TypeId typeId, std::size_t idSlot, const forms::Name& name, std::string_view jsLiteral,
-                std::string_view vbLiteral);
+    int32_t takeSuffix(Entry& holder, forms::Name& name);
+    Entry& keep(TypeId typeId, std::size_t idSlot, const forms::Name& name, int32_t nextSuffix,
+                std::string_view jsLiteral, std::string_view vbLiteral);
     void startEvent();
 
     struct Storage;

@@ -15,6 +15,12 @@
 
 using namespace std::string_view_literals;
 
+#if defined(__GNUC__)
+#define DECLARE_OUT_OF_LINE __attribute__((noinline))
+#else
+#define DECLARE_OUT_OF_LINE
+#endif
+
 namespace {
 
 // The cleaned name of `n` units, cut to the length VBScript takes.
@@ -33,11 +39,22 @@ void variableNameInto(const Basix::String& text, forms::Name& name) {
 
 // A code's cleaned name, built in place: "id" and at most four digit words
 // of five letters, which VBScript takes whole (a code's name is never cut).
-void codeName(const unsigned char* bytes, std::size_t length, forms::Name& name) {
+// Returns whether every byte stands in a literal as it is: the test rides
+// along with the bytes' pieces.
+bool codeName(const unsigned char* bytes, std::size_t length, forms::Name& name) {
     static_assert(forms::idPrefix.size() + 4 * sizeof(forms::NamePiece::text) <= forms::Name::capacity);
     char* const text = name.bytes();
     std::memcpy(text, forms::idPrefix.data(), forms::idPrefix.size());
-    name.resize(forms::writeCleaned(text, forms::idPrefix.size(), bytes, length, std::size_t(-1)));
+    std::size_t at = forms::idPrefix.size();
+    bool plain = true;
+    for (std::size_t i = 0; i < length; ++i) {
+        const forms::NamePiece& piece = forms::namePieces[bytes[i]];
+        std::memcpy(text + at, piece.text, sizeof piece.text);
+        at += piece.length;
+        plain &= piece.plain;
+    }
+    name.resize(at);
+    return plain;
 }
 
 // A code's text: its bytes up to the first zero byte, into `bytes`; returns
@@ -121,28 +138,33 @@ void declarationLines(const TypeIdNames::Entry& entry, const forms::Name& name, 
     declarationLines(entry.id >= firstFourCharCode, name, js, vb, out);
 }
 
-// Names the id, new to the event (`missed`: where its lookup ended), into
-// `name` and keeps its literals for the next time.
-const TypeIdNames::Entry& addNew(TypeId typeId, const TypeIdNames::Lookup& missed, forms::Name& name,
-                                 EventScripts& out) {
-    if (typeId >= firstFourCharCode) {
-        unsigned char bytes[4];
-        const std::size_t length = codeText(typeId, bytes);
-        bool plain = true;
-        for (std::size_t i = 0; i < length; ++i) plain = plain && forms::namePieces[bytes[i]].plain;
-        codeName(bytes, length, name);
-        if (plain) {
-            char literal[8] = {'"', char(bytes[0]), char(bytes[1]), char(bytes[2]), char(bytes[3])};
-            literal[length + 1] = '"';
-            return out.names.addPlainCode(typeId, missed, name, std::string_view(literal, length + 2));
-        }
-        const Literals literals = literalsOf(typeIdText(typeId));
-        return out.names.add(typeId, missed, name, literals.js, literals.vb);
-    }
+// A code whose bytes need escapes, and a runtime id: their literals are
+// made from the id's text, out of the way of the plain codes' path.
+DECLARE_OUT_OF_LINE const TypeIdNames::Entry& addEscapedCode(TypeId code, const TypeIdNames::Lookup& missed,
+                                                               forms::Name& name, EventScripts& out) {
+    const Literals literals = literalsOf(typeIdText(code));
+    return out.names.add(code, missed, name, literals.js, literals.vb);
+}
+
+DECLARE_OUT_OF_LINE const TypeIdNames::Entry& addRuntimeId(TypeId typeId, const TypeIdNames::Lookup& missed,
+                                                             forms::Name& name, EventScripts& out) {
     const Basix::String text = typeIdText(typeId);
     const Literals literals = literalsOf(text);
     variableNameInto(text, name);
     return out.names.add(typeId, missed, name, literals.js, literals.same ? ""sv : literals.vb);
+}
+
+// Names the id, new to the event (`missed`: where its lookup ended), into
+// `name` and keeps its literals for the next time.
+const TypeIdNames::Entry& addNew(TypeId typeId, const TypeIdNames::Lookup& missed, forms::Name& name,
+                                 EventScripts& out) {
+    if (typeId < firstFourCharCode) return addRuntimeId(typeId, missed, name, out);
+    unsigned char bytes[4];
+    const std::size_t length = codeText(typeId, bytes);
+    if (!codeName(bytes, length, name)) return addEscapedCode(typeId, missed, name, out);
+    char literal[8] = {'"', char(bytes[0]), char(bytes[1]), char(bytes[2]), char(bytes[3])};
+    literal[length + 1] = '"';
+    return out.names.addPlainCode(typeId, missed, name, std::string_view(literal, length + 2));
 }
 
 }  // namespace

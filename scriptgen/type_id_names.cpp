@@ -217,9 +217,10 @@ int32_t TypeIdNames::takeSuffix(Entry& holder, forms::Name& name) {
     const std::size_t cleanedLength = name.size();
     for (;;) {
         const int32_t n = holder.nextSuffix++;
-        char room[forms::maxSuffixLength + 1];
-        const std::string_view suffix = forms::suffixText(n, room);
-        name.replaceTail(forms::keptBeforeSuffix(cleanedLength, suffix.size()), suffix);
+        // Zero past the suffix, so the name takes it in one step.
+        char room[16] = {};
+        const std::size_t length = forms::suffixText(n, room).size();
+        name.replaceTail(forms::keptBeforeSuffix(cleanedLength, length), room, length);
         // 0: no clash is ever counted from a suffixed name.
         if (name.size() != forms::maxNameLength) return 0;
         const uint64_t hash = foldedHash(name);

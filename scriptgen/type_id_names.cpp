@@ -37,8 +37,6 @@ uint64_t foldedHash(const forms::Name& name) {
 // waiting for the next event (at most a few hundred KiB are kept).
 constexpr std::size_t keptIds = 4096;
 
-std::size_t paddedLength(std::size_t length) { return (length + 7) / 8 * 8; }
-
 }  // namespace
 
 struct TypeIdNames::Storage {
@@ -169,7 +167,6 @@ inline TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, std::size_t idSlot, 
     // The name's words, zero padding included, so it is compared and copied
     // a word at a time as it is.
     const std::size_t padded = paddedLength(name.size());
-    const std::size_t literalStart = nameStart + padded;
     const std::size_t length = padded + jsLiteral.size() + vbLiteral.size();
     // Sixteen bytes more than it keeps, so that every name in it can be
     // read in steps of sixteen (forms::Name::fromWords).
@@ -178,18 +175,14 @@ inline TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, std::size_t idSlot, 
     if (!jsLiteral.empty()) std::memcpy(at + padded, jsLiteral.data(), jsLiteral.size());
     if (!vbLiteral.empty()) std::memcpy(at + padded + jsLiteral.size(), vbLiteral.data(), vbLiteral.size());
     text_.commit(length);
-    entries_.push_back({typeId, uint32_t(nameStart), uint32_t(name.size()), nextSuffix, uint32_t(literalStart),
-                        uint32_t(jsLiteral.size()), uint32_t(vbLiteral.size()), 0, {}});
+    entries_.push_back({typeId, uint32_t(nameStart), nextSuffix, uint32_t(jsLiteral.size()),
+                        uint32_t(vbLiteral.size()), uint8_t(name.size()), 0, {}});
     byId_[idSlot] = {typeId, index + 1, generation_};
     return entries_.back();
 }
 
-const TypeIdNames::Entry& TypeIdNames::add(TypeId typeId, const Lookup& missed, forms::Name& name,
-                                           std::string_view jsLiteral, std::string_view vbLiteral) {
-    return addName(typeId, missed.slot, name, jsLiteral, vbLiteral);
-}
-
-TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, std::size_t idSlot, forms::Name& name,
+// Inlined into both adds, so that a plain code's empty literals cost nothing.
+FORMS_INLINE TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, std::size_t idSlot, forms::Name& name,
                                          std::string_view jsLiteral, std::string_view vbLiteral) {
     if (2 * (entries_.size() + 1) > byId_.size()) {
         growTo(entries_.size() + 1);
@@ -230,6 +223,11 @@ int32_t TypeIdNames::takeSuffix(Entry& holder, forms::Name& name) {
             return -1;
         }
     }
+}
+
+const TypeIdNames::Entry& TypeIdNames::add(TypeId typeId, const Lookup& missed, forms::Name& name,
+                                           std::string_view jsLiteral, std::string_view vbLiteral) {
+    return addName(typeId, missed.slot, name, jsLiteral, vbLiteral);
 }
 
 const TypeIdNames::Entry& TypeIdNames::addPlainCode(TypeId code, const Lookup& missed, forms::Name& name,

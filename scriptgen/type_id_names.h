@@ -29,21 +29,22 @@ class TypeIdNames {
 public:
     struct Entry {
         TypeId id;
-        uint32_t nameStart;  // in text_, at a multiple of eight, zero-padded
-        uint32_t nameLength;
+        // In text_, at a multiple of eight, zero-padded to the next; then
+        // the JavaScript literal, then the VBScript one (none where it is
+        // the same). A code whose bytes need no escape keeps none: its
+        // literal is its bytes in quotes.
+        uint32_t nameStart;
         // When another id cleans to this entry's name (ignoring case): the
         // suffix to try next. Every lower one is held for good, so many ids
         // of one cleaned name never walk the suffixes from 2 again.
         int32_t nextSuffix;
-        // In text_: the JavaScript literal, then the VBScript one (none where
-        // it is the same). A code whose bytes need no escape keeps none: its
-        // literal is its bytes in quotes.
-        uint32_t literalStart;
         uint32_t jsLiteralLength, vbLiteralLength;
+        uint8_t nameLength;  // at most forms::maxNameLength
         // A code that is its own literal: its bytes in quotes, in a word.
         uint8_t codeLiteralLength;
         char codeLiteral[8];
     };
+    static_assert(forms::maxNameLength <= UINT8_MAX);
 
     // Starts empty in the storage the last event left, when it was small
     // enough to keep (see the destructor), so that an ordinary event
@@ -98,14 +99,16 @@ public:
         name.assignWords(text_.data() + entry.nameStart, entry.nameLength);
     }
     std::string_view jsLiteralOf(const Entry& entry) const {
-        return {text_.data() + entry.literalStart, entry.jsLiteralLength};
+        return {text_.data() + literalStart(entry), entry.jsLiteralLength};
     }
     std::string_view vbLiteralOf(const Entry& entry) const {
-        return {text_.data() + entry.literalStart + entry.jsLiteralLength, entry.vbLiteralLength};
+        return {text_.data() + literalStart(entry) + entry.jsLiteralLength, entry.vbLiteralLength};
     }
 
 private:
     static uint64_t idHash(TypeId id) { return (uint64_t(id) * 0x9E3779B97F4A7C15ull) >> 16; }
+    static std::size_t paddedLength(std::size_t length) { return (length + 7) / 8 * 8; }
+    static std::size_t literalStart(const Entry& entry) { return entry.nameStart + paddedLength(entry.nameLength); }
 
     // Open-addressed slots, free unless stamped with this event's
     // generation, so that a new event starts without clearing them: entry

@@ -110,10 +110,14 @@ Literals literalsOf(const Basix::String& text) {
 
 // The literal of a code that is its own: a word holding its bytes in
 // quotes, copied whole.
+// Its bytes are exactly its most, so it is copied as the line's own piece:
+// the word's tail lands in the line's slack or under the next piece.
 struct CodeLiteral {
     const TypeIdNames::Entry& entry;
+    static constexpr bool exact = true;
     std::size_t most() const { return entry.codeLiteralLength; }
     void put(forms::Room& room) const { room.copyWord(entry.codeLiteral, entry.codeLiteralLength); }
+    FORMS_INLINE void putExact(char* at) const { std::memcpy(at, entry.codeLiteral, sizeof entry.codeLiteral); }
 };
 
 // The id's assignment lines: "var {name} = ...( {literal} );" and

@@ -47,18 +47,17 @@ struct TypeIdNames::Storage {
     uint32_t generation = 0;
 };
 
-TypeIdNames::Storage& TypeIdNames::keptStorage() {
-    static Storage kept;
-    return kept;
-}
+// Constant-initialised: no guard is tested on the way to it.
+constinit TypeIdNames::Storage TypeIdNames::kept_;
 
 void TypeIdNames::takeStorage(Storage& from) {
-    // A nested event (one the host reports while this one is read) finds
-    // the storage taken and starts with fresh tables.
-    std::swap(text_, from.text);
-    entries_.swap(from.entries);
-    byId_.swap(from.byId);
-    byName_.swap(from.byName);
+    // Moved, not swapped: this table starts empty. A nested event (one the
+    // host reports while this one is read) finds the storage taken and
+    // starts with fresh tables.
+    text_ = std::move(from.text);
+    entries_ = std::move(from.entries);
+    byId_ = std::move(from.byId);
+    byName_ = std::move(from.byName);
     generation_ = from.generation;
     text_.clear();
     entries_.clear();
@@ -76,17 +75,18 @@ void TypeIdNames::startEvent() {
 }
 
 void TypeIdNames::giveStorage(Storage& to) {
-    std::swap(to.text, text_);
-    to.entries.swap(entries_);
-    to.byId.swap(byId_);
-    to.byName.swap(byName_);
+    // What a nested event gave back meanwhile is let go for this event's.
+    to.text = std::move(text_);
+    to.entries = std::move(entries_);
+    to.byId = std::move(byId_);
+    to.byName = std::move(byName_);
     to.generation = generation_;
 }
 
-TypeIdNames::TypeIdNames() { takeStorage(keptStorage()); }
+TypeIdNames::TypeIdNames() { takeStorage(kept_); }
 
 TypeIdNames::~TypeIdNames() {
-    if (entries_.capacity() <= keptIds) giveStorage(keptStorage());
+    if (entries_.capacity() <= keptIds) giveStorage(kept_);
 }
 
 inline std::size_t TypeIdNames::freeIdSlot(TypeId typeId) const {

@@ -146,7 +146,7 @@ private:
     void startEvent();
 
     struct Storage;
-    static Storage& keptStorage();
+    static Storage kept_;
     void takeStorage(Storage& from);
     void giveStorage(Storage& to);
 

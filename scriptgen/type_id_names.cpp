@@ -59,6 +59,7 @@ void TypeIdNames::takeStorage(Storage& from) {
     byId_ = std::move(from.byId);
     byName_ = std::move(from.byName);
     generation_ = from.generation;
+    mask_ = byId_.empty() ? 0 : byId_.size() - 1;
     text_.clear();
     entries_.clear();
     startEvent();
@@ -90,7 +91,7 @@ TypeIdNames::~TypeIdNames() {
 }
 
 inline std::size_t TypeIdNames::freeIdSlot(TypeId typeId) const {
-    const std::size_t mask = byId_.size() - 1;
+    const std::size_t mask = mask_;
     std::size_t at = idHash(typeId) & mask;
     while (byId_[at].generation == generation_) at = (at + 1) & mask;
     return at;
@@ -113,7 +114,7 @@ inline bool TypeIdNames::holdsName(const Entry& entry, const forms::Name& name) 
 
 inline TypeIdNames::NameProbe TypeIdNames::probeName(const forms::Name& name, uint64_t hash) {
     // Only an add probes, and it has grown the tables first: never empty.
-    const std::size_t mask = byName_.size() - 1;
+    const std::size_t mask = mask_;
     std::size_t at = hash & mask;
     for (; byName_[at].generation == generation_; at = (at + 1) & mask) {
         Entry& entry = entries_[byName_[at].entry - 1];
@@ -127,7 +128,7 @@ void TypeIdNames::expect(std::size_t more) {
     // ids actually come.
     constexpr std::size_t largestHint = std::size_t(1) << 16;
     const std::size_t ids = entries_.size() + std::min(more, largestHint);
-    if (2 * ids > byId_.size()) growTo(ids);
+    if (2 * ids > mask_ + 1) growTo(ids);
     // The values' own ids (units, enumerations, classes) come beside the
     // keys: room for some, so that a table of many keys is not copied once
     // more for the last few. Names take a few words each.
@@ -141,6 +142,7 @@ void TypeIdNames::growTo(std::size_t ids) {
     while (size < 2 * ids) size *= 2;
     byId_.assign(size, IdSlot{0, 0, 0});
     byName_.assign(size, NameSlot{0, 0, 0});
+    mask_ = size - 1;
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         byId_[freeIdSlot(entries_[i].id)] = {entries_[i].id, i + 1, generation_};
         // Only the names that a lookup can meet are in the name table (see add).
@@ -154,7 +156,7 @@ inline void TypeIdNames::placeNameAt(std::size_t slot, uint64_t nameHash, uint32
 }
 
 void TypeIdNames::placeName(uint64_t nameHash, uint32_t index) {
-    const std::size_t mask = byName_.size() - 1;
+    const std::size_t mask = mask_;
     std::size_t at = nameHash & mask;
     while (byName_[at].generation == generation_) at = (at + 1) & mask;
     placeNameAt(at, nameHash, index);
@@ -184,7 +186,7 @@ inline TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, std::size_t idSlot, 
 // Inlined into both adds, so that a plain code's empty literals cost nothing.
 FORMS_INLINE TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, std::size_t idSlot, forms::Name& name,
                                          std::string_view jsLiteral, std::string_view vbLiteral) {
-    if (2 * (entries_.size() + 1) > byId_.size()) {
+    if (2 * (entries_.size() + 1) > mask_ + 1) {
         growTo(entries_.size() + 1);
         // The lookup's slot was one of the smaller table.
         idSlot = freeIdSlot(typeId);

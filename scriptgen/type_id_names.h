@@ -63,8 +63,8 @@ public:
     };
     Lookup find(TypeId typeId) const {
         // An empty table grows on the first add, which probes again.
-        if (byId_.empty()) return {nullptr, 0};
-        const std::size_t mask = byId_.size() - 1;
+        if (mask_ == 0) return {nullptr, 0};
+        const std::size_t mask = mask_;
         std::size_t at = idHash(typeId) & mask;
         for (; byId_[at].generation == generation_; at = (at + 1) & mask)
             if (byId_[at].id == typeId) return {&entries_[byId_[at].entry - 1], at};
@@ -88,7 +88,7 @@ public:
     // of the lookup: a table of many ids is mostly not in the cache.
     void prefetch(TypeId typeId) const {
 #if defined(__GNUC__)
-        if (!byId_.empty()) __builtin_prefetch(&byId_[idHash(typeId) & (byId_.size() - 1)]);
+        if (mask_ != 0) __builtin_prefetch(&byId_[idHash(typeId) & mask_]);
 #else
         (void)typeId;
 #endif
@@ -155,4 +155,7 @@ private:
     std::vector<IdSlot> byId_;
     std::vector<NameSlot> byName_;
     uint32_t generation_ = 0;
+    // The slots of either table less one, for a probe's wrap: 0 while they
+    // are empty (they start at 64).
+    std::size_t mask_ = 0;
 };

@@ -61,6 +61,7 @@ public:
         const Entry* entry;
         std::size_t slot;
     };
+    // Inline, as every declaration looks its id up first.
     Lookup find(TypeId typeId) const {
         // An empty table grows on the first add, which probes again.
         if (mask_ == 0) return {nullptr, 0};
@@ -94,7 +95,6 @@ public:
 #endif
     }
 
-    forms::Name nameOf(const Entry& entry) const;
     void nameInto(const Entry& entry, forms::Name& name) const {
         name.assignWords(text_.data() + entry.nameStart, entry.nameLength);
     }
@@ -134,6 +134,7 @@ private:
     };
     NameProbe probeName(const forms::Name& name, uint64_t foldedHash);
     bool holdsName(const Entry& entry, const forms::Name& name) const;
+    forms::Name nameOf(const Entry& entry) const;
     void growTo(std::size_t ids);
     std::size_t freeIdSlot(TypeId typeId) const;
     void placeName(uint64_t nameHash, uint32_t index);

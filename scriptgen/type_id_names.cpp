@@ -183,24 +183,6 @@ inline TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, std::size_t idSlot, 
     return entries_.back();
 }
 
-// Inlined into both adds, so that a plain code's empty literals cost nothing.
-FORMS_INLINE TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, std::size_t idSlot, forms::Name& name,
-                                         std::string_view jsLiteral, std::string_view vbLiteral) {
-    if (2 * (entries_.size() + 1) > mask_ + 1) {
-        growTo(entries_.size() + 1);
-        // The lookup's slot was one of the smaller table.
-        idSlot = freeIdSlot(typeId);
-    }
-
-    const uint64_t hash = foldedHash(name);
-    const NameProbe probe = probeName(name, hash);
-    // A name of its own: the first id to clash with it takes "_2".
-    int32_t nextSuffix = 2;
-    if (probe.holder) nextSuffix = takeSuffix(*probe.holder, name);
-    else placeNameAt(probe.slot, hash, uint32_t(entries_.size()));
-    return keep(typeId, idSlot, name, nextSuffix, jsLiteral, vbLiteral);
-}
-
 // Turns `name`, held by `holder`, into the first free suffixed name, from
 // where the last clash with it stopped; returns the next suffix the new
 // name's entry keeps. A cleaned name holds no digit, so a suffixed name
@@ -208,7 +190,7 @@ FORMS_INLINE TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, std::size_t
 // made both as long as a name can be: every suffixed name shorter than that
 // is new as it is, and only those of the full length are looked up and kept
 // in the name table.
-int32_t TypeIdNames::takeSuffix(Entry& holder, forms::Name& name) {
+inline int32_t TypeIdNames::takeSuffix(Entry& holder, forms::Name& name) {
     const std::size_t cleanedLength = name.size();
     for (;;) {
         const int32_t n = holder.nextSuffix++;
@@ -225,6 +207,24 @@ int32_t TypeIdNames::takeSuffix(Entry& holder, forms::Name& name) {
             return -1;
         }
     }
+}
+
+// Inlined into both adds, so that a plain code's empty literals cost nothing.
+FORMS_INLINE TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, std::size_t idSlot, forms::Name& name,
+                                         std::string_view jsLiteral, std::string_view vbLiteral) {
+    if (2 * (entries_.size() + 1) > mask_ + 1) {
+        growTo(entries_.size() + 1);
+        // The lookup's slot was one of the smaller table.
+        idSlot = freeIdSlot(typeId);
+    }
+
+    const uint64_t hash = foldedHash(name);
+    const NameProbe probe = probeName(name, hash);
+    // A name of its own: the first id to clash with it takes "_2".
+    int32_t nextSuffix = 2;
+    if (probe.holder) nextSuffix = takeSuffix(*probe.holder, name);
+    else placeNameAt(probe.slot, hash, uint32_t(entries_.size()));
+    return keep(typeId, idSlot, name, nextSuffix, jsLiteral, vbLiteral);
 }
 
 const TypeIdNames::Entry& TypeIdNames::add(TypeId typeId, const Lookup& missed, forms::Name& name,

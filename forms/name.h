@@ -53,22 +53,24 @@ public:
     // another size waits for them to land).
     static Name fromWords(const char* words, std::size_t size) {
         Name name;
-        std::memcpy(name.bytes_, words, 16);
-        for (std::size_t i = 16; i < size; i += 16) std::memcpy(name.bytes_ + i, words + i, 16);
-        name.size_ = uint8_t(size);
+        name.assignWords(words, size);
         return name;
     }
-    // The first `kept` bytes of `base` and `suffix` after them (at most
-    // maxSuffixLength bytes, the caller keeps the whole within the bound).
-    static Name suffixed(const Name& base, std::size_t kept, std::string_view suffix) {
-        Name name;
-        for (std::size_t i = 0; i < kept; i += 16) std::memcpy(name.bytes_ + i, base.bytes_ + i, 16);
-        char room[16] = {};
-        std::memcpy(room, suffix.data(), suffix.size() <= sizeof room ? suffix.size() : sizeof room);
-        if (kept + sizeof room <= capacity) std::memcpy(name.bytes_ + kept, room, sizeof room);
-        else std::memcpy(name.bytes_ + kept, room, suffix.size());
-        name.resize(kept + suffix.size());
-        return name;
+    void assignWords(const char* words, std::size_t size) {
+        std::memcpy(bytes_, words, 16);
+        for (std::size_t i = 16; i < size; i += 16) std::memcpy(bytes_ + i, words + i, 16);
+        size_ = uint8_t(size);
+    }
+    // Keeps the first `kept` bytes and puts the `length` bytes of `suffix`
+    // (at most maxSuffixLength, zero after them: the caller keeps the whole
+    // within the bound) after them. A clash's suffixes only grow, so one
+    // name is turned into each next one in place, its base bytes never
+    // written again.
+    void replaceTail(std::size_t kept, const char (&suffix)[16], std::size_t length) {
+        static_assert(maxSuffixLength < 16);
+        if (kept + sizeof suffix <= capacity) std::memcpy(bytes_ + kept, suffix, sizeof suffix);
+        else std::memcpy(bytes_ + kept, suffix, length);
+        resize(kept + length);
     }
     // Built in place: the bytes are written through `bytes()` (at most
     // `capacity`), then `resize` says how many make the name.

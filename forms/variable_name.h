@@ -28,10 +28,13 @@ constexpr std::string_view cutName(std::string_view cleaned, std::size_t suffixL
     return cleaned.size() <= room ? cleaned : cleaned.substr(0, room);
 }
 
-// A clash's suffix for `n`: "_2" for 2, written into `room`.
-inline std::string_view suffixText(int32_t n, char (&room)[maxSuffixLength + 1]) {
+// A clash's suffix for `n`: "_2" for 2, written into `room` (of at least
+// maxSuffixLength + 1 bytes; the bytes after the suffix are left as they are).
+template <std::size_t N>
+    requires(N > maxSuffixLength)
+std::string_view suffixText(int32_t n, char (&room)[N]) {
     room[0] = '_';
-    return {room, std::size_t(std::to_chars(room + 1, room + sizeof room, n).ptr - room)};
+    return {room, std::size_t(std::to_chars(room + 1, room + N, n).ptr - room)};
 }
 
 // How many characters of an id's cleaned name of `cleanedLength` stand

@@ -15,27 +15,46 @@
 
 using namespace std::string_view_literals;
 
+#if defined(__GNUC__)
+#define DECLARE_OUT_OF_LINE __attribute__((noinline))
+#else
+#define DECLARE_OUT_OF_LINE
+#endif
+
 namespace {
 
 // The cleaned name of `n` units, cut to the length VBScript takes.
 template <class Unit>
-forms::Name cleanedName(const Unit* units, std::size_t n) {
+void cleanedName(const Unit* units, std::size_t n, forms::Name& name) {
     char text[forms::maxNameLength + 2 * sizeof(forms::NamePiece::text)];
     const std::string_view prefix = forms::idPrefix;
     std::memcpy(text, prefix.data(), prefix.size());
     const std::size_t length = forms::writeCleaned(text, prefix.size(), units, n, forms::maxNameLength);
-    return forms::Name(forms::cutName(std::string_view(text, length)));
+    name.assign(forms::cutName(std::string_view(text, length)));
+}
+
+void variableNameInto(const Basix::String& text, forms::Name& name) {
+    text.visit([&name](const auto* units, std::size_t n) { cleanedName(units, n, name); });
 }
 
 // A code's cleaned name, built in place: "id" and at most four digit words
 // of five letters, which VBScript takes whole (a code's name is never cut).
-forms::Name codeName(const unsigned char* bytes, std::size_t length) {
+// Returns whether every byte stands in a literal as it is: the test rides
+// along with the bytes' pieces.
+bool codeName(const unsigned char* bytes, std::size_t length, forms::Name& name) {
     static_assert(forms::idPrefix.size() + 4 * sizeof(forms::NamePiece::text) <= forms::Name::capacity);
-    forms::Name name;
     char* const text = name.bytes();
     std::memcpy(text, forms::idPrefix.data(), forms::idPrefix.size());
-    name.resize(forms::writeCleaned(text, forms::idPrefix.size(), bytes, length, std::size_t(-1)));
-    return name;
+    std::size_t at = forms::idPrefix.size();
+    bool plain = true;
+    for (std::size_t i = 0; i < length; ++i) {
+        const forms::NamePiece& piece = forms::namePieces[bytes[i]];
+        std::memcpy(text + at, piece.text, sizeof piece.text);
+        at += piece.length;
+        plain &= piece.plain;
+    }
+    name.resize(at);
+    return plain;
 }
 
 // A code's text: its bytes up to the first zero byte, into `bytes`; returns
@@ -91,10 +110,14 @@ Literals literalsOf(const Basix::String& text) {
 
 // The literal of a code that is its own: a word holding its bytes in
 // quotes, copied whole.
+// Its bytes are exactly its most, so it is copied as the line's own piece:
+// the word's tail lands in the line's slack or under the next piece.
 struct CodeLiteral {
     const TypeIdNames::Entry& entry;
+    static constexpr bool exact = true;
     std::size_t most() const { return entry.codeLiteralLength; }
     void put(forms::Room& room) const { room.copyWord(entry.codeLiteral, entry.codeLiteralLength); }
+    FORMS_INLINE void putExact(char* at) const { std::memcpy(at, entry.codeLiteral, sizeof entry.codeLiteral); }
 };
 
 // The id's assignment lines: "var {name} = ...( {literal} );" and
@@ -119,24 +142,33 @@ void declarationLines(const TypeIdNames::Entry& entry, const forms::Name& name, 
     declarationLines(entry.id >= firstFourCharCode, name, js, vb, out);
 }
 
-// Names the id and keeps its literals for the next time.
-const TypeIdNames::Entry& addNew(TypeId typeId, EventScripts& out) {
-    if (typeId >= firstFourCharCode) {
-        unsigned char bytes[4];
-        const std::size_t length = codeText(typeId, bytes);
-        bool plain = true;
-        for (std::size_t i = 0; i < length; ++i) plain = plain && forms::namePieces[bytes[i]].plain;
-        if (plain) {
-            char literal[8] = {'"', char(bytes[0]), char(bytes[1]), char(bytes[2]), char(bytes[3])};
-            literal[length + 1] = '"';
-            return out.names.addPlainCode(typeId, codeName(bytes, length), std::string_view(literal, length + 2));
-        }
-        const Literals literals = literalsOf(typeIdText(typeId));
-        return out.names.add(typeId, codeName(bytes, length), literals.js, literals.vb);
-    }
+// A code whose bytes need escapes, and a runtime id: their literals are
+// made from the id's text, out of the way of the plain codes' path.
+DECLARE_OUT_OF_LINE const TypeIdNames::Entry& addEscapedCode(TypeId code, const TypeIdNames::Lookup& missed,
+                                                               forms::Name& name, EventScripts& out) {
+    const Literals literals = literalsOf(typeIdText(code));
+    return out.names.add(code, missed, name, literals.js, literals.vb);
+}
+
+DECLARE_OUT_OF_LINE const TypeIdNames::Entry& addRuntimeId(TypeId typeId, const TypeIdNames::Lookup& missed,
+                                                             forms::Name& name, EventScripts& out) {
     const Basix::String text = typeIdText(typeId);
     const Literals literals = literalsOf(text);
-    return out.names.add(typeId, typeIdVariableName(text), literals.js, literals.same ? ""sv : literals.vb);
+    variableNameInto(text, name);
+    return out.names.add(typeId, missed, name, literals.js, literals.same ? ""sv : literals.vb);
+}
+
+// Names the id, new to the event (`missed`: where its lookup ended), into
+// `name` and keeps its literals for the next time.
+const TypeIdNames::Entry& addNew(TypeId typeId, const TypeIdNames::Lookup& missed, forms::Name& name,
+                                 EventScripts& out) {
+    if (typeId < firstFourCharCode) return addRuntimeId(typeId, missed, name, out);
+    unsigned char bytes[4];
+    const std::size_t length = codeText(typeId, bytes);
+    if (!codeName(bytes, length, name)) return addEscapedCode(typeId, missed, name, out);
+    char literal[8] = {'"', char(bytes[0]), char(bytes[1]), char(bytes[2]), char(bytes[3])};
+    literal[length + 1] = '"';
+    return out.names.addPlainCode(typeId, missed, name, std::string_view(literal, length + 2));
 }
 
 }  // namespace
@@ -153,17 +185,25 @@ Basix::String typeIdText(TypeId typeId) {
 }
 
 forms::Name typeIdVariableName(const Basix::String& text) {
-    return text.visit([](const auto* units, std::size_t n) { return cleanedName(units, n); });
+    forms::Name name;
+    variableNameInto(text, name);
+    return name;
 }
 
 forms::Name declareTypeId(TypeId typeId, EventScripts& out) {
     // Declared before in this event: the same lines again, written from the
     // name and the literals, without the DIM that VBScript allows once.
-    const TypeIdNames::Entry* entry = out.names.find(typeId);
-    const bool isNew = entry == nullptr;
-    if (isNew) entry = &addNew(typeId, out);
-    forms::Name name = out.names.nameOf(*entry);
-    if (isNew) out.vb.line(forms::vbDim, name);
+    // One name, returned as it is: a name is a few hundred bytes, and a
+    // copy of it would move them all.
+    forms::Name name;
+    const TypeIdNames::Lookup found = out.names.find(typeId);
+    const TypeIdNames::Entry* entry = found.entry;
+    if (entry) {
+        out.names.nameInto(*entry, name);
+    } else {
+        entry = &addNew(typeId, found, name, out);
+        out.vb.line(forms::vbDim, name);
+    }
     declarationLines(*entry, name, out);
     return name;
 }

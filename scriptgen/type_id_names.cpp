@@ -33,13 +33,9 @@ uint64_t foldedHash(const forms::Name& name) {
     return hash ^ (hash >> 33);
 }
 
-uint64_t idHash(TypeId id) { return (uint64_t(id) * 0x9E3779B97F4A7C15ull) >> 16; }
-
 // Above this many ids an event's tables go back to the allocator instead of
 // waiting for the next event (at most a few hundred KiB are kept).
 constexpr std::size_t keptIds = 4096;
-
-std::size_t paddedLength(std::size_t length) { return (length + 7) / 8 * 8; }
 
 }  // namespace
 
@@ -51,19 +47,19 @@ struct TypeIdNames::Storage {
     uint32_t generation = 0;
 };
 
-TypeIdNames::Storage& TypeIdNames::keptStorage() {
-    static Storage kept;
-    return kept;
-}
+// Constant-initialised: no guard is tested on the way to it.
+constinit TypeIdNames::Storage TypeIdNames::kept_;
 
 void TypeIdNames::takeStorage(Storage& from) {
-    // A nested event (one the host reports while this one is read) finds
-    // the storage taken and starts with fresh tables.
-    std::swap(text_, from.text);
-    entries_.swap(from.entries);
-    byId_.swap(from.byId);
-    byName_.swap(from.byName);
+    // Moved, not swapped: this table starts empty. A nested event (one the
+    // host reports while this one is read) finds the storage taken and
+    // starts with fresh tables.
+    text_ = std::move(from.text);
+    entries_ = std::move(from.entries);
+    byId_ = std::move(from.byId);
+    byName_ = std::move(from.byName);
     generation_ = from.generation;
+    mask_ = byId_.empty() ? 0 : byId_.size() - 1;
     text_.clear();
     entries_.clear();
     startEvent();
@@ -80,40 +76,32 @@ void TypeIdNames::startEvent() {
 }
 
 void TypeIdNames::giveStorage(Storage& to) {
-    std::swap(to.text, text_);
-    to.entries.swap(entries_);
-    to.byId.swap(byId_);
-    to.byName.swap(byName_);
+    // What a nested event gave back meanwhile is let go for this event's.
+    to.text = std::move(text_);
+    to.entries = std::move(entries_);
+    to.byId = std::move(byId_);
+    to.byName = std::move(byName_);
     to.generation = generation_;
 }
 
-TypeIdNames::TypeIdNames() { takeStorage(keptStorage()); }
+TypeIdNames::TypeIdNames() { takeStorage(kept_); }
 
 TypeIdNames::~TypeIdNames() {
-    if (entries_.capacity() <= keptIds) giveStorage(keptStorage());
+    if (entries_.capacity() <= keptIds) giveStorage(kept_);
 }
 
-const TypeIdNames::Entry* TypeIdNames::find(TypeId typeId) const {
-    if (byId_.empty()) return nullptr;
-    const std::size_t mask = byId_.size() - 1;
-    for (std::size_t at = idHash(typeId) & mask; byId_[at].generation == generation_; at = (at + 1) & mask)
-        if (byId_[at].id == typeId) return &entries_[byId_[at].entry - 1];
-    return nullptr;
-}
-
-void TypeIdNames::prefetch(TypeId typeId) const {
-#if defined(__GNUC__)
-    if (!byId_.empty()) __builtin_prefetch(&byId_[idHash(typeId) & (byId_.size() - 1)]);
-#else
-    (void)typeId;
-#endif
+inline std::size_t TypeIdNames::freeIdSlot(TypeId typeId) const {
+    const std::size_t mask = mask_;
+    std::size_t at = idHash(typeId) & mask;
+    while (byId_[at].generation == generation_) at = (at + 1) & mask;
+    return at;
 }
 
 forms::Name TypeIdNames::nameOf(const Entry& entry) const {
     return forms::Name::fromWords(text_.data() + entry.nameStart, entry.nameLength);
 }
 
-bool TypeIdNames::holdsName(const Entry& entry, const forms::Name& name) const {
+inline bool TypeIdNames::holdsName(const Entry& entry, const forms::Name& name) const {
     if (entry.nameLength != name.size()) return false;
     const char* held = text_.data() + entry.nameStart;
     for (std::size_t i = 0; i < name.words(); ++i) {
@@ -124,14 +112,15 @@ bool TypeIdNames::holdsName(const Entry& entry, const forms::Name& name) const {
     return true;
 }
 
-TypeIdNames::Entry* TypeIdNames::entryHolding(const forms::Name& name, uint64_t hash) {
-    if (byName_.empty()) return nullptr;
-    const std::size_t mask = byName_.size() - 1;
-    for (std::size_t at = hash & mask; byName_[at].generation == generation_; at = (at + 1) & mask) {
+inline TypeIdNames::NameProbe TypeIdNames::probeName(const forms::Name& name, uint64_t hash) {
+    // Only an add probes, and it has grown the tables first: never empty.
+    const std::size_t mask = mask_;
+    std::size_t at = hash & mask;
+    for (; byName_[at].generation == generation_; at = (at + 1) & mask) {
         Entry& entry = entries_[byName_[at].entry - 1];
-        if (byName_[at].hashTag == uint32_t(hash >> 32) && holdsName(entry, name)) return &entry;
+        if (byName_[at].hashTag == uint32_t(hash >> 32) && holdsName(entry, name)) return {&entry, at};
     }
-    return nullptr;
+    return {nullptr, at};
 }
 
 void TypeIdNames::expect(std::size_t more) {
@@ -139,7 +128,7 @@ void TypeIdNames::expect(std::size_t more) {
     // ids actually come.
     constexpr std::size_t largestHint = std::size_t(1) << 16;
     const std::size_t ids = entries_.size() + std::min(more, largestHint);
-    if (2 * ids > byId_.size()) growTo(ids);
+    if (2 * ids > mask_ + 1) growTo(ids);
     // The values' own ids (units, enumerations, classes) come beside the
     // keys: room for some, so that a table of many keys is not copied once
     // more for the last few. Names take a few words each.
@@ -153,88 +142,33 @@ void TypeIdNames::growTo(std::size_t ids) {
     while (size < 2 * ids) size *= 2;
     byId_.assign(size, IdSlot{0, 0, 0});
     byName_.assign(size, NameSlot{0, 0, 0});
+    mask_ = size - 1;
     for (uint32_t i = 0; i < entries_.size(); ++i) {
-        placeId(entries_[i].id, i);
+        byId_[freeIdSlot(entries_[i].id)] = {entries_[i].id, i + 1, generation_};
         // Only the names that a lookup can meet are in the name table (see add).
         const forms::Name name = nameOf(entries_[i]);
         if (entries_[i].nextSuffix != 0) placeName(foldedHash(name), i);
     }
 }
 
-void TypeIdNames::placeId(TypeId typeId, uint32_t index) {
-    const std::size_t mask = byId_.size() - 1;
-    std::size_t at = idHash(typeId) & mask;
-    while (byId_[at].generation == generation_) at = (at + 1) & mask;
-    byId_[at] = {typeId, index + 1, generation_};
+inline void TypeIdNames::placeNameAt(std::size_t slot, uint64_t nameHash, uint32_t index) {
+    byName_[slot] = {uint32_t(nameHash >> 32), index + 1, generation_};
 }
 
 void TypeIdNames::placeName(uint64_t nameHash, uint32_t index) {
-    const std::size_t mask = byName_.size() - 1;
+    const std::size_t mask = mask_;
     std::size_t at = nameHash & mask;
     while (byName_[at].generation == generation_) at = (at + 1) & mask;
-    byName_[at] = {uint32_t(nameHash >> 32), index + 1, generation_};
+    placeNameAt(at, nameHash, index);
 }
 
-const TypeIdNames::Entry& TypeIdNames::add(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
-                                           std::string_view vbLiteral) {
-    return addName(typeId, cleaned, jsLiteral, vbLiteral);
-}
-
-TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, const forms::Name& cleaned, std::string_view jsLiteral,
-                                         std::string_view vbLiteral) {
-    if (2 * (entries_.size() + 1) > byId_.size()) growTo(entries_.size() + 1);
-
-    const uint64_t baseHash = foldedHash(cleaned);
-    Entry* const clash = entryHolding(cleaned, baseHash);
-    if (!clash) {
-        Entry& kept = keep(typeId, cleaned, jsLiteral, vbLiteral);
-        kept.nextSuffix = 2;
-        placeName(baseHash, uint32_t(entries_.size() - 1));
-        return kept;
-    }
-
-    // Taken: the first free suffix, from where the last clash with this
-    // name stopped. A cleaned name holds no digit, so a suffixed name never
-    // meets a cleaned one, and one of another base name only where a cut
-    // made both as long as a name can be: every suffixed name shorter than
-    // that is new as it is, and only those of the full length are looked up
-    // and kept in the name table.
-    forms::Name suffixed;
-    uint64_t hash = 0;
-    bool full = false;
-    do {
-        const int32_t n = clash->nextSuffix++;
-        char room[forms::maxSuffixLength + 1];
-        const std::string_view suffix = forms::suffixText(n, room);
-        suffixed = forms::Name::suffixed(cleaned, forms::keptBeforeSuffix(cleaned.size(), suffix.size()), suffix);
-        full = suffixed.size() == forms::maxNameLength;
-        if (!full) break;
-        hash = foldedHash(suffixed);
-    } while (entryHolding(suffixed, hash));
-    Entry& kept = keep(typeId, suffixed, jsLiteral, vbLiteral);
-    // 0: no clash is ever counted from a suffixed name.
-    kept.nextSuffix = full ? -1 : 0;
-    if (full) placeName(hash, uint32_t(entries_.size() - 1));
-    return kept;
-}
-
-const TypeIdNames::Entry& TypeIdNames::addPlainCode(TypeId code, const forms::Name& cleaned,
-                                                    std::string_view literal) {
-    Entry& entry = addName(code, cleaned, {}, {});
-    // At most the four bytes and the quotes: the word is copied whole.
-    std::memcpy(entry.codeLiteral, literal.data(), sizeof entry.codeLiteral);
-    entry.codeLiteralLength = uint8_t(literal.size());
-    return entry;
-}
-
-TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, const forms::Name& name, std::string_view jsLiteral,
-                                            std::string_view vbLiteral) {
+inline TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, std::size_t idSlot, const forms::Name& name,
+                                      int32_t nextSuffix, std::string_view jsLiteral, std::string_view vbLiteral) {
     const uint32_t index = uint32_t(entries_.size());
     const std::size_t nameStart = text_.size();
     // The name's words, zero padding included, so it is compared and copied
     // a word at a time as it is.
     const std::size_t padded = paddedLength(name.size());
-    const std::size_t literalStart = nameStart + padded;
     const std::size_t length = padded + jsLiteral.size() + vbLiteral.size();
     // Sixteen bytes more than it keeps, so that every name in it can be
     // read in steps of sixteen (forms::Name::fromWords).
@@ -243,8 +177,67 @@ TypeIdNames::Entry& TypeIdNames::keep(TypeId typeId, const forms::Name& name, st
     if (!jsLiteral.empty()) std::memcpy(at + padded, jsLiteral.data(), jsLiteral.size());
     if (!vbLiteral.empty()) std::memcpy(at + padded + jsLiteral.size(), vbLiteral.data(), vbLiteral.size());
     text_.commit(length);
-    entries_.push_back({typeId, uint32_t(nameStart), uint32_t(name.size()), 0, uint32_t(literalStart),
-                        uint32_t(jsLiteral.size()), uint32_t(vbLiteral.size()), 0, {}});
-    placeId(typeId, index);
+    entries_.push_back({typeId, uint32_t(nameStart), nextSuffix, uint32_t(jsLiteral.size()),
+                        uint32_t(vbLiteral.size()), uint8_t(name.size()), 0, {}});
+    byId_[idSlot] = {typeId, index + 1, generation_};
     return entries_.back();
 }
+
+// Turns `name`, held by `holder`, into the first free suffixed name, from
+// where the last clash with it stopped; returns the next suffix the new
+// name's entry keeps. A cleaned name holds no digit, so a suffixed name
+// never meets a cleaned one, and one of another base name only where a cut
+// made both as long as a name can be: every suffixed name shorter than that
+// is new as it is, and only those of the full length are looked up and kept
+// in the name table.
+inline int32_t TypeIdNames::takeSuffix(Entry& holder, forms::Name& name) {
+    const std::size_t cleanedLength = name.size();
+    for (;;) {
+        const int32_t n = holder.nextSuffix++;
+        // Zero past the suffix, so the name takes it in one step.
+        char room[16] = {};
+        const std::size_t length = forms::suffixText(n, room).size();
+        name.replaceTail(forms::keptBeforeSuffix(cleanedLength, length), room, length);
+        // 0: no clash is ever counted from a suffixed name.
+        if (name.size() != forms::maxNameLength) return 0;
+        const uint64_t hash = foldedHash(name);
+        const NameProbe probe = probeName(name, hash);
+        if (!probe.holder) {
+            placeNameAt(probe.slot, hash, uint32_t(entries_.size()));
+            return -1;
+        }
+    }
+}
+
+// Inlined into both adds, so that a plain code's empty literals cost nothing.
+FORMS_INLINE TypeIdNames::Entry& TypeIdNames::addName(TypeId typeId, std::size_t idSlot, forms::Name& name,
+                                         std::string_view jsLiteral, std::string_view vbLiteral) {
+    if (2 * (entries_.size() + 1) > mask_ + 1) {
+        growTo(entries_.size() + 1);
+        // The lookup's slot was one of the smaller table.
+        idSlot = freeIdSlot(typeId);
+    }
+
+    const uint64_t hash = foldedHash(name);
+    const NameProbe probe = probeName(name, hash);
+    // A name of its own: the first id to clash with it takes "_2".
+    int32_t nextSuffix = 2;
+    if (probe.holder) nextSuffix = takeSuffix(*probe.holder, name);
+    else placeNameAt(probe.slot, hash, uint32_t(entries_.size()));
+    return keep(typeId, idSlot, name, nextSuffix, jsLiteral, vbLiteral);
+}
+
+const TypeIdNames::Entry& TypeIdNames::add(TypeId typeId, const Lookup& missed, forms::Name& name,
+                                           std::string_view jsLiteral, std::string_view vbLiteral) {
+    return addName(typeId, missed.slot, name, jsLiteral, vbLiteral);
+}
+
+const TypeIdNames::Entry& TypeIdNames::addPlainCode(TypeId code, const Lookup& missed, forms::Name& name,
+                                                    std::string_view literal) {
+    Entry& entry = addName(code, missed.slot, name, {}, {});
+    // At most the four bytes and the quotes: the word is copied whole.
+    std::memcpy(entry.codeLiteral, literal.data(), sizeof entry.codeLiteral);
+    entry.codeLiteralLength = uint8_t(literal.size());
+    return entry;
+}
+

@@ -4,7 +4,10 @@
 #include <random>
 #include <cmath>
 #include <limits>
+#include <cctype>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,32 @@ TEST(DeclareTypeId, IdsEqualIgnoringCaseKeepTheirOwnNames) {
                              "    idABCD_2 = objApp.CharIDToTypeID( \"ABCD\" )",
                              "    idABCD_2 = objApp.CharIDToTypeID( \"ABCD\" )",
                          }));
+}
+
+// An event of many ids, none announced ahead, grows its table while ids are
+// added: every id declared again finds the name it was given, whether it
+// took its cleaned name or a suffix, and VBScript declares none twice.
+TEST(DeclareTypeId, IdsDeclaredAgainKeepTheirNamesAsTheTableGrows) {
+    EventScripts out;
+    std::vector<TypeId> codes;
+    std::vector<std::string> names;
+    std::set<std::string> folded;
+    for (const char* pair : {"ab", "aB", "Ab", "AB"})
+        for (char c = 'a'; c <= 'z'; ++c)
+            for (char d = 'c'; d <= 'h'; ++d) {
+                const char text[5] = {pair[0], pair[1], c, d, 0};
+                codes.push_back(fourCharCode(text));
+                names.push_back(utf8(declareTypeId(codes.back(), out)));
+                std::string lower = names.back();
+                for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+                EXPECT_TRUE(folded.insert(lower).second) << names.back();
+            }
+    const std::size_t vbLines = lines(out.vb).size();
+    ASSERT_EQ(vbLines, 2 * codes.size());
+    for (std::size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(utf8(declareTypeId(codes[i], out)), names[i]);
+    const std::vector<std::string> again = lines(out.vb);
+    ASSERT_EQ(again.size(), vbLines + codes.size());
+    EXPECT_EQ(again.back(), names.back() + " = objApp.CharIDToTypeID( \"ABzh\" )");
 }
 
 // A code is four bytes: 0xC3A94142 is the units C3 A9 41 42, not the UTF-8

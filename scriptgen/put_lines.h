@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "basix/string.h"
 #include "forms/data_values.h"
@@ -115,7 +116,11 @@ const Vb& vb(const Twin<Js, Vb>& twin) {
     return twin.vb;
 }
 
-// ", " and an argument after the first.
+// ", " and an argument after the first. An argument that is a piece already
+// (a name, a number, a literal) is held by reference: a name or a formatted
+// number is a few hundred bytes, and copying it for each line would cost
+// more than writing it. Text and integers made pieces here are held as they
+// are.
 template <class Piece>
 struct After {
     Piece piece;
@@ -127,7 +132,8 @@ struct After {
 };
 template <class Argument>
 auto after(const Argument& argument) {
-    return After<std::decay_t<decltype(forms::piece(argument))>>{forms::piece(argument)};
+    using Piece = decltype(forms::piece(argument));
+    return After<std::conditional_t<std::is_reference_v<Piece>, Piece, std::decay_t<Piece>>>{forms::piece(argument)};
 }
 
 // Inlined into each value's case, where the methods' names are constants.

@@ -121,13 +121,21 @@ const Vb& vb(const Twin<Js, Vb>& twin) {
 // number is a few hundred bytes, and copying it for each line would cost
 // more than writing it. Text and integers made pieces here are held as they
 // are.
+// After an exact piece it is exact itself.
 template <class Piece>
 struct After {
     Piece piece;
+    static constexpr bool exact = forms::ExactPiece<Piece>;
     std::size_t most() const { return forms::argumentSeparator.size() + piece.most(); }
     void put(forms::Room& room) const {
         room.copy(forms::argumentSeparator);
         piece.put(room);
+    }
+    FORMS_INLINE void putExact(char* at) const
+        requires exact
+    {
+        forms::ByteBuffer::copyBytes(at, forms::argumentSeparator.data(), forms::argumentSeparator.size());
+        piece.putExact(at + forms::argumentSeparator.size());
     }
 };
 template <class Argument>

@@ -92,7 +92,10 @@ TRANSLATE_OUT_OF_LINE void translateFlatValue(const Slot& slot, TypeId type, con
     }
     case typecode::boolean: {
         const bool value = readBoolean(slot.holder, slot.where);
-        putLines<put::boolean>(out, target, true, Twin{out.js.boolean(value), out.vb.boolean(value)});
+        using forms::Dialect;
+        putLines<put::boolean>(out, target, true,
+                               Twin{forms::booleanValue(Dialect::JavaScript, value),
+                                    forms::booleanValue(Dialect::VBScript, value)});
         return;
     }
     case typecode::text: {

@@ -50,8 +50,21 @@ FORMS_INLINE void writeSixDigits(uint32_t value, char* out) {
     std::memcpy(out + 4, &decimalPairs[2 * (y >> 32)], 2);
 }
 
-// The digits of `value` into `out` (at most ten); returns how many.
+// How many digits a value below a million has.
+constexpr std::size_t sixDigitLength(uint32_t value) {
+    return value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : value < 10000 ? 4 : value < 100000 ? 5 : 6;
+}
+
+// The digits of `value` into `out`; returns how many. `out` has room for
+// ten digits, which the common case's eight-byte copy may reach into.
 FORMS_INLINE std::size_t writeDecimal(uint32_t value, char* out) {
+    if (value < 1000000) {
+        char six[16];
+        writeSixDigits(value, six);
+        const std::size_t length = sixDigitLength(value);
+        std::memcpy(out, six + 6 - length, 8);
+        return length;
+    }
     const std::size_t length = decimalLength(value);
     writeDigits(value, out, length);
     return length;

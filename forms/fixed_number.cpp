@@ -32,12 +32,7 @@ bool writeShortDecimal(double value, char* out, std::size_t& length) {
     writeSixDigits(integer, text);
     text[6] = '.';
     writeSixDigits(uint32_t(scaledDigits % 1000000), text + 7);
-    const std::size_t integerDigits = integer < 10      ? 1
-                                      : integer < 100    ? 2
-                                      : integer < 1000   ? 3
-                                      : integer < 10000  ? 4
-                                      : integer < 100000 ? 5
-                                                         : 6;
+    const std::size_t integerDigits = sixDigitLength(integer);
     // "%lf" keeps the sign of a negative zero.
     const bool negative = std::signbit(value);
     out[0] = '-';

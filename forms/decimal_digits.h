@@ -36,11 +36,11 @@ FORMS_INLINE void writeDigits(uint32_t value, char* out, std::size_t length) {
 }
 
 // The six digits of `value` (below a million, zeros first) into out[0, 6),
-// a pair per multiplication: value * 2^32 / 10^4, rounded up, holds the
-// first pair in its upper half and the rest as a fraction in its lower, from
-// which each multiplication by a hundred lifts the next pair. The rounding
-// adds less than 10^-4 to the fraction, too little to reach the next digit
-// of any value below a million in the three pairs.
+// a pair per multiplication: value times 2^32 / 10^4 (rounded up, 429,497)
+// holds the first pair in its upper half and the rest as a fraction in its
+// lower, from which each multiplication by a hundred lifts the next pair.
+// The rounding adds less than 10^-4 to the fraction, too little to reach
+// the next digit of any value below a million in the three pairs.
 FORMS_INLINE void writeSixDigits(uint32_t value, char* out) {
     uint64_t y = uint64_t(value) * 429497u;
     std::memcpy(out, &decimalPairs[2 * (y >> 32)], 2);

@@ -37,10 +37,11 @@ bool writeShortDecimal(double value, char* out, std::size_t& length) {
     const bool negative = std::signbit(value);
     out[0] = '-';
     char* const to = out + std::size_t(negative);
-    // Eight to thirteen bytes: two moves of eight that overlap.
+    // Eight to thirteen bytes, the text's last: two moves of eight that
+    // overlap.
     const std::size_t count = integerDigits + 7;
     std::memcpy(to, text + 6 - integerDigits, 8);
-    std::memcpy(to + count - 8, text + 5, 8);
+    std::memcpy(to + count - 8, text + 13 - 8, 8);
     length = std::size_t(negative) + count;
     return true;
 }

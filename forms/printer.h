@@ -179,7 +179,6 @@ constexpr auto word() {
 // or under the next piece).
 class Integer {
 public:
-    static constexpr std::size_t longest = 11;  // sign and ten digits
     FORMS_INLINE Integer(int32_t value) {
         const bool negative = value < 0;
         digits_[0] = '-';
@@ -194,6 +193,7 @@ public:
     FORMS_INLINE void putExact(char* at) const { std::memcpy(at, digits_, 16); }
 
 private:
+    // A sign and at most ten digits, in the sixteen bytes copied whole.
     char digits_[16];
     uint8_t length_;
 };

@@ -116,12 +116,11 @@ const Vb& vb(const Twin<Js, Vb>& twin) {
     return twin.vb;
 }
 
-// ", " and an argument after the first. An argument that is a piece already
-// (a name, a number, a literal) is held by reference: a name or a formatted
-// number is a few hundred bytes, and copying it for each line would cost
-// more than writing it. Text and integers made pieces here are held as they
-// are.
-// After an exact piece it is exact itself.
+// ", " and an argument after the first, exact where the argument is. An
+// argument that is a piece already (a name, a number, a literal) is held by
+// reference: a name or a formatted number is a few hundred bytes, and
+// copying it for each line would cost more than writing it. Text and
+// integers made pieces here are held as they are.
 template <class Piece>
 struct After {
     Piece piece;

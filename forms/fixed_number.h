@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,16 @@ class FixedNumber {
 public:
     explicit FixedNumber(double value) : length_(writeFixedNumber(value, digits_)) {}
     std::string_view view() const { return {digits_, length_}; }
+    // Copied as it is, sixteen bytes at a time (the tail into the room's
+    // slack or under the next piece): the array can be read whole.
+    static constexpr bool exact = true;
     std::size_t most() const { return length_; }
-    void put(Room& room) const { room.copy(digits_, length_); }
+    FORMS_INLINE void put(Room& room) const { room.copyWords(digits_, length_); }
+    FORMS_INLINE void putExact(char* at) const {
+        // Most numbers are one step.
+        std::memcpy(at, digits_, 16);
+        for (std::size_t i = 16; i < length_; i += 16) std::memcpy(at + i, digits_ + i, 16);
+    }
 
 private:
     char digits_[fixedNumberCapacity];

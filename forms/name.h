@@ -100,11 +100,13 @@ public:
     // tail into the room's slack or under the next piece).
     static constexpr bool exact = true;
     FORMS_INLINE void putExact(char* at) const {
+        // Read before the stores, which may alias it.
+        const std::size_t size = size_;
         // Most names are a few words: one or two steps without a loop.
         std::memcpy(at, bytes_, 16);
-        if (size_ <= 16) return;
+        if (size <= 16) return;
         std::memcpy(at + 16, bytes_ + 16, 16);
-        for (std::size_t i = 32; i < size_; i += 16) std::memcpy(at + i, bytes_ + i, 16);
+        for (std::size_t i = 32; i < size; i += 16) std::memcpy(at + i, bytes_ + i, 16);
     }
 
     friend bool operator==(const Name& a, const Name& b) { return a.view() == b.view(); }

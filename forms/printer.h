@@ -15,14 +15,15 @@
 // which escape everything else.
 #pragma once
 
-#include <charconv>
 #include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string_view>
+#include <type_traits>
 
 #include "forms/byte_buffer.h"
+#include "forms/decimal_digits.h"
 #include "forms/script_language.h"
 #include "forms/statements.h"
 
@@ -37,6 +38,10 @@ class RoomExceeded : public std::exception {
 public:
     const char* what() const noexcept override;
 };
+
+// A piece whose bytes are exactly its most (see Room::place).
+template <class Piece>
+concept ExactPiece = requires { requires std::remove_cvref_t<Piece>::exact; };
 
 // The room one line reserved: where its next byte goes and where the room
 // ends. Pieces write through it; each write is one comparison with the end.
@@ -85,14 +90,19 @@ public:
     // it by construction. Any other piece writes into a room of its own
     // most, so that whatever it takes beyond its word is caught, and it
     // cannot eat the room of the pieces after it.
+    //
+    // The line reserved the sum of its pieces' most, every exact piece moves
+    // on by its most and every other one is held within its own, so each
+    // piece finds its most left when its turn comes: its own room is taken
+    // without a check of its own.
     template <class Piece>
     FORMS_INLINE void place(const Piece& piece) {
-        if constexpr (requires { Piece::exact; }) {
+        // Read before the piece's stores, which may alias it.
+        const std::size_t most = piece.most();
+        if constexpr (ExactPiece<Piece>) {
             piece.putExact(at_);
-            at_ += piece.most();
+            at_ += most;
         } else {
-            const std::size_t most = piece.most();
-            ensure(most);
             Room own(at_, at_ + most);
             piece.put(own);
             at_ = own.at_;
@@ -164,14 +174,28 @@ constexpr auto word() {
     return Word<text.size()>{text.data()};
 }
 
-// "%d", formatted in place.
-struct Integer {
-    int32_t value;
-    static constexpr std::size_t longest = 11;  // sign and ten digits
-    std::size_t most() const { return longest; }
-    void put(Room& room) const {
-        room.write(longest, [this](char* at) { return std::to_chars(at, at + longest, value).ptr; });
+// "%d", formatted once where it is made: the lines of both languages copy
+// the same digits, in one sixteen-byte step (the tail into the room's slack
+// or under the next piece).
+class Integer {
+public:
+    FORMS_INLINE Integer(int32_t value) {
+        const bool negative = value < 0;
+        digits_[0] = '-';
+        const uint32_t magnitude = negative ? 0u - uint32_t(value) : uint32_t(value);
+        length_ = uint8_t(std::size_t(negative) + writeDecimal(magnitude, digits_ + std::size_t(negative)));
     }
+
+    std::string_view view() const { return {digits_, length_}; }
+    static constexpr bool exact = true;
+    std::size_t most() const { return length_; }
+    FORMS_INLINE void put(Room& room) const { room.copyWords(digits_, length_); }
+    FORMS_INLINE void putExact(char* at) const { std::memcpy(at, digits_, 16); }
+
+private:
+    // A sign and at most ten digits, in the sixteen bytes copied whole.
+    char digits_[16];
+    uint8_t length_;
 };
 
 inline Text piece(std::string_view text) { return {text}; }

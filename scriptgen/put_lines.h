@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "basix/string.h"
 #include "forms/data_values.h"
@@ -115,19 +116,31 @@ const Vb& vb(const Twin<Js, Vb>& twin) {
     return twin.vb;
 }
 
-// ", " and an argument after the first.
+// ", " and an argument after the first, exact where the argument is. An
+// argument that is a piece already (a name, a number, a literal) is held by
+// reference: a name or a formatted number is a few hundred bytes, and
+// copying it for each line would cost more than writing it. Text and
+// integers made pieces here are held as they are.
 template <class Piece>
 struct After {
     Piece piece;
+    static constexpr bool exact = forms::ExactPiece<Piece>;
     std::size_t most() const { return forms::argumentSeparator.size() + piece.most(); }
     void put(forms::Room& room) const {
         room.copy(forms::argumentSeparator);
         piece.put(room);
     }
+    FORMS_INLINE void putExact(char* at) const
+        requires exact
+    {
+        forms::ByteBuffer::copyBytes(at, forms::argumentSeparator.data(), forms::argumentSeparator.size());
+        piece.putExact(at + forms::argumentSeparator.size());
+    }
 };
 template <class Argument>
 auto after(const Argument& argument) {
-    return After<std::decay_t<decltype(forms::piece(argument))>>{forms::piece(argument)};
+    using Piece = decltype(forms::piece(argument));
+    return After<std::conditional_t<std::is_reference_v<Piece>, Piece, std::decay_t<Piece>>>{forms::piece(argument)};
 }
 
 // Inlined into each value's case, where the methods' names are constants.

@@ -92,7 +92,10 @@ TRANSLATE_OUT_OF_LINE void translateFlatValue(const Slot& slot, TypeId type, con
     }
     case typecode::boolean: {
         const bool value = readBoolean(slot.holder, slot.where);
-        putLines<put::boolean>(out, target, true, Twin{out.js.boolean(value), out.vb.boolean(value)});
+        using forms::Dialect;
+        putLines<put::boolean>(out, target, true,
+                               Twin{forms::booleanValue(Dialect::JavaScript, value),
+                                    forms::booleanValue(Dialect::VBScript, value)});
         return;
     }
     case typecode::text: {
@@ -143,42 +146,51 @@ TRANSLATE_OUT_OF_LINE void translateFlatValue(const Slot& slot, TypeId type, con
     }
 }
 
+// A nested value's lines, one level deeper than the line that puts it; its
+// holder goes back to the host before that line is written. Each returns
+// the nested variable's name straight into the caller's, not through a copy
+// of a name's few hundred bytes.
+template <class Slot>
+forms::Name nestedReference(const Slot& slot, EventScripts& out) {
+    ReferenceHolder reference;
+    readReference(slot.holder, slot.where, reference);
+    EventScripts::Indent nested(out);
+    return translateReference(reference, out);
+}
+
+template <class Slot>
+forms::Name nestedObject(const Slot& slot, TypeId& objectClass, EventScripts& out) {
+    DescriptorHolder object;
+    objectClass = readObject(slot.holder, slot.where, object);
+    EventScripts::Indent nested(out);
+    return translateDescriptor(object, out);
+}
+
+template <class Slot>
+forms::Name nestedList(const Slot& slot, EventScripts& out) {
+    ListHolder nested;
+    readList(slot.holder, slot.where, nested);
+    EventScripts::Indent in(out);
+    return translateList(nested, out);
+}
+
 template <class Slot>
 void translateValue(const Slot& slot, TypeId type, const PutTarget& target, EventScripts& out) {
     switch (type) {
     case typecode::reference: {
-        forms::Name refName;
-        {
-            // The holder is released once the reference is written.
-            ReferenceHolder reference;
-            readReference(slot.holder, slot.where, reference);
-            EventScripts::Indent nested(out);
-            refName = translateReference(reference, out);
-        }
+        const forms::Name refName = nestedReference(slot, out);
         putNested<put::reference>(out, target, refName);
         return;
     }
     case typecode::object:
     case typecode::globalObject: {
-        forms::Name nestedName;
         TypeId objectClass = typecode::null;
-        {
-            DescriptorHolder object;
-            objectClass = readObject(slot.holder, slot.where, object);
-            EventScripts::Indent nested(out);
-            nestedName = translateDescriptor(object, out);
-        }
+        const forms::Name nestedName = nestedObject(slot, objectClass, out);
         putObject(out, target, objectClass, nestedName);
         return;
     }
     case typecode::list: {
-        forms::Name listName;
-        {
-            ListHolder nested;
-            readList(slot.holder, slot.where, nested);
-            EventScripts::Indent in(out);
-            listName = translateList(nested, out);
-        }
+        const forms::Name listName = nestedList(slot, out);
         putNested<put::list>(out, target, listName);
         return;
     }

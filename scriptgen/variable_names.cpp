@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "forms/cleaned_name.h"
+#include "forms/decimal_digits.h"
 #include "forms/statements.h"
 
 
@@ -13,15 +15,14 @@ namespace {
 // copied together from the log do not clash. One per kind, in the order of
 // VariableKind's values; id has none.
 struct Kind {
-    const char* prefix;
+    std::string_view prefix;
     int32_t counter;
 };
 using forms::NumberedKind;
 using forms::numberedPrefix;
-// The prefixes are literals, so each ends on a zero byte.
-Kind kinds[] = {{numberedPrefix(NumberedKind::desc).data(), 1}, {forms::idPrefix.data(), 0},
-                {numberedPrefix(NumberedKind::list).data(), 1}, {numberedPrefix(NumberedKind::ref).data(), 1},
-                {numberedPrefix(NumberedKind::data).data(), 1}, {numberedPrefix(NumberedKind::text).data(), 1}};
+Kind kinds[] = {{numberedPrefix(NumberedKind::desc), 1}, {forms::idPrefix, 0},
+                {numberedPrefix(NumberedKind::list), 1}, {numberedPrefix(NumberedKind::ref), 1},
+                {numberedPrefix(NumberedKind::data), 1}, {numberedPrefix(NumberedKind::text), 1}};
 
 int32_t takeNumber(int32_t& counter) {
     int32_t n = counter;
@@ -30,6 +31,14 @@ int32_t takeNumber(int32_t& counter) {
     return n;
 }
 
+// A prefix and the ten digits a number has at most fit a name, so the
+// number is written straight into the name's bytes.
+static_assert([] {
+    for (const std::string_view prefix : forms::numberedPrefixes)
+        if (prefix.size() + 10 > forms::maxNameLength) return false;
+    return true;
+}());
+
 }  // namespace
 
 std::string_view variablePrefix(VariableKind kind) { return kinds[int(kind)].prefix; }
@@ -37,6 +46,9 @@ std::string_view variablePrefix(VariableKind kind) { return kinds[int(kind)].pre
 forms::Name newVariableName(VariableKind kind) {
     Kind& of = kinds[int(kind)];
     forms::Name name(of.prefix);
-    if (kind != VariableKind::id) name.appendDecimal(takeNumber(of.counter));
+    if (kind != VariableKind::id) {
+        const std::size_t at = name.size();
+        name.resize(at + forms::writeDecimal(uint32_t(takeNumber(of.counter)), name.bytes() + at));
+    }
     return name;
 }

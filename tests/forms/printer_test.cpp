@@ -5,9 +5,12 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "forms/decimal_digits.h"
 #include "forms/fixed_number.h"
 #include "forms/name.h"
 #include "forms/printer.h"
@@ -103,6 +106,17 @@ TEST(Printer, NumbersAreTheCFormsInEveryLocale) {
     if (commaLocale) std::setlocale(LC_ALL, "C");
 }
 
+// Six digits at a time, zeros first, for every value below a million: the
+// pairs of a short decimal's two parts.
+TEST(Printer, SixDigitsOfEveryValueBelowAMillion) {
+    char expected[8], written[8];
+    for (uint32_t value = 0; value < 1000000; ++value) {
+        std::snprintf(expected, sizeof expected, "%06u", value);
+        writeSixDigits(value, written);
+        ASSERT_EQ(std::string_view(written, 6), expected) << value;
+    }
+}
+
 // The "%lf" form the scripts promise, against the C runtime itself over
 // random doubles and the magnitudes scripts hold, where rounding at the sixth
 // decimal bites.
@@ -178,6 +192,36 @@ TEST(Printer, ALineThatOutgrowsItsRoomIsCaughtAndNotKept) {
     // A piece that takes what it says fits exactly, line end included.
     block.line(Overlong{5, 5});
     EXPECT_EQ(block.finish(), before + "xxxxx\r\n\r\n");
+}
+
+// A piece that writes another inside its own room, as the arguments of a
+// put line do.
+template <class Piece>
+struct Within {
+    const Piece& piece;
+    std::size_t most() const { return piece.most(); }
+    void put(Room& room) const { piece.put(room); }
+};
+
+// Integers are written by a table of digit pairs: every length, both signs,
+// and the ends of the range, against the C runtime's "%d".
+TEST(Printer, IntegersMatchTheCRuntimesDecimalForm) {
+    std::vector<int32_t> values{0, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    for (int64_t power = 1; power <= 1000000000; power *= 10) {
+        for (const int64_t v : {power - 1, power, power + 1, 2 * power - 1, 5 * power})
+            if (v <= std::numeric_limits<int32_t>::max()) {
+                values.push_back(int32_t(v));
+                values.push_back(int32_t(-v));
+            }
+    }
+    char expected[16];
+    for (const int32_t value : values) {
+        std::snprintf(expected, sizeof expected, "%d", value);
+        const Integer integer{value};
+        EXPECT_EQ(lineOf(ScriptLanguage::VBScript, integer, "|", integer), expected + std::string("|") + expected);
+        // Inside a piece of several parts, in that piece's own room.
+        EXPECT_EQ(lineOf(ScriptLanguage::JavaScript, Within<Integer>{integer}), expected);
+    }
 }
 
 TEST(Name, IsItsBytesWithZeroPaddingToAWord) {

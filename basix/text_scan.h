@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -87,26 +88,46 @@ inline std::size_t zeroFreeRun(const char16_t* units, std::size_t count) {
 #define BASIX_SCAN_INLINE inline
 #endif
 
-// All ones in each unit that is plain: printable ASCII (0x20..0x7E) and
-// neither `a` nor `b`; eight 16-bit units or sixteen bytes. Inlined into the
-// loops, where the constants stay in registers.
-BASIX_SCAN_INLINE __m128i plainUnits16(__m128i v, char a, char b) {
-    // Unsigned order through the sign bit: 0x20 <= unit < 0x7F.
-    const __m128i biased = _mm_xor_si128(v, _mm_set1_epi16(static_cast<short>(0x8000)));
-    const __m128i inside = _mm_and_si128(_mm_cmpgt_epi16(biased, _mm_set1_epi16(static_cast<short>(0x1F ^ 0x8000))),
-                                         _mm_cmplt_epi16(biased, _mm_set1_epi16(static_cast<short>(0x7F ^ 0x8000))));
-    const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(a))),
-                                         _mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(b))));
-    return _mm_andnot_si128(special, inside);
-}
-BASIX_SCAN_INLINE __m128i plainUnits8(__m128i v, char a, char b) {
+// All ones in each of sixteen bytes that is plain: printable ASCII
+// (0x20..0x7E) and neither `a` nor `b`. Inlined into the loops, where the
+// constants stay in registers.
+BASIX_SCAN_INLINE __m128i plainBytes(__m128i v, char a, char b) {
+    // Unsigned order through the sign bit: 0x20 <= byte < 0x7F.
     const __m128i biased = _mm_xor_si128(v, _mm_set1_epi8(static_cast<char>(0x80)));
     const __m128i inside = _mm_and_si128(_mm_cmpgt_epi8(biased, _mm_set1_epi8(static_cast<char>(0x1F ^ 0x80))),
                                          _mm_cmplt_epi8(biased, _mm_set1_epi8(static_cast<char>(0x7F ^ 0x80))));
     const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
     return _mm_andnot_si128(special, inside);
 }
+
+// Sixteen units as sixteen bytes: a byte unit as it is, a 16-bit one
+// narrowed with saturation. A unit that does not fit turns into 0xFF (from
+// 0x100) or 0x00 (from 0x8000, taken as negative): neither is plain, so one
+// test of the narrowed bytes classifies the units themselves.
+template <class Unit>
+BASIX_SCAN_INLINE __m128i load16(const Unit* units) {
+    if constexpr (sizeof(Unit) == 2) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
+        return _mm_packus_epi16(v0, v1);
+    } else {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    }
+}
+
+// Bit k set when unit k of sixteen is plain in the sense of plainRun.
+template <class Unit>
+BASIX_SCAN_INLINE unsigned plainMask16(const Unit* units, char a, char b) {
+    return unsigned(_mm_movemask_epi8(plainBytes(load16(units), a, b)));
+}
 #endif
+
+// Whether one unit is plain in the sense of plainRun.
+template <class Unit>
+bool isPlain(Unit unit, char a, char b) {
+    const unsigned u = unit;
+    return u >= 0x20 && u < 0x7F && u != static_cast<unsigned char>(a) && u != static_cast<unsigned char>(b);
+}
 
 // The length of the stretch at the start of `units` of printable ASCII
 // (0x20..0x7E) that holds neither `a` nor `b`.
@@ -114,26 +135,12 @@ template <class Unit>
 std::size_t plainRun(const Unit* units, std::size_t count, char a, char b) {
     std::size_t i = 0;
 #ifdef BASIX_SCAN_SSE2
-    if constexpr (sizeof(Unit) == 2) {
-        for (; i + 8 <= count; i += 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-            const int plain = _mm_movemask_epi8(plainUnits16(v, a, b));
-            if (plain != 0xFFFF) return i + firstClear(plain) / 2;
-        }
-    } else {
-        for (; i + 16 <= count; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-            const int plain = _mm_movemask_epi8(plainUnits8(v, a, b));
-            if (plain != 0xFFFF) return i + firstClear(plain);
-        }
+    for (; i + 16 <= count; i += 16) {
+        const unsigned plain = plainMask16(units + i, a, b);
+        if (plain != 0xFFFF) return i + firstClear(int(plain));
     }
 #endif
-    for (; i < count; ++i) {
-        const unsigned unit = units[i];
-        if (unit < 0x20 || unit >= 0x7F || unit == static_cast<unsigned char>(a) ||
-            unit == static_cast<unsigned char>(b))
-            break;
-    }
+    while (i < count && isPlain(units[i], a, b)) ++i;
     return i;
 }
 
@@ -145,19 +152,47 @@ std::size_t plainRun(const Unit* units, std::size_t count, char a, char b) {
 // pass over it.
 template <class Unit>
 BASIX_SCAN_INLINE unsigned storePlain16(const Unit* units, char a, char b, char* out) {
-    if constexpr (sizeof(Unit) == 2) {
-        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
-        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
-        // A unit above 0xFF saturates to 0xFF here: it is never plain, so
-        // its byte is never kept.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v0, v1));
-        return unsigned(_mm_movemask_epi8(_mm_packs_epi16(plainUnits16(v0, a, b), plainUnits16(v1, a, b))));
-    } else {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-        return unsigned(_mm_movemask_epi8(plainUnits8(v, a, b)));
-    }
+    const __m128i bytes = load16(units);
+    // A unit that does not fit a byte is never plain, so its byte is never kept.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    return unsigned(_mm_movemask_epi8(plainBytes(bytes, a, b)));
 }
 #endif
+
+// Sets bit k % 64 of `marks[k / 64]` for each unit k that is not plain in
+// the sense of plainRun, and clears the others; every word that holds a
+// unit is written, so (count + 63) / 64 of them. The classes of a long text
+// found once, for writers that then go from mark to mark.
+template <class Unit>
+void markNotPlain(const Unit* units, std::size_t count, char a, char b, uint64_t* marks) {
+    std::size_t i = 0;
+#ifdef BASIX_SCAN_SSE2
+    for (; i + 64 <= count; i += 64) {
+        const uint64_t plain = uint64_t(plainMask16(units + i, a, b)) | uint64_t(plainMask16(units + i + 16, a, b)) << 16 |
+                               uint64_t(plainMask16(units + i + 32, a, b)) << 32 |
+                               uint64_t(plainMask16(units + i + 48, a, b)) << 48;
+        marks[i / 64] = ~plain;
+    }
+#endif
+    for (; i < count; i += 64) {
+        uint64_t word = 0;
+        const std::size_t end = count - i < 64 ? count - i : 64;
+        for (std::size_t k = 0; k < end; ++k) {
+            if (!isPlain(units[i + k], a, b)) word |= uint64_t(1) << k;
+        }
+        marks[i / 64] = word;
+    }
+}
+
+// The position of the lowest set bit of a word that has one.
+inline unsigned lowestSet(uint64_t word) {
+#if defined(__GNUC__)
+    return unsigned(__builtin_ctzll(word));
+#else
+    unsigned bit = 0;
+    while (!(word & (uint64_t(1) << bit))) ++bit;
+    return bit;
+#endif
+}
 
 }  // namespace Basix::scan

@@ -120,6 +120,55 @@ char* literal(char* at, const Unit* text, std::size_t n, char special, Escape es
     return at;
 }
 
+// A plain stretch of `count` units, copied sixteen at a time while at least
+// sixteen units of the literal are `left` (the room holds a byte for each),
+// the rest exactly.
+template <class Unit>
+char* copyPlain(char* at, const Unit* units, std::size_t count, std::size_t left) {
+    std::size_t k = 0;
+#ifdef BASIX_SCAN_SSE2
+    for (; k < count && left - k >= 16; k += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + k), Basix::scan::load16(units + k));
+    }
+#endif
+    if (k < count) putRun(at + k, units + k, count - k);
+    return at + count;
+}
+
+// The walk of `literal` over units [from, to) of a text whose EscapeMap is
+// made: from mark to mark, so that no unit of a plain stretch is classified
+// again.
+template <class Unit, class Escape>
+char* mappedLiteral(char* at, const Unit* text, std::size_t from, std::size_t to, const uint64_t* marks,
+                    Escape escape) {
+    *at++ = '"';
+    std::size_t pos = from;
+    for (std::size_t word = from / 64; word * 64 < to; ++word) {
+        uint64_t bits = marks[word];
+        if (word * 64 < from) bits &= ~uint64_t(0) << (from % 64);
+        for (; bits != 0; bits &= bits - 1) {
+            const std::size_t stop = word * 64 + Basix::scan::lowestSet(bits);
+            if (stop >= to) break;
+            at = copyPlain(at, text + pos, stop - pos, to - pos);
+            pos = stop + 1;
+            if (!escape(text[stop], pos == to, at)) return at;
+        }
+    }
+    at = copyPlain(at, text + pos, to - pos, to - pos);
+    *at++ = '"';
+    return at;
+}
+
+// Units [from, to) of a text by its map where that is made, else by the
+// walk that finds the stretches itself. A map marks the units that either
+// literal escapes, so `escape` is also given those that are plain in its own.
+template <class Unit, class Escape>
+char* walk(char* at, const Unit* text, std::size_t from, std::size_t to, char special, const EscapeMap* escapes,
+           Escape escape) {
+    if (escapes != nullptr && !escapes->empty()) return mappedLiteral(at, text, from, to, escapes->marks(), escape);
+    return literal(at, text + from, to - from, special, escape);
+}
+
 // What a unit that is not plain takes in the JavaScript literal beyond the
 // one byte of a plain unit.
 std::size_t jsExtra(char16_t unit) {
@@ -145,8 +194,8 @@ char* putJsEscape(char* to, char16_t unit) {
 }
 
 template <class Unit, class Caller = void>
-char* jsLiteral(char* at, const Unit* text, std::size_t n) {
-    return literal(at, text, n, '\\', [](char16_t unit, bool, char*& to) {
+char* jsLiteral(char* at, const Unit* text, std::size_t n, const EscapeMap* escapes = nullptr) {
+    return walk(at, text, 0, n, '\\', escapes, [](char16_t unit, bool, char*& to) {
         to = putJsEscape(to, unit);
         return true;
     });
@@ -178,11 +227,13 @@ char* pyLiteral(char* at, const char16_t* text, std::size_t n) {
     return at;
 }
 
-// The VBScript text literal. Where `jsLength` is given, the walk also stops
-// at backslashes (plain in VBScript, escaped in JavaScript) and adds what
-// each unit it looks at takes in the JavaScript literal beyond one byte.
+// The VBScript text literal of units [from, to). Where `jsLength` is given,
+// the walk also stops at backslashes (plain in VBScript, escaped in
+// JavaScript) and adds what each unit it looks at takes in the JavaScript
+// literal beyond one byte.
 template <class Unit, class Caller = void>
-char* vbTextLiteral(char* at, const Unit* text, std::size_t n, std::size_t* jsLength) {
+char* vbTextLiteral(char* at, const Unit* text, std::size_t from, std::size_t to, std::size_t* jsLength,
+                    const EscapeMap* escapes = nullptr) {
     std::size_t extra = 0;
     auto escape = [&](char16_t unit, bool last, char*& to) {
         if (jsLength) extra += jsExtra(unit);
@@ -207,8 +258,8 @@ char* vbTextLiteral(char* at, const Unit* text, std::size_t n, std::size_t* jsLe
         }
         return true;
     };
-    at = literal(at, text, n, jsLength ? '\\' : '"', escape);
-    if (jsLength) *jsLength += n + extra;
+    at = walk(at, text, from, to, jsLength ? '\\' : '"', escapes, escape);
+    if (jsLength) *jsLength += to - from + extra;
     return at;
 }
 
@@ -264,9 +315,13 @@ LiteralMeasure measure(const Unit* text, std::size_t n, std::size_t stopAbove) {
 
 }  // namespace
 
+EscapeMap::EscapeMap(const Basix::String& text) : marks_((text.length() + 63) / 64) {
+    text.visit([&](const auto* units, std::size_t n) { Basix::scan::markNotPlain(units, n, '\\', '"', marks_.data()); });
+}
+
 void JsLiteral::put(Room& room) const {
     room.write(most(), [this](char* at) {
-        return text.visit([&](const auto* units, std::size_t n) { return jsLiteral(at, units, n); });
+        return text.visit([&](const auto* units, std::size_t n) { return jsLiteral(at, units, n, escapes); });
     });
 }
 
@@ -280,7 +335,7 @@ void VbTextLiteral::put(Room& room) const {
     room.write(most(), [this](char* at) {
         return text.visit([&](const auto* all, std::size_t n) {
             const std::size_t from = start < n ? start : n;
-            return vbTextLiteral(at, all + from, units(), jsLength);
+            return vbTextLiteral(at, all, from, from + units(), jsLength, escapes);
         });
     });
 }
@@ -320,7 +375,7 @@ void appendJsLiteral(std::string& out, std::u16string_view text) {
 
 void appendVbTextLiteral(std::string& out, std::u16string_view text) {
     appendWritten(out, 2 + vbMostPerUnit * text.size(),
-                  [&](char* at) { return vbTextLiteral<char16_t, ForAppend>(at, text.data(), text.size(), nullptr); });
+                  [&](char* at) { return vbTextLiteral<char16_t, ForAppend>(at, text.data(), 0, text.size(), nullptr); });
 }
 
 void appendVbIdentifierLiteral(std::string& out, std::u16string_view text) {

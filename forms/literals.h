@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "basix/string.h"
 #include "forms/printer.h"
@@ -19,13 +21,33 @@ namespace forms {
 inline constexpr std::size_t jsMostPerUnit = 6;
 inline constexpr std::size_t vbMostPerUnit = 19;
 
+// Which units of a text are not plain in one literal or the other (a
+// control character, a unit above 0x7E, a double quote or a backslash): one
+// bit per unit, found in one scan of the text. A long text's literals are
+// then written from mark to mark, each plain stretch copied without looking
+// at its units again, so that its VBScript parts and its JavaScript literal
+// do not classify every unit twice. Empty until made from a text, and then
+// only valid for that text, unchanged.
+class EscapeMap {
+public:
+    EscapeMap() = default;
+    explicit EscapeMap(const Basix::String& text);
+    bool empty() const { return marks_.empty(); }
+    const uint64_t* marks() const { return marks_.data(); }
+
+private:
+    std::vector<uint64_t> marks_;
+};
+
 // JavaScript: "..." with backslash, double quote, CR (\r), LF (\n), other
 // control characters (\xHH) and every unit above 0x7F (\uHHHH, one escape per
 // UTF-16 unit) escaped. `length`, where known (see LiteralMeasure), is the
 // literal's exact length; else the room is that of the longest escapes.
+// `escapes`, where given and made, is the text's EscapeMap.
 struct JsLiteral {
     const Basix::String& text;
     std::size_t length = 0;
+    const EscapeMap* escapes = nullptr;
     std::size_t most() const { return length != 0 ? length : 2 + jsMostPerUnit * text.length(); }
     void put(Room& room) const;
 };
@@ -45,6 +67,7 @@ struct VbTextLiteral {
     std::size_t count = std::size_t(-1);
     std::size_t length = 0;  // exact, where known; as JsLiteral's
     std::size_t* jsLength = nullptr;
+    const EscapeMap* escapes = nullptr;  // as JsLiteral's
     std::size_t units() const;
     std::size_t most() const { return length != 0 ? length : 2 + vbMostPerUnit * units(); }
     void put(Room& room) const;

@@ -64,11 +64,18 @@ inline unsigned firstClear(int mask) {
 
 // The length of the stretch at the start of `units` that holds no zero unit
 // (`count` when there is none): where a text that arrives ended by a zero
-// unit ends. Sixteen units at a time.
+// unit ends. Thirty-two units at a time while none is zero, then sixteen.
 inline std::size_t zeroFreeRun(const char16_t* units, std::size_t count) {
     std::size_t i = 0;
 #ifdef BASIX_SCAN_SSE2
     const __m128i zero = _mm_setzero_si128();
+    for (; i + 32 <= count; i += 32) {
+        const __m128i* at = reinterpret_cast<const __m128i*>(units + i);
+        const __m128i any = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(_mm_loadu_si128(at), zero), _mm_cmpeq_epi16(_mm_loadu_si128(at + 1), zero)),
+            _mm_or_si128(_mm_cmpeq_epi16(_mm_loadu_si128(at + 2), zero), _mm_cmpeq_epi16(_mm_loadu_si128(at + 3), zero)));
+        if (_mm_movemask_epi8(any) != 0) break;
+    }
     for (; i + 16 <= count; i += 16) {
         const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)), zero);
         const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8)), zero);

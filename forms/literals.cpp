@@ -315,8 +315,9 @@ LiteralMeasure measure(const Unit* text, std::size_t n, std::size_t stopAbove) {
 
 }  // namespace
 
-EscapeMap::EscapeMap(const Basix::String& text) : marks_((text.length() + 63) / 64) {
-    text.visit([&](const auto* units, std::size_t n) { Basix::scan::markNotPlain(units, n, '\\', '"', marks_.data()); });
+EscapeMap::EscapeMap(const Basix::String& text)
+    : marks_(std::make_unique_for_overwrite<uint64_t[]>((text.length() + 63) / 64)) {
+    text.visit([&](const auto* units, std::size_t n) { Basix::scan::markNotPlain(units, n, '\\', '"', marks_.get()); });
 }
 
 void JsLiteral::put(Room& room) const {
@@ -332,10 +333,11 @@ std::size_t VbTextLiteral::units() const {
 }
 
 void VbTextLiteral::put(Room& room) const {
-    room.write(most(), [this](char* at) {
+    const std::size_t count = units();
+    room.write(most(count), [&](char* at) {
         return text.visit([&](const auto* all, std::size_t n) {
             const std::size_t from = start < n ? start : n;
-            return vbTextLiteral(at, all, from, from + units(), jsLength, escapes);
+            return vbTextLiteral(at, all, from, from + count, jsLength, escapes);
         });
     });
 }

@@ -7,9 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "basix/string.h"
 #include "forms/printer.h"
@@ -32,11 +32,12 @@ class EscapeMap {
 public:
     EscapeMap() = default;
     explicit EscapeMap(const Basix::String& text);
-    bool empty() const { return marks_.empty(); }
-    const uint64_t* marks() const { return marks_.data(); }
+    bool empty() const { return marks_ == nullptr; }
+    const uint64_t* marks() const { return marks_.get(); }
 
 private:
-    std::vector<uint64_t> marks_;
+    // Not cleared first: the scan writes every word.
+    std::unique_ptr<uint64_t[]> marks_;
 };
 
 // JavaScript: "..." with backslash, double quote, CR (\r), LF (\n), other
@@ -69,8 +70,11 @@ struct VbTextLiteral {
     std::size_t* jsLength = nullptr;
     const EscapeMap* escapes = nullptr;  // as JsLiteral's
     std::size_t units() const;
-    std::size_t most() const { return length != 0 ? length : 2 + vbMostPerUnit * units(); }
+    std::size_t most() const { return most(units()); }
     void put(Room& room) const;
+
+private:
+    std::size_t most(std::size_t units) const { return length != 0 ? length : 2 + vbMostPerUnit * units; }
 };
 
 // VBScript identifier text: double quotes doubled, every control character

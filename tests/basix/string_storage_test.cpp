@@ -163,10 +163,10 @@ TEST(StringStorage, ClearedStringTakesWideUnitsInItsOwnStorage) {
     EXPECT_EQ(text.heapBytes(), storage);
 }
 
-// Every place of the first zero unit, in the sixteen-unit steps and in the
-// units after the last whole step.
+// Every place of the first zero unit, in the thirty-two- and sixteen-unit
+// steps and in the units after the last whole step.
 TEST(TextScan, ZeroFreeRunEndsAtTheFirstZeroUnit) {
-    for (std::size_t count : {0u, 1u, 15u, 16u, 17u, 40u}) {
+    for (std::size_t count : {0u, 1u, 15u, 16u, 17u, 40u, 70u}) {
         for (std::size_t zero = 0; zero <= count; ++zero) {
             std::vector<char16_t> units(count + 1, u'\uFF00');
             units[zero] = u'\0';

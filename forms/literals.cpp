@@ -79,7 +79,7 @@ char* putRun(char* at, const unsigned char* units, std::size_t count) {
     return at + count;
 }
 char* putRun(char* at, const char16_t* units, std::size_t count) {
-    Basix::scan::narrowAscii(units, count, at);
+    Basix::scan::narrowUnits(units, count, at);
     return at + count;
 }
 
@@ -100,8 +100,8 @@ char* literal(char* at, const Unit* text, std::size_t n, char special, Escape es
         if (n - i >= 16) {
             // All sixteen bytes are written; the plain ones before the first
             // unit that needs an escape are kept.
-            const unsigned plain = Basix::scan::storePlain16(text + i, special, '"', at);
-            const std::size_t kept = plain == 0xFFFF ? 16 : Basix::scan::firstClear(int(plain));
+            const unsigned stops = Basix::scan::storePlain16(text + i, special, '"', at);
+            const std::size_t kept = stops == 0 ? 16 : Basix::scan::lowestSet(stops);
             at += kept;
             i += kept;
             if (kept == 16) continue;

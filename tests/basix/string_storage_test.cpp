@@ -70,6 +70,13 @@ TEST(StringStorage, SpecialUnitsAtEveryPositionEncodeAsUtf16Would) {
             units += std::u16string(40 - at, u'b');
             SCOPED_TRACE(testing::Message() << "unit " << int(special[0]) << " at " << at);
             expectText(String(units.data(), std::ptrdiff_t(units.size())), units);
+            // Read as a host text is: written wide, then narrowed in place.
+            String read;
+            read.appendUnits(units.size(), [&](char16_t* room) {
+                std::copy(units.begin(), units.end(), room);
+                return units.size();
+            });
+            expectText(read, units);
         }
     }
 }

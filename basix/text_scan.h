@@ -82,16 +82,18 @@ inline char16_t unitsOr(const char16_t* units, std::size_t count) {
     std::size_t i = 0;
     char16_t all = 0;
 #ifdef BASIX_SCAN_SSE2
-    __m128i any = _mm_setzero_si128();
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i aboveByte = _mm_set1_epi16(static_cast<short>(0xFF00));
-    for (; i + 16 <= count; i += 16) {
-        any = _mm_or_si128(any, _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)),
-                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8))));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(any, aboveByte), zero)) != 0xFFFF) return 0x100;
+    if (count >= 16) {
+        __m128i any = _mm_setzero_si128();
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i aboveByte = _mm_set1_epi16(static_cast<short>(0xFF00));
+        for (; i + 16 <= count; i += 16) {
+            any = _mm_or_si128(any, _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)),
+                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8))));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(any, aboveByte), zero)) != 0xFFFF) return 0x100;
+        }
+        const __m128i aboveAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(any, aboveAscii), zero)) != 0xFFFF) all = 0x80;
     }
-    const __m128i aboveAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(any, aboveAscii), zero)) != 0xFFFF) all = 0x80;
 #endif
     for (; i < count; ++i) all = char16_t(all | units[i]);
     return all;

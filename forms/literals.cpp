@@ -120,14 +120,16 @@ char* literal(char* at, const Unit* text, std::size_t n, char special, Escape es
     return at;
 }
 
-// A plain stretch of `count` units, copied sixteen at a time while at least
-// sixteen units of the literal are `left` (the room holds a byte for each),
-// the rest exactly.
+// A plain stretch of `count` units, copied sixteen at a time while a step's
+// units lie within the text (`readable` of them from `units`) and its bytes
+// within the room (up to `end`), the rest exactly.
 template <class Unit>
-char* copyPlain(char* at, const Unit* units, std::size_t count, std::size_t left) {
+char* copyPlain(char* at, const char* end, const Unit* units, std::size_t count, std::size_t readable) {
     std::size_t k = 0;
 #ifdef BASIX_SCAN_SSE2
-    for (; k < count && left - k >= 16; k += 16) {
+    const std::size_t room = std::size_t(end - at);
+    const std::size_t within = room < readable ? room : readable;
+    for (; k < count && k + 16 <= within; k += 16) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at + k), Basix::scan::load16(units + k));
     }
 #endif
@@ -135,12 +137,12 @@ char* copyPlain(char* at, const Unit* units, std::size_t count, std::size_t left
     return at + count;
 }
 
-// The walk of `literal` over units [from, to) of a text whose EscapeMap is
-// made: from mark to mark, so that no unit of a plain stretch is classified
-// again.
+// The walk of `literal` over units [from, to) of a text of `n` units whose
+// EscapeMap is made: from mark to mark, so that no unit of a plain stretch
+// is classified again. The room ends at `end`.
 template <class Unit, class Escape>
-char* mappedLiteral(char* at, const Unit* text, std::size_t from, std::size_t to, const uint64_t* marks,
-                    Escape escape) {
+char* mappedLiteral(char* at, const char* end, const Unit* text, std::size_t n, std::size_t from, std::size_t to,
+                    const uint64_t* marks, Escape escape) {
     *at++ = '"';
     std::size_t pos = from;
     for (std::size_t word = from / 64; word * 64 < to; ++word) {
@@ -149,23 +151,26 @@ char* mappedLiteral(char* at, const Unit* text, std::size_t from, std::size_t to
         for (; bits != 0; bits &= bits - 1) {
             const std::size_t stop = word * 64 + Basix::scan::lowestSet(bits);
             if (stop >= to) break;
-            at = copyPlain(at, text + pos, stop - pos, to - pos);
+            at = copyPlain(at, end, text + pos, stop - pos, n - pos);
             pos = stop + 1;
             if (!escape(text[stop], pos == to, at)) return at;
         }
     }
-    at = copyPlain(at, text + pos, to - pos, to - pos);
+    at = copyPlain(at, end, text + pos, to - pos, n - pos);
     *at++ = '"';
     return at;
 }
 
-// Units [from, to) of a text by its map where that is made, else by the
-// walk that finds the stretches itself. A map marks the units that either
-// literal escapes, so `escape` is also given those that are plain in its own.
+// Units [from, to) of a text of `n` units by its map where that is made,
+// else by the walk that finds the stretches itself. A map marks the units
+// that either literal escapes, so `escape` is also given those that are
+// plain in its own.
 template <class Unit, class Escape>
-char* walk(char* at, const Unit* text, std::size_t from, std::size_t to, char special, const EscapeMap* escapes,
-           Escape escape) {
-    if (escapes != nullptr && !escapes->empty()) return mappedLiteral(at, text, from, to, escapes->marks(), escape);
+char* walk(char* at, const char* end, const Unit* text, std::size_t n, std::size_t from, std::size_t to, char special,
+           const EscapeMap* escapes, Escape escape) {
+    if (escapes != nullptr && !escapes->empty()) {
+        return mappedLiteral(at, end, text, n, from, to, escapes->marks(), escape);
+    }
     return literal(at, text + from, to - from, special, escape);
 }
 
@@ -193,9 +198,10 @@ char* putJsEscape(char* to, char16_t unit) {
     }
 }
 
+// A literal's room ends at `end`.
 template <class Unit, class Caller = void>
-char* jsLiteral(char* at, const Unit* text, std::size_t n, const EscapeMap* escapes = nullptr) {
-    return walk(at, text, 0, n, '\\', escapes, [](char16_t unit, bool, char*& to) {
+char* jsLiteral(char* at, const char* end, const Unit* text, std::size_t n, const EscapeMap* escapes = nullptr) {
+    return walk(at, end, text, n, 0, n, '\\', escapes, [](char16_t unit, bool, char*& to) {
         to = putJsEscape(to, unit);
         return true;
     });
@@ -232,8 +238,8 @@ char* pyLiteral(char* at, const char16_t* text, std::size_t n) {
 // JavaScript) and adds what each unit it looks at takes in the JavaScript
 // literal beyond one byte.
 template <class Unit, class Caller = void>
-char* vbTextLiteral(char* at, const Unit* text, std::size_t from, std::size_t to, std::size_t* jsLength,
-                    const EscapeMap* escapes = nullptr) {
+char* vbTextLiteral(char* at, const char* end, const Unit* text, std::size_t n, std::size_t from, std::size_t to,
+                    std::size_t* jsLength, const EscapeMap* escapes = nullptr) {
     std::size_t extra = 0;
     auto escape = [&](char16_t unit, bool last, char*& to) {
         if (jsLength) extra += jsExtra(unit);
@@ -258,7 +264,7 @@ char* vbTextLiteral(char* at, const Unit* text, std::size_t from, std::size_t to
         }
         return true;
     };
-    at = walk(at, text, from, to, jsLength ? '\\' : '"', escapes, escape);
+    at = walk(at, end, text, n, from, to, jsLength ? '\\' : '"', escapes, escape);
     if (jsLength) *jsLength += to - from + extra;
     return at;
 }
@@ -321,8 +327,9 @@ EscapeMap::EscapeMap(const Basix::String& text)
 }
 
 void JsLiteral::put(Room& room) const {
-    room.write(most(), [this](char* at) {
-        return text.visit([&](const auto* units, std::size_t n) { return jsLiteral(at, units, n, escapes); });
+    const std::size_t roomSize = most();
+    room.write(roomSize, [&](char* at) {
+        return text.visit([&](const auto* units, std::size_t n) { return jsLiteral(at, at + roomSize, units, n, escapes); });
     });
 }
 
@@ -334,10 +341,11 @@ std::size_t VbTextLiteral::units() const {
 
 void VbTextLiteral::put(Room& room) const {
     const std::size_t count = units();
-    room.write(most(count), [&](char* at) {
+    const std::size_t roomSize = most(count);
+    room.write(roomSize, [&](char* at) {
         return text.visit([&](const auto* all, std::size_t n) {
             const std::size_t from = start < n ? start : n;
-            return vbTextLiteral(at, all, from, from + count, jsLength, escapes);
+            return vbTextLiteral(at, at + roomSize, all, n, from, from + count, jsLength, escapes);
         });
     });
 }
@@ -371,13 +379,16 @@ void appendWritten(std::string& out, std::size_t most, Write&& write) {
 }  // namespace
 
 void appendJsLiteral(std::string& out, std::u16string_view text) {
-    appendWritten(out, 2 + jsMostPerUnit * text.size(),
-                  [&](char* at) { return jsLiteral<char16_t, ForAppend>(at, text.data(), text.size()); });
+    const std::size_t most = 2 + jsMostPerUnit * text.size();
+    appendWritten(out, most,
+                  [&](char* at) { return jsLiteral<char16_t, ForAppend>(at, at + most, text.data(), text.size()); });
 }
 
 void appendVbTextLiteral(std::string& out, std::u16string_view text) {
-    appendWritten(out, 2 + vbMostPerUnit * text.size(),
-                  [&](char* at) { return vbTextLiteral<char16_t, ForAppend>(at, text.data(), 0, text.size(), nullptr); });
+    const std::size_t most = 2 + vbMostPerUnit * text.size();
+    appendWritten(out, most, [&](char* at) {
+        return vbTextLiteral<char16_t, ForAppend>(at, at + most, text.data(), text.size(), 0, text.size(), nullptr);
+    });
 }
 
 void appendVbIdentifierLiteral(std::string& out, std::u16string_view text) {

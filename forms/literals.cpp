@@ -333,12 +333,6 @@ void JsLiteral::put(Room& room) const {
     });
 }
 
-std::size_t VbTextLiteral::units() const {
-    const std::size_t n = text.length();
-    const std::size_t from = start < n ? start : n;
-    return count < n - from ? count : n - from;
-}
-
 void VbTextLiteral::put(Room& room) const {
     const std::size_t count = units();
     const std::size_t roomSize = most(count);

@@ -69,7 +69,12 @@ struct VbTextLiteral {
     std::size_t length = 0;  // exact, where known; as JsLiteral's
     std::size_t* jsLength = nullptr;
     const EscapeMap* escapes = nullptr;  // as JsLiteral's
-    std::size_t units() const;
+    // The units of the part, clipped to the text's end.
+    std::size_t units() const {
+        const std::size_t n = text.length();
+        const std::size_t from = start < n ? start : n;
+        return count < n - from ? count : n - from;
+    }
     std::size_t most() const { return most(units()); }
     void put(Room& room) const;
 

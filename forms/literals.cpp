@@ -186,7 +186,9 @@ std::size_t jsExtra(char16_t unit) {
     }
 }
 
-char* putJsEscape(char* to, char16_t unit) {
+// Inlined into the walks: a text of accented prose escapes every few units,
+// and the call was a third of what an escape cost.
+FORMS_INLINE char* putJsEscape(char* to, char16_t unit) {
     switch (unit) {
     case u'\\': return put(to, "\\\\");
     case u'"': return put(to, "\\\"");

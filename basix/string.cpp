@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "basix/text_scan.h"
 #include "basix/utf8.h"
 
 namespace Basix {
@@ -24,23 +25,6 @@ std::size_t givenLength(const Unit* text, std::ptrdiff_t length) {
     if (text == nullptr) return 0;
     if (length == -1) return zeroEndedLength(text);
     return length < 0 ? 0 : static_cast<std::size_t>(length);
-}
-
-// The OR of all units: below 0x100 means every unit fits in one byte, below
-// 0x80 that all are ASCII. Stops early once a unit is wide. A fixed-length
-// inner loop, so that it compiles to vector instructions.
-char16_t unitsOr(const char16_t* units, std::size_t count) {
-    std::size_t i = 0;
-    constexpr std::size_t chunk = 16;
-    char16_t all = 0;
-    for (; i + chunk <= count; i += chunk) {
-        char16_t any = 0;
-        for (std::size_t k = 0; k < chunk; ++k) any = char16_t(any | units[i + k]);
-        all = char16_t(all | any);
-        if (all >= 0x100) return all;
-    }
-    for (; i < count; ++i) all = char16_t(all | units[i]);
-    return all;
 }
 
 constexpr uint64_t highBits = 0x8080808080808080ull;
@@ -172,15 +156,9 @@ void String::widen(std::size_t extra) {
 
 void String::narrowIfPossible() noexcept {
     if (!wide_) return;
-    const char16_t all = unitsOr(wideData(), size_);
+    const char16_t all = scan::unitsOr(wideData(), size_);
     if (all >= 0x100) return;
-    // Each byte lands at or before the unit it comes from, which has been
-    // read by then.
-    const char16_t* units = wideData();
-    for (std::size_t i = 0; i < size_; ++i) {
-        const char16_t unit = units[i];
-        data_[i] = static_cast<unsigned char>(unit);
-    }
+    scan::narrowUnits(wideData(), size_, reinterpret_cast<char*>(data_));
     wide_ = false;
     ascii_ = all < 0x80;
 }
@@ -226,7 +204,7 @@ String& String::appendWide(const char16_t* units, std::size_t count) {
         return appendWide(copy.data(), count);
     }
     if (!wide_) {
-        const char16_t all = unitsOr(units, count);
+        const char16_t all = scan::unitsOr(units, count);
         if (all < 0x100) {
             unsigned char* write = growNarrow(count);
             for (std::size_t i = 0; i < count; ++i) write[i] = static_cast<unsigned char>(units[i]);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -30,8 +31,10 @@ inline std::size_t asciiRun(const char16_t* units, std::size_t count) {
     return i;
 }
 
-// Writes the low bytes of `count` units (all below 0x80) to `out`.
-inline void narrowAscii(const char16_t* units, std::size_t count, char* out) {
+// Writes the low bytes of `count` units (all below 0x100) to `out`, which
+// may be the storage of the units themselves: each step reads its units
+// before it writes their bytes, at or before them.
+inline void narrowUnits(const char16_t* units, std::size_t count, char* out) {
     std::size_t i = 0;
 #ifdef BASIX_SCAN_SSE2
     for (; i + 16 <= count; i += 16) {
@@ -61,13 +64,55 @@ inline unsigned firstClear(int mask) {
 }
 #endif
 
+// The position of the lowest set bit of a word that has one.
+inline unsigned lowestSet(uint64_t word) {
+#if defined(__GNUC__)
+    return unsigned(__builtin_ctzll(word));
+#else
+    unsigned bit = 0;
+    while (!(word & (uint64_t(1) << bit))) ++bit;
+    return bit;
+#endif
+}
+
+// The OR of the units, or of those up to the first sixteen-unit step that
+// holds one from 0x100: below 0x100 when every unit fits in a byte, below
+// 0x80 when all are ASCII.
+inline char16_t unitsOr(const char16_t* units, std::size_t count) {
+    std::size_t i = 0;
+    char16_t all = 0;
+#ifdef BASIX_SCAN_SSE2
+    if (count >= 16) {
+        __m128i any = _mm_setzero_si128();
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i aboveByte = _mm_set1_epi16(static_cast<short>(0xFF00));
+        for (; i + 16 <= count; i += 16) {
+            any = _mm_or_si128(any, _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)),
+                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8))));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(any, aboveByte), zero)) != 0xFFFF) return 0x100;
+        }
+        const __m128i aboveAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(any, aboveAscii), zero)) != 0xFFFF) all = 0x80;
+    }
+#endif
+    for (; i < count; ++i) all = char16_t(all | units[i]);
+    return all;
+}
+
 // The length of the stretch at the start of `units` that holds no zero unit
 // (`count` when there is none): where a text that arrives ended by a zero
-// unit ends. Sixteen units at a time.
+// unit ends. Thirty-two units at a time while none is zero, then sixteen.
 inline std::size_t zeroFreeRun(const char16_t* units, std::size_t count) {
     std::size_t i = 0;
 #ifdef BASIX_SCAN_SSE2
     const __m128i zero = _mm_setzero_si128();
+    for (; i + 32 <= count; i += 32) {
+        const __m128i* at = reinterpret_cast<const __m128i*>(units + i);
+        const __m128i any = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(_mm_loadu_si128(at), zero), _mm_cmpeq_epi16(_mm_loadu_si128(at + 1), zero)),
+            _mm_or_si128(_mm_cmpeq_epi16(_mm_loadu_si128(at + 2), zero), _mm_cmpeq_epi16(_mm_loadu_si128(at + 3), zero)));
+        if (_mm_movemask_epi8(any) != 0) break;
+    }
     for (; i + 16 <= count; i += 16) {
         const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)), zero);
         const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8)), zero);
@@ -87,26 +132,47 @@ inline std::size_t zeroFreeRun(const char16_t* units, std::size_t count) {
 #define BASIX_SCAN_INLINE inline
 #endif
 
-// All ones in each unit that is plain: printable ASCII (0x20..0x7E) and
-// neither `a` nor `b`; eight 16-bit units or sixteen bytes. Inlined into the
-// loops, where the constants stay in registers.
-BASIX_SCAN_INLINE __m128i plainUnits16(__m128i v, char a, char b) {
-    // Unsigned order through the sign bit: 0x20 <= unit < 0x7F.
-    const __m128i biased = _mm_xor_si128(v, _mm_set1_epi16(static_cast<short>(0x8000)));
-    const __m128i inside = _mm_and_si128(_mm_cmpgt_epi16(biased, _mm_set1_epi16(static_cast<short>(0x1F ^ 0x8000))),
-                                         _mm_cmplt_epi16(biased, _mm_set1_epi16(static_cast<short>(0x7F ^ 0x8000))));
-    const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(a))),
-                                         _mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(b))));
-    return _mm_andnot_si128(special, inside);
+// All ones in each of sixteen bytes that is not plain: outside printable
+// ASCII (0x20..0x7E), or `a` or `b`. Inlined into the loops, where the
+// constants stay in registers.
+BASIX_SCAN_INLINE __m128i notPlainBytes(__m128i v, char a, char b) {
+    // Adding one turns 0x7F and every byte from 0x80 negative and the
+    // controls into 0x01..0x20, so one signed comparison finds them all.
+    const __m128i up = _mm_add_epi8(v, _mm_set1_epi8(1));
+    const __m128i outside = _mm_cmpgt_epi8(_mm_set1_epi8(0x21), up);
+    const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(up, _mm_set1_epi8(static_cast<char>(a + 1))),
+                                         _mm_cmpeq_epi8(up, _mm_set1_epi8(static_cast<char>(b + 1))));
+    return _mm_or_si128(outside, special);
 }
-BASIX_SCAN_INLINE __m128i plainUnits8(__m128i v, char a, char b) {
-    const __m128i biased = _mm_xor_si128(v, _mm_set1_epi8(static_cast<char>(0x80)));
-    const __m128i inside = _mm_and_si128(_mm_cmpgt_epi8(biased, _mm_set1_epi8(static_cast<char>(0x1F ^ 0x80))),
-                                         _mm_cmplt_epi8(biased, _mm_set1_epi8(static_cast<char>(0x7F ^ 0x80))));
-    const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
-    return _mm_andnot_si128(special, inside);
+
+// Sixteen units as sixteen bytes: a byte unit as it is, a 16-bit one
+// narrowed with saturation. A unit that does not fit turns into 0xFF (from
+// 0x100) or 0x00 (from 0x8000, taken as negative): neither is plain, so one
+// test of the narrowed bytes classifies the units themselves.
+template <class Unit>
+BASIX_SCAN_INLINE __m128i load16(const Unit* units) {
+    if constexpr (sizeof(Unit) == 2) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
+        return _mm_packus_epi16(v0, v1);
+    } else {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    }
+}
+
+// Bit k set when unit k of sixteen is not plain in the sense of plainRun.
+template <class Unit>
+BASIX_SCAN_INLINE unsigned notPlainMask16(const Unit* units, char a, char b) {
+    return unsigned(_mm_movemask_epi8(notPlainBytes(load16(units), a, b)));
 }
 #endif
+
+// Whether one unit is plain in the sense of plainRun.
+template <class Unit>
+bool isPlain(Unit unit, char a, char b) {
+    const unsigned u = unit;
+    return u >= 0x20 && u < 0x7F && u != static_cast<unsigned char>(a) && u != static_cast<unsigned char>(b);
+}
 
 // The length of the stretch at the start of `units` of printable ASCII
 // (0x20..0x7E) that holds neither `a` nor `b`.
@@ -114,50 +180,52 @@ template <class Unit>
 std::size_t plainRun(const Unit* units, std::size_t count, char a, char b) {
     std::size_t i = 0;
 #ifdef BASIX_SCAN_SSE2
-    if constexpr (sizeof(Unit) == 2) {
-        for (; i + 8 <= count; i += 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-            const int plain = _mm_movemask_epi8(plainUnits16(v, a, b));
-            if (plain != 0xFFFF) return i + firstClear(plain) / 2;
-        }
-    } else {
-        for (; i + 16 <= count; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-            const int plain = _mm_movemask_epi8(plainUnits8(v, a, b));
-            if (plain != 0xFFFF) return i + firstClear(plain);
-        }
+    for (; i + 16 <= count; i += 16) {
+        const unsigned notPlain = notPlainMask16(units + i, a, b);
+        if (notPlain != 0) return i + lowestSet(notPlain);
     }
 #endif
-    for (; i < count; ++i) {
-        const unsigned unit = units[i];
-        if (unit < 0x20 || unit >= 0x7F || unit == static_cast<unsigned char>(a) ||
-            unit == static_cast<unsigned char>(b))
-            break;
-    }
+    while (i < count && isPlain(units[i], a, b)) ++i;
     return i;
 }
 
 #ifdef BASIX_SCAN_SSE2
 // Sixteen units at once for the literal writers: writes the low byte of each
 // of `units[0..15]` to `out[0..15]` and returns a mask whose bit k is set
-// when unit k is plain in the sense of plainRun. The caller keeps the bytes
-// up to the first unit that is not, so a stretch is found and copied in one
+// when unit k is not plain in the sense of plainRun. The caller keeps the
+// bytes up to the first such unit, so a stretch is found and copied in one
 // pass over it.
 template <class Unit>
 BASIX_SCAN_INLINE unsigned storePlain16(const Unit* units, char a, char b, char* out) {
-    if constexpr (sizeof(Unit) == 2) {
-        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
-        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
-        // A unit above 0xFF saturates to 0xFF here: it is never plain, so
-        // its byte is never kept.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v0, v1));
-        return unsigned(_mm_movemask_epi8(_mm_packs_epi16(plainUnits16(v0, a, b), plainUnits16(v1, a, b))));
-    } else {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-        return unsigned(_mm_movemask_epi8(plainUnits8(v, a, b)));
-    }
+    const __m128i bytes = load16(units);
+    // A unit that does not fit a byte is never plain, so its byte is never kept.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    return unsigned(_mm_movemask_epi8(notPlainBytes(bytes, a, b)));
 }
 #endif
+
+// Sets bit k % 64 of `marks[k / 64]` for each unit k that is not plain in
+// the sense of plainRun, and clears the others; every word that holds a
+// unit is written, so (count + 63) / 64 of them. The classes of a long text
+// found once, for writers that then go from mark to mark.
+template <class Unit>
+void markNotPlain(const Unit* units, std::size_t count, char a, char b, uint64_t* marks) {
+    std::size_t i = 0;
+#ifdef BASIX_SCAN_SSE2
+    for (; i + 64 <= count; i += 64) {
+        marks[i / 64] = uint64_t(notPlainMask16(units + i, a, b)) | uint64_t(notPlainMask16(units + i + 16, a, b)) << 16 |
+                        uint64_t(notPlainMask16(units + i + 32, a, b)) << 32 |
+                        uint64_t(notPlainMask16(units + i + 48, a, b)) << 48;
+    }
+#endif
+    for (; i < count; i += 64) {
+        uint64_t word = 0;
+        const std::size_t end = count - i < 64 ? count - i : 64;
+        for (std::size_t k = 0; k < end; ++k) {
+            if (!isPlain(units[i + k], a, b)) word |= uint64_t(1) << k;
+        }
+        marks[i / 64] = word;
+    }
+}
 
 }  // namespace Basix::scan

@@ -137,7 +137,7 @@ char* encodeInto(char* write, const char16_t* units, std::size_t count) {
     std::size_t i = 0;
     while (i < count) {
         const std::size_t ascii = scan::asciiRun(units + i, count - i);
-        scan::narrowAscii(units + i, ascii, write);
+        scan::narrowUnits(units + i, ascii, write);
         write += ascii;
         i += ascii;
         if (i >= count) break;

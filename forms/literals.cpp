@@ -79,7 +79,7 @@ char* putRun(char* at, const unsigned char* units, std::size_t count) {
     return at + count;
 }
 char* putRun(char* at, const char16_t* units, std::size_t count) {
-    Basix::scan::narrowAscii(units, count, at);
+    Basix::scan::narrowUnits(units, count, at);
     return at + count;
 }
 
@@ -100,8 +100,8 @@ char* literal(char* at, const Unit* text, std::size_t n, char special, Escape es
         if (n - i >= 16) {
             // All sixteen bytes are written; the plain ones before the first
             // unit that needs an escape are kept.
-            const unsigned plain = Basix::scan::storePlain16(text + i, special, '"', at);
-            const std::size_t kept = plain == 0xFFFF ? 16 : Basix::scan::firstClear(int(plain));
+            const unsigned stops = Basix::scan::storePlain16(text + i, special, '"', at);
+            const std::size_t kept = stops == 0 ? 16 : Basix::scan::lowestSet(stops);
             at += kept;
             i += kept;
             if (kept == 16) continue;
@@ -120,6 +120,60 @@ char* literal(char* at, const Unit* text, std::size_t n, char special, Escape es
     return at;
 }
 
+// A plain stretch of `count` units, copied sixteen at a time while a step's
+// units lie within the text (`readable` of them from `units`) and its bytes
+// within the room (up to `end`), the rest exactly.
+template <class Unit>
+char* copyPlain(char* at, const char* end, const Unit* units, std::size_t count, std::size_t readable) {
+    std::size_t k = 0;
+#ifdef BASIX_SCAN_SSE2
+    const std::size_t room = std::size_t(end - at);
+    const std::size_t within = room < readable ? room : readable;
+    for (; k < count && k + 16 <= within; k += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + k), Basix::scan::load16(units + k));
+    }
+#endif
+    if (k < count) putRun(at + k, units + k, count - k);
+    return at + count;
+}
+
+// The walk of `literal` over units [from, to) of a text of `n` units whose
+// EscapeMap is made: from mark to mark, so that no unit of a plain stretch
+// is classified again. The room ends at `end`.
+template <class Unit, class Escape>
+char* mappedLiteral(char* at, const char* end, const Unit* text, std::size_t n, std::size_t from, std::size_t to,
+                    const uint64_t* marks, Escape escape) {
+    *at++ = '"';
+    std::size_t pos = from;
+    for (std::size_t word = from / 64; word * 64 < to; ++word) {
+        uint64_t bits = marks[word];
+        if (word * 64 < from) bits &= ~uint64_t(0) << (from % 64);
+        for (; bits != 0; bits &= bits - 1) {
+            const std::size_t stop = word * 64 + Basix::scan::lowestSet(bits);
+            if (stop >= to) break;
+            at = copyPlain(at, end, text + pos, stop - pos, n - pos);
+            pos = stop + 1;
+            if (!escape(text[stop], pos == to, at)) return at;
+        }
+    }
+    at = copyPlain(at, end, text + pos, to - pos, n - pos);
+    *at++ = '"';
+    return at;
+}
+
+// Units [from, to) of a text of `n` units by its map where that is made,
+// else by the walk that finds the stretches itself. A map marks the units
+// that either literal escapes, so `escape` is also given those that are
+// plain in its own.
+template <class Unit, class Escape>
+char* walk(char* at, const char* end, const Unit* text, std::size_t n, std::size_t from, std::size_t to, char special,
+           const EscapeMap* escapes, Escape escape) {
+    if (escapes != nullptr && !escapes->empty()) {
+        return mappedLiteral(at, end, text, n, from, to, escapes->marks(), escape);
+    }
+    return literal(at, text + from, to - from, special, escape);
+}
+
 // What a unit that is not plain takes in the JavaScript literal beyond the
 // one byte of a plain unit.
 std::size_t jsExtra(char16_t unit) {
@@ -132,7 +186,9 @@ std::size_t jsExtra(char16_t unit) {
     }
 }
 
-char* putJsEscape(char* to, char16_t unit) {
+// Inlined into the walks: a text of accented prose escapes every few units,
+// and the call was a third of what an escape cost.
+FORMS_INLINE char* putJsEscape(char* to, char16_t unit) {
     switch (unit) {
     case u'\\': return put(to, "\\\\");
     case u'"': return put(to, "\\\"");
@@ -144,9 +200,10 @@ char* putJsEscape(char* to, char16_t unit) {
     }
 }
 
+// A literal's room ends at `end`.
 template <class Unit, class Caller = void>
-char* jsLiteral(char* at, const Unit* text, std::size_t n) {
-    return literal(at, text, n, '\\', [](char16_t unit, bool, char*& to) {
+char* jsLiteral(char* at, const char* end, const Unit* text, std::size_t n, const EscapeMap* escapes = nullptr) {
+    return walk(at, end, text, n, 0, n, '\\', escapes, [](char16_t unit, bool, char*& to) {
         to = putJsEscape(to, unit);
         return true;
     });
@@ -178,11 +235,13 @@ char* pyLiteral(char* at, const char16_t* text, std::size_t n) {
     return at;
 }
 
-// The VBScript text literal. Where `jsLength` is given, the walk also stops
-// at backslashes (plain in VBScript, escaped in JavaScript) and adds what
-// each unit it looks at takes in the JavaScript literal beyond one byte.
+// The VBScript text literal of units [from, to). Where `jsLength` is given,
+// the walk also stops at backslashes (plain in VBScript, escaped in
+// JavaScript) and adds what each unit it looks at takes in the JavaScript
+// literal beyond one byte.
 template <class Unit, class Caller = void>
-char* vbTextLiteral(char* at, const Unit* text, std::size_t n, std::size_t* jsLength) {
+char* vbTextLiteral(char* at, const char* end, const Unit* text, std::size_t n, std::size_t from, std::size_t to,
+                    std::size_t* jsLength, const EscapeMap* escapes = nullptr) {
     std::size_t extra = 0;
     auto escape = [&](char16_t unit, bool last, char*& to) {
         if (jsLength) extra += jsExtra(unit);
@@ -207,8 +266,8 @@ char* vbTextLiteral(char* at, const Unit* text, std::size_t n, std::size_t* jsLe
         }
         return true;
     };
-    at = literal(at, text, n, jsLength ? '\\' : '"', escape);
-    if (jsLength) *jsLength += n + extra;
+    at = walk(at, end, text, n, from, to, jsLength ? '\\' : '"', escapes, escape);
+    if (jsLength) *jsLength += to - from + extra;
     return at;
 }
 
@@ -264,23 +323,25 @@ LiteralMeasure measure(const Unit* text, std::size_t n, std::size_t stopAbove) {
 
 }  // namespace
 
+EscapeMap::EscapeMap(const Basix::String& text)
+    : marks_(std::make_unique_for_overwrite<uint64_t[]>((text.length() + 63) / 64)) {
+    text.visit([&](const auto* units, std::size_t n) { Basix::scan::markNotPlain(units, n, '\\', '"', marks_.get()); });
+}
+
 void JsLiteral::put(Room& room) const {
-    room.write(most(), [this](char* at) {
-        return text.visit([&](const auto* units, std::size_t n) { return jsLiteral(at, units, n); });
+    const std::size_t roomSize = most();
+    room.write(roomSize, [&](char* at) {
+        return text.visit([&](const auto* units, std::size_t n) { return jsLiteral(at, at + roomSize, units, n, escapes); });
     });
 }
 
-std::size_t VbTextLiteral::units() const {
-    const std::size_t n = text.length();
-    const std::size_t from = start < n ? start : n;
-    return count < n - from ? count : n - from;
-}
-
 void VbTextLiteral::put(Room& room) const {
-    room.write(most(), [this](char* at) {
+    const std::size_t count = units();
+    const std::size_t roomSize = most(count);
+    room.write(roomSize, [&](char* at) {
         return text.visit([&](const auto* all, std::size_t n) {
             const std::size_t from = start < n ? start : n;
-            return vbTextLiteral(at, all + from, units(), jsLength);
+            return vbTextLiteral(at, at + roomSize, all, n, from, from + count, jsLength, escapes);
         });
     });
 }
@@ -314,13 +375,16 @@ void appendWritten(std::string& out, std::size_t most, Write&& write) {
 }  // namespace
 
 void appendJsLiteral(std::string& out, std::u16string_view text) {
-    appendWritten(out, 2 + jsMostPerUnit * text.size(),
-                  [&](char* at) { return jsLiteral<char16_t, ForAppend>(at, text.data(), text.size()); });
+    const std::size_t most = 2 + jsMostPerUnit * text.size();
+    appendWritten(out, most,
+                  [&](char* at) { return jsLiteral<char16_t, ForAppend>(at, at + most, text.data(), text.size()); });
 }
 
 void appendVbTextLiteral(std::string& out, std::u16string_view text) {
-    appendWritten(out, 2 + vbMostPerUnit * text.size(),
-                  [&](char* at) { return vbTextLiteral<char16_t, ForAppend>(at, text.data(), text.size(), nullptr); });
+    const std::size_t most = 2 + vbMostPerUnit * text.size();
+    appendWritten(out, most, [&](char* at) {
+        return vbTextLiteral<char16_t, ForAppend>(at, at + most, text.data(), text.size(), 0, text.size(), nullptr);
+    });
 }
 
 void appendVbIdentifierLiteral(std::string& out, std::u16string_view text) {

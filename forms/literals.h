@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,13 +21,34 @@ namespace forms {
 inline constexpr std::size_t jsMostPerUnit = 6;
 inline constexpr std::size_t vbMostPerUnit = 19;
 
+// Which units of a text are not plain in one literal or the other (a
+// control character, a unit above 0x7E, a double quote or a backslash): one
+// bit per unit, found in one scan of the text. A long text's literals are
+// then written from mark to mark, each plain stretch copied without looking
+// at its units again, so that its VBScript parts and its JavaScript literal
+// do not classify every unit twice. Empty until made from a text, and then
+// only valid for that text, unchanged.
+class EscapeMap {
+public:
+    EscapeMap() = default;
+    explicit EscapeMap(const Basix::String& text);
+    bool empty() const { return marks_ == nullptr; }
+    const uint64_t* marks() const { return marks_.get(); }
+
+private:
+    // Not cleared first: the scan writes every word.
+    std::unique_ptr<uint64_t[]> marks_;
+};
+
 // JavaScript: "..." with backslash, double quote, CR (\r), LF (\n), other
 // control characters (\xHH) and every unit above 0x7F (\uHHHH, one escape per
 // UTF-16 unit) escaped. `length`, where known (see LiteralMeasure), is the
 // literal's exact length; else the room is that of the longest escapes.
+// `escapes`, where given and made, is the text's EscapeMap.
 struct JsLiteral {
     const Basix::String& text;
     std::size_t length = 0;
+    const EscapeMap* escapes = nullptr;
     std::size_t most() const { return length != 0 ? length : 2 + jsMostPerUnit * text.length(); }
     void put(Room& room) const;
 };
@@ -45,9 +68,18 @@ struct VbTextLiteral {
     std::size_t count = std::size_t(-1);
     std::size_t length = 0;  // exact, where known; as JsLiteral's
     std::size_t* jsLength = nullptr;
-    std::size_t units() const;
-    std::size_t most() const { return length != 0 ? length : 2 + vbMostPerUnit * units(); }
+    const EscapeMap* escapes = nullptr;  // as JsLiteral's
+    // The units of the part, clipped to the text's end.
+    std::size_t units() const {
+        const std::size_t n = text.length();
+        const std::size_t from = start < n ? start : n;
+        return count < n - from ? count : n - from;
+    }
+    std::size_t most() const { return most(units()); }
     void put(Room& room) const;
+
+private:
+    std::size_t most(std::size_t units) const { return length != 0 ? length : 2 + vbMostPerUnit * units; }
 };
 
 // VBScript identifier text: double quotes doubled, every control character

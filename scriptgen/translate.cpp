@@ -104,7 +104,7 @@ TRANSLATE_OUT_OF_LINE void translateFlatValue(const Slot& slot, TypeId type, con
         readText(slot.holder, slot.where, text);
         const BuiltVariables built = buildText(text, out);
         putLines<put::text>(out, target, true,
-                 Twin{forms::JsLiteral{text, built.jsLength}, VbTextArgument{text, built}});
+                 Twin{forms::JsLiteral{text, built.jsLength, &built.escapes}, VbTextArgument{text, built}});
         return;
     }
     case typecode::enumerated: {
@@ -255,7 +255,7 @@ void emitElement(const ReferenceHolder& element, const forms::Name& refName, Eve
         readName(element, text);
         const BuiltVariables built = buildText(text, out);
         putLines<put::elementName>(out, target, true,
-                 Twin{forms::JsLiteral{text, built.jsLength}, VbTextArgument{text, built}});
+                 Twin{forms::JsLiteral{text, built.jsLength, &built.escapes}, VbTextArgument{text, built}});
         return;
     }
     case referenceform::property: {

@@ -43,6 +43,7 @@ BuiltVariables buildText(const Basix::String& text, EventScripts& out) {
         return built;
     }
     built.vb = newVariableName(VariableKind::text);
+    built.escapes = forms::EscapeMap(text);
     const std::size_t count = partCount(text.length());
     startVbParts(out.vb, built.vb, count);
     // Writing the parts measures the JavaScript literal on the way.
@@ -51,7 +52,7 @@ BuiltVariables buildText(const Basix::String& text, EventScripts& out) {
         // A part may end inside a surrogate pair: VBScript joins each half
         // in by its code anyway.
         out.vb.line(built.vb, vbIndexOpen, forms::Integer{int32_t(part)}, vbIndexClose,
-                    forms::VbTextLiteral{text, part * valuesPerPart, valuesPerPart, 0, &jsLength});
+                    forms::VbTextLiteral{text, part * valuesPerPart, valuesPerPart, 0, &jsLength, &built.escapes});
     }
     joinVbParts(out.vb, built.vb);
     built.jsLength = jsLength;

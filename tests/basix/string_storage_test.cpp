@@ -70,6 +70,13 @@ TEST(StringStorage, SpecialUnitsAtEveryPositionEncodeAsUtf16Would) {
             units += std::u16string(40 - at, u'b');
             SCOPED_TRACE(testing::Message() << "unit " << int(special[0]) << " at " << at);
             expectText(String(units.data(), std::ptrdiff_t(units.size())), units);
+            // Read as a host text is: written wide, then narrowed in place.
+            String read;
+            read.appendUnits(units.size(), [&](char16_t* room) {
+                std::copy(units.begin(), units.end(), room);
+                return units.size();
+            });
+            expectText(read, units);
         }
     }
 }
@@ -163,10 +170,10 @@ TEST(StringStorage, ClearedStringTakesWideUnitsInItsOwnStorage) {
     EXPECT_EQ(text.heapBytes(), storage);
 }
 
-// Every place of the first zero unit, in the sixteen-unit steps and in the
-// units after the last whole step.
+// Every place of the first zero unit, in the thirty-two- and sixteen-unit
+// steps and in the units after the last whole step.
 TEST(TextScan, ZeroFreeRunEndsAtTheFirstZeroUnit) {
-    for (std::size_t count : {0u, 1u, 15u, 16u, 17u, 40u}) {
+    for (std::size_t count : {0u, 1u, 15u, 16u, 17u, 40u, 70u}) {
         for (std::size_t zero = 0; zero <= count; ++zero) {
             std::vector<char16_t> units(count + 1, u'\uFF00');
             units[zero] = u'\0';

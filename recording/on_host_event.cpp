@@ -53,21 +53,15 @@ bool recordEvent(const ListenerData& data, TypeId event, DescriptorHandle descri
         if (!emitter(descriptor, data.eventForms, *form)) form.reset();
     }
 
-    // Both blocks are complete and both paths built before either file is
-    // touched, so a failure (running out of memory included) leaves both logs
-    // without any trace of the event: once the first block is on disk,
-    // nothing is left that could throw before the second is.
+    // Both blocks are complete before either file is touched, so a failure
+    // (running out of memory included) leaves both logs without any trace of
+    // the event; the appends themselves allocate nothing and cannot throw.
+    // A log with no folder to go to, or that cannot be written, loses its
+    // block; nobody is told.
     const std::string_view jsBlock = (form ? *form : out.js).finish();
     const std::string_view vbBlock = out.vb.finish();
-    const std::optional<std::string> folder = platform::logFolder();
-    // Logs with no folder to go to, or that cannot be written, lose their
-    // blocks; nobody is told.
-    if (folder) {
-        const platform::NativePath jsPath = platform::nativePath(*folder + platform::javaScriptLogName);
-        const platform::NativePath vbPath = platform::nativePath(*folder + platform::vbScriptLogName);
-        platform::appendBlock(jsPath, jsBlock);
-        platform::appendBlock(vbPath, vbBlock);
-    }
+    platform::appendToLog(platform::javaScriptLogName, jsBlock);
+    platform::appendToLog(platform::vbScriptLogName, vbBlock);
     return jsBlock.size() + vbBlock.size() > largeEventBytes;
 }
 

@@ -53,7 +53,7 @@ inline constexpr const char* vbScriptLogName = "TracewellVB.log";
 // memory before the second. False when there is no folder, the path does not
 // fit the system's bound, or the block could not be written whole (as
 // appendBlock says).
-bool appendToLog(const char* name, std::string_view block) noexcept;
+bool appendToLog(std::string_view name, std::string_view block) noexcept;
 
 // A path in the form the system opens it by (UTF-16 on Windows).
 struct NativePath {

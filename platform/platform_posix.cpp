@@ -45,33 +45,35 @@ std::optional<DesktopParts> desktopParts() {
     return std::nullopt;
 }
 
-// The parts one after the other in `room`, terminated; false when they do
-// not fit (the system could not open such a path either).
+// The parts one after the other in `room`, terminated: the path's view (its
+// terminator just past it), or none when they do not fit (the system could
+// not open such a path either).
 template <std::size_t N>
-bool joinInto(char (&room)[N], std::initializer_list<std::string_view> parts) {
+std::optional<std::string_view> joinInto(char (&room)[N], std::initializer_list<std::string_view> parts) {
     std::size_t size = 0;
     for (const std::string_view part : parts) {
-        if (part.size() >= N - size) return false;
+        if (part.size() >= N - size) return std::nullopt;
         std::memcpy(room + size, part.data(), part.size());
         size += part.size();
     }
     room[size] = '\0';
-    return true;
+    return std::string_view(room, size);
 }
 
-bool appendAt(const char* path, std::string_view block) noexcept {
+// `path` is terminated just past its view.
+bool appendAt(std::string_view path, std::string_view block) noexcept {
     const AppendFault fault = appendFaultFor(path, block);
     if (fault.refuseOpen) return false;
     // Never waits in open: a named pipe at the log's path would otherwise
     // hold the host's thread until some reader came along. On a regular
     // file O_NONBLOCK changes nothing, so it stays set for the write.
-    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd = ::open(path.data(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return false;
     // Anything but a regular file loses its block, as a log that cannot be
     // opened does: a pipe or a socket may take a part and block or refuse the
     // rest, a device may take the bytes and keep none, and none of them can
     // be cut back to what it held.
-    struct stat opened {};
+    struct stat opened;
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
         return false;
@@ -124,18 +126,16 @@ char pathSeparator() { return '/'; }
 
 NativePath nativePath(std::string path) { return {std::move(path)}; }
 
-bool appendToLog(const char* name, std::string_view block) noexcept {
+bool appendToLog(std::string_view name, std::string_view block) noexcept {
     // No folder stands in for a missing desktop here (fallbackFolder()).
     const std::optional<DesktopParts> desktop = desktopParts();
     if (!desktop) return false;
-    char path[PATH_MAX];
-    if (!joinInto(path, {desktop->base, desktop->rest, "/", name})) return false;
-    return appendAt(path, block);
+    char room[PATH_MAX];
+    const std::optional<std::string_view> path = joinInto(room, {desktop->base, desktop->rest, "/", name});
+    return path && appendAt(*path, block);
 }
 
-bool appendBlock(const NativePath& native, std::string_view block) noexcept {
-    return appendAt(native.path.c_str(), block);
-}
+bool appendBlock(const NativePath& native, std::string_view block) noexcept { return appendAt(native.path, block); }
 
 void releaseFreedMemory() {
 #if defined(__GLIBC__)

@@ -68,7 +68,7 @@ NativePath nativePath(std::string path) {
     return native;
 }
 
-bool appendToLog(const char* name, std::string_view block) noexcept {
+bool appendToLog(std::string_view name, std::string_view block) noexcept {
     // The shell's path, its separator and the name, or the fallback folder
     // and the name: the shell's path is shorter than MAX_PATH, so this always
     // fits a name that fits its room.
@@ -81,10 +81,8 @@ bool appendToLog(const char* name, std::string_view block) noexcept {
         for (const char c : *fallbackFolder()) path[size++] = wchar_t(c);
     }
     // The names are ASCII: each byte is its unit.
-    for (std::size_t i = 0; name[i] != '\0'; ++i) {
-        if (i + 1 >= logNameRoom) return false;
-        path[size++] = wchar_t(static_cast<unsigned char>(name[i]));
-    }
+    if (name.size() >= logNameRoom) return false;
+    for (const char c : name) path[size++] = wchar_t(static_cast<unsigned char>(c));
     path[size] = L'\0';
     return appendAt(path, block);
 }

@@ -53,6 +53,7 @@ std::optional<std::string_view> joinInto(char (&room)[N], std::initializer_list<
     std::size_t size = 0;
     for (const std::string_view part : parts) {
         if (part.size() >= N - size) return std::nullopt;
+        if (part.empty()) continue;  // an empty view may have no bytes at all to copy from
         std::memcpy(room + size, part.data(), part.size());
         size += part.size();
     }

@@ -1,6 +1,8 @@
 #include "recording/on_host_event.h"
 
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "basix/string.h"
 #include "forms/statements.h"
@@ -27,10 +29,17 @@ EventFormEmitter eventSpecificForm(const EventFormRegistry* forms, TypeId event,
 // what the process keeps after any event stays below 20 MiB.
 constexpr std::size_t largeEventBytes = 4 * forms::BlockStorage::keptCapacity;
 
+// The VBScript preamble, each line's length a constant where it is written,
+// so that its copy is a move or two instead of a call.
+template <std::size_t... Line>
+void vbPreamble(forms::Printer& vb, std::index_sequence<Line...>) {
+    (vb.line(forms::Word<forms::vbPreamble[Line].size()>{forms::vbPreamble[Line].data()}), ...);
+}
+
 // Writes both blocks of the event; true when it was such a large one.
 bool recordEvent(const ListenerData& data, TypeId event, DescriptorHandle descriptor) {
     EventScripts out;
-    for (const std::string_view line : forms::vbPreamble) out.vb.line(line);
+    vbPreamble(out.vb, std::make_index_sequence<std::size(forms::vbPreamble)>());
 
     const forms::Name idName = declareTypeId(event, out);
 

@@ -2,7 +2,9 @@
 
 int32_t keyCount(const DescriptorHolder& descriptor) { return DescriptorReads::count(descriptor); }
 
-int32_t readInteger(const DescriptorHolder& descriptor, TypeId key) { return DescriptorReads::integer(descriptor, key); }
+int32_t readInteger(const DescriptorHolder& descriptor, TypeId key) {
+    return DescriptorReads::integer(descriptor, key);
+}
 
 double readFloat(const DescriptorHolder& descriptor, TypeId key) { return DescriptorReads::floating(descriptor, key); }
 
@@ -26,7 +28,9 @@ TypeId readEnumerated(const DescriptorHolder& descriptor, TypeId key, TypeId& en
     return DescriptorReads::enumerated(descriptor, key, enumType);
 }
 
-TypeId readClass(const DescriptorHolder& descriptor, TypeId key) { return DescriptorReads::valueClass(descriptor, key); }
+TypeId readClass(const DescriptorHolder& descriptor, TypeId key) {
+    return DescriptorReads::valueClass(descriptor, key);
+}
 
 TypeId readObject(const DescriptorHolder& descriptor, TypeId key, DescriptorHolder& object) {
     return DescriptorReads::object(descriptor, key, object);

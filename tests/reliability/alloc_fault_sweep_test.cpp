@@ -3,7 +3,8 @@
 // failing allocation. Whatever allocation fails, the event is dropped or
 // written whole, the host gets every object back, and the next event is
 // written as it is without faults. Under the sanitizer build LeakSanitizer
-// checks at exit that nothing the failed runs took stayed behind.
+// checks at exit that nothing the failed runs took stayed behind. Counting
+// the same allocations shows that an ordinary event, once seen, makes none.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -141,7 +142,8 @@ TEST(SteadyEvents, AllocateNothing) {
          {fourCharCode("Mk  "), simhost::Descriptor()
                                     .add(fourCharCode("Wdth"), Value::makeUnitFloat(fourCharCode("#Pxl"), 12.5))
                                     .add(fourCharCode("Cnt "), Value::makeInteger(7))
-                                    .add(fourCharCode("Md  "), Value::makeEnumerated(fourCharCode("BlnM"), fourCharCode("Nrml")))
+                                    .add(fourCharCode("Md  "),
+                                         Value::makeEnumerated(fourCharCode("BlnM"), fourCharCode("Nrml")))
                                     .add(fourCharCode("Vsbl"), Value::makeBoolean(true))}},
     };
     TempDesktop desktop;
@@ -160,7 +162,7 @@ TEST(SteadyEvents, AllocateNothing) {
         if (descriptor) host.endLoan(descriptor);
         EXPECT_EQ(made, 0u);
     }
-    Logs written = Logs::read(desktop);
+    const Logs written = Logs::read(desktop);
     EXPECT_NE(written.js.find("executeAction( idMk"), std::string::npos);
 }
 

@@ -1,6 +1,7 @@
-// The desktop lookup alone, which every event asks once (recording/
-// on_host_event.cpp): its median time over rounds of calls, to report apart from
-// the plug-in's own work, since under Wine it is most of a small event.
+// The desktop lookup alone, which each of an event's two appends asks
+// (platform::appendToLog): its median time over rounds of calls, to report
+// apart from the plug-in's own work, since under Wine it is most of a small
+// event.
 //
 //   tracewell-bench-desktop [ROUNDS]
 #include <algorithm>

@@ -6,6 +6,13 @@ namespace {
 
 ByteBuffer keptStorage[2];
 
+// The header line of each language, spelled with its lengths as constants so
+// that it is a few moves.
+template <Dialect In>
+void headerLine(Printer& printer) {
+    printer.line(word<commentMarker, In>(), word<headerRule>());
+}
+
 }  // namespace
 
 const char* RoomExceeded::what() const noexcept { return "a line took more than the room it reserved"; }
@@ -25,7 +32,8 @@ void BlockStorage::giveBack(ScriptLanguage language, ByteBuffer&& bytes) noexcep
 }
 
 Printer::Printer(ScriptLanguage language) : language_(language), bytes_(BlockStorage::take(language)) {
-    line(commentMarker.in(dialect()), headerRule);
+    if (isJavaScript()) headerLine<Dialect::JavaScript>(*this);
+    else headerLine<Dialect::VBScript>(*this);
 }
 
 Printer::~Printer() { BlockStorage::giveBack(language_, std::move(bytes_)); }

@@ -1,32 +1,15 @@
 #include "hostdata/descriptor_access.h"
 
-#include "hostdata/value_reads.h"
+int32_t keyCount(const DescriptorHolder& descriptor) { return DescriptorReads::count(descriptor); }
 
-namespace {
-
-using Reads = ValueReads<DescriptorSuite, descriptorSuite, DescriptorHolder, TypeId>;
-
-}  // namespace
-
-int32_t keyCount(const DescriptorHolder& descriptor) { return Reads::count(descriptor); }
-
-TypeId keyAt(const DescriptorHolder& descriptor, uint32_t index) {
-    return readOr(typecode::null, descriptorSuite(), &DescriptorSuite::getKey, descriptor.handle, index);
+int32_t readInteger(const DescriptorHolder& descriptor, TypeId key) {
+    return DescriptorReads::integer(descriptor, key);
 }
 
-TypeId valueType(const DescriptorHolder& descriptor, TypeId key) { return Reads::type(descriptor, key); }
-
-bool hasKey(const DescriptorHolder& descriptor, TypeId key) {
-    if (descriptor.handle == nullptr) return false;
-    return readOr(uint8_t{0}, descriptorSuite(), &DescriptorSuite::hasKey, descriptor.handle, key) == 1;
-}
-
-int32_t readInteger(const DescriptorHolder& descriptor, TypeId key) { return Reads::integer(descriptor, key); }
-
-double readFloat(const DescriptorHolder& descriptor, TypeId key) { return Reads::floating(descriptor, key); }
+double readFloat(const DescriptorHolder& descriptor, TypeId key) { return DescriptorReads::floating(descriptor, key); }
 
 TypeId readUnitFloat(const DescriptorHolder& descriptor, TypeId key, double& value) {
-    return Reads::unitFloat(descriptor, key, value);
+    return DescriptorReads::unitFloat(descriptor, key, value);
 }
 
 // readBoolean, readText and readList ask the host whether it holds the key
@@ -34,35 +17,37 @@ TypeId readUnitFloat(const DescriptorHolder& descriptor, TypeId key, double& val
 // keeps its default.
 
 bool readBoolean(const DescriptorHolder& descriptor, TypeId key) {
-    return hasKey(descriptor, key) && Reads::boolean(descriptor, key);
+    return hasKey(descriptor, key) && DescriptorReads::boolean(descriptor, key);
 }
 
 void readText(const DescriptorHolder& descriptor, TypeId key, Basix::String& text) {
-    if (hasKey(descriptor, key)) Reads::text(descriptor, key, text);
+    if (hasKey(descriptor, key)) DescriptorReads::text(descriptor, key, text);
 }
 
 TypeId readEnumerated(const DescriptorHolder& descriptor, TypeId key, TypeId& enumType) {
-    return Reads::enumerated(descriptor, key, enumType);
+    return DescriptorReads::enumerated(descriptor, key, enumType);
 }
 
-TypeId readClass(const DescriptorHolder& descriptor, TypeId key) { return Reads::valueClass(descriptor, key); }
+TypeId readClass(const DescriptorHolder& descriptor, TypeId key) {
+    return DescriptorReads::valueClass(descriptor, key);
+}
 
 TypeId readObject(const DescriptorHolder& descriptor, TypeId key, DescriptorHolder& object) {
-    return Reads::object(descriptor, key, object);
+    return DescriptorReads::object(descriptor, key, object);
 }
 
 void readList(const DescriptorHolder& descriptor, TypeId key, ListHolder& list) {
-    if (hasKey(descriptor, key)) Reads::list(descriptor, key, list);
+    if (hasKey(descriptor, key)) DescriptorReads::list(descriptor, key, list);
 }
 
 void readReference(const DescriptorHolder& descriptor, TypeId key, ReferenceHolder& reference) {
-    Reads::reference(descriptor, key, reference);
+    DescriptorReads::reference(descriptor, key, reference);
 }
 
 void readPath(const DescriptorHolder& descriptor, TypeId key, Basix::FileSpec& path) {
-    Reads::path(descriptor, key, path);
+    DescriptorReads::path(descriptor, key, path);
 }
 
 void readData(const DescriptorHolder& descriptor, TypeId key, Basix::String& bytes) {
-    Reads::data(descriptor, key, bytes);
+    DescriptorReads::data(descriptor, key, bytes);
 }

@@ -15,7 +15,9 @@ AppendHook& hook() {
 
 void setAppendHookForTesting(AppendHook next) { hook() = std::move(next); }
 
-AppendFault appendFaultFor(const std::string& path, std::string_view block) noexcept {
+bool hasAppendHook() noexcept { return bool(hook()); }
+
+AppendFault appendFaultFor(std::string_view path, std::string_view block) noexcept {
     const AppendHook& current = hook();
     if (!current) return AppendFault{};
     try {

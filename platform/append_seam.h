@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
-#include <string>
 #include <string_view>
 
 namespace platform {
@@ -22,12 +21,16 @@ struct AppendFault {
 
 // Called once per append with the path and the whole block, before the file
 // is opened.
-using AppendHook = std::function<AppendFault(const std::string& path, std::string_view block)>;
+using AppendHook = std::function<AppendFault(std::string_view path, std::string_view block)>;
 
 // Sets the hook; an empty one removes it. Not for use by the plug-in itself.
 void setAppendHookForTesting(AppendHook hook);
 
-// What the hook makes of this append; no fault when none is set.
-AppendFault appendFaultFor(const std::string& path, std::string_view block) noexcept;
+// Whether a hook is set: only then does an append need its path in UTF-8.
+bool hasAppendHook() noexcept;
+
+// What the hook makes of this append (`path` in UTF-8); no fault when none
+// is set.
+AppendFault appendFaultFor(std::string_view path, std::string_view block) noexcept;
 
 }  // namespace platform

@@ -28,9 +28,9 @@ char pathSeparator();
 
 // The folder of both logs, its separator included: the desktop; when it
 // cannot be found, fallbackFolder(), and none where there is no such folder,
-// so that the logs are not written. The plug-in asks once per event (the
-// shell's lookup is not free); the tools ask it to find the logs where the
-// plug-in puts them.
+// so that the logs are not written. The tools ask it to find the logs where
+// the plug-in puts them; the plug-in's own appends find the same folder
+// without allocating (appendToLog).
 inline std::optional<std::string> logFolder() {
     if (std::optional<std::string> desktop = desktopFolder()) {
         *desktop += pathSeparator();
@@ -44,9 +44,18 @@ inline std::optional<std::string> logFolder() {
 inline constexpr const char* javaScriptLogName = "TracewellJS.log";
 inline constexpr const char* vbScriptLogName = "TracewellVB.log";
 
-// A log's path in the form the system opens it by (UTF-16 on Windows), made
-// before any block is appended: once the first of an event's two blocks is
-// on disk, nothing may be left that could fail for want of memory.
+// Appends `block` (its line ends already CR LF) to the log of that name
+// (javaScriptLogName or vbScriptLogName) in logFolder() as it is at this
+// moment: every append looks the desktop up itself, so a desktop the user
+// moved is followed from the next block on. The path is built in room of its
+// own on the stack, so nothing here allocates or throws: once the first of an
+// event's two blocks is on disk, nothing is left that could fail for want of
+// memory before the second. False when there is no folder, the path does not
+// fit the system's bound, or the block could not be written whole (as
+// appendBlock says).
+bool appendToLog(std::string_view name, std::string_view block) noexcept;
+
+// A path in the form the system opens it by (UTF-16 on Windows).
 struct NativePath {
     std::string path;  // UTF-8
 #ifdef _WIN32

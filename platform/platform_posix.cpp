@@ -1,5 +1,8 @@
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -15,43 +18,63 @@ namespace platform {
 
 namespace {
 
-std::optional<std::string> nonEmptyEnvironment(const char* name) {
+std::optional<std::string_view> nonEmptyEnvironment(const char* name) {
     const char* value = std::getenv(name);
     if (!value || !*value) return std::nullopt;
-    return std::string(value);
+    return std::string_view(value);
 }
 
-}  // namespace
+std::string_view withoutTrailingSeparators(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    return path;
+}
 
-std::optional<std::string> desktopFolder() {
-    std::optional<std::string> folder = nonEmptyEnvironment("XDG_DESKTOP_DIR");
-    if (!folder) {
-        std::optional<std::string> home = nonEmptyEnvironment("HOME");
-        if (!home) return std::nullopt;
-        while (home->size() > 1 && home->back() == '/') home->pop_back();
-        folder = *home + "/Desktop";
+// The desktop folder as the parts it is made of: $XDG_DESKTOP_DIR alone, or
+// $HOME and "/Desktop", without trailing separators. The parts are views of
+// the environment, so a lookup allocates nothing.
+struct DesktopParts {
+    std::string_view base;
+    std::string_view rest;
+};
+
+std::optional<DesktopParts> desktopParts() {
+    if (const std::optional<std::string_view> xdg = nonEmptyEnvironment("XDG_DESKTOP_DIR"))
+        return DesktopParts{withoutTrailingSeparators(*xdg), {}};
+    if (const std::optional<std::string_view> home = nonEmptyEnvironment("HOME"))
+        return DesktopParts{withoutTrailingSeparators(*home), "/Desktop"};
+    return std::nullopt;
+}
+
+// The parts one after the other in `room`, terminated: the path's view (its
+// terminator just past it), or none when they do not fit (the system could
+// not open such a path either).
+template <std::size_t N>
+std::optional<std::string_view> joinInto(char (&room)[N], std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts) {
+        if (part.size() >= N - size) return std::nullopt;
+        if (part.empty()) continue;  // an empty view may have no bytes at all to copy from
+        std::memcpy(room + size, part.data(), part.size());
+        size += part.size();
     }
-    while (folder->size() > 1 && folder->back() == '/') folder->pop_back();
-    return folder;
+    room[size] = '\0';
+    return std::string_view(room, size);
 }
 
-char pathSeparator() { return '/'; }
-
-NativePath nativePath(std::string path) { return {std::move(path)}; }
-
-bool appendBlock(const NativePath& native, std::string_view block) noexcept {
-    const AppendFault fault = appendFaultFor(native.path, block);
+// `path` is terminated just past its view.
+bool appendAt(std::string_view path, std::string_view block) noexcept {
+    const AppendFault fault = appendFaultFor(path, block);
     if (fault.refuseOpen) return false;
     // Never waits in open: a named pipe at the log's path would otherwise
     // hold the host's thread until some reader came along. On a regular
     // file O_NONBLOCK changes nothing, so it stays set for the write.
-    const int fd = ::open(native.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd = ::open(path.data(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return false;
     // Anything but a regular file loses its block, as a log that cannot be
     // opened does: a pipe or a socket may take a part and block or refuse the
     // rest, a device may take the bytes and keep none, and none of them can
     // be cut back to what it held.
-    struct stat opened {};
+    struct stat opened;
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
         return false;
@@ -89,6 +112,31 @@ bool appendBlock(const NativePath& native, std::string_view block) noexcept {
     // Closing the file gives the lock back.
     return ::close(fd) == 0 && whole;
 }
+
+}  // namespace
+
+std::optional<std::string> desktopFolder() {
+    const std::optional<DesktopParts> desktop = desktopParts();
+    if (!desktop) return std::nullopt;
+    std::string folder(desktop->base);
+    folder += desktop->rest;
+    return folder;
+}
+
+char pathSeparator() { return '/'; }
+
+NativePath nativePath(std::string path) { return {std::move(path)}; }
+
+bool appendToLog(std::string_view name, std::string_view block) noexcept {
+    // No folder stands in for a missing desktop here (fallbackFolder()).
+    const std::optional<DesktopParts> desktop = desktopParts();
+    if (!desktop) return false;
+    char room[PATH_MAX];
+    const std::optional<std::string_view> path = joinInto(room, {desktop->base, desktop->rest, "/", name});
+    return path && appendAt(*path, block);
+}
+
+bool appendBlock(const NativePath& native, std::string_view block) noexcept { return appendAt(native.path, block); }
 
 void releaseFreedMemory() {
 #if defined(__GLIBC__)

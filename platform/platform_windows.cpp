@@ -37,13 +37,26 @@ std::optional<std::wstring> wideOf(const std::string& text) {
     return result;
 }
 
+// The desktop's path as the shell gives it, without a trailing separator;
+// false when there is none, or when its name cannot be spelled in UTF-8 (it
+// holds a lone surrogate): the logs' readers, and the tools, name paths in
+// UTF-8, so such a folder counts as none. `path` has room for MAX_PATH units.
+bool desktopWide(wchar_t* path) {
+    path[0] = L'\0';
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOP, nullptr, 0, path))) return false;
+    return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, path, -1, nullptr, 0, nullptr, nullptr) > 0;
+}
+
+// The longest log file name, terminator included.
+constexpr std::size_t logNameRoom = 32;
+
+bool appendAt(const wchar_t* path, std::string_view block) noexcept;
+
 }  // namespace
 
 std::optional<std::string> desktopFolder() {
-    wchar_t path[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOP, nullptr, 0, path))) return std::nullopt;
-    // A folder whose name cannot be spelled in UTF-8 cannot be opened by it
-    // either: such a desktop counts as none.
+    wchar_t path[MAX_PATH];
+    if (!desktopWide(path)) return std::nullopt;
     return utf8Of(path);
 }
 
@@ -55,14 +68,53 @@ NativePath nativePath(std::string path) {
     return native;
 }
 
+bool appendToLog(std::string_view name, std::string_view block) noexcept {
+    // The shell's path, its separator and the name, or the fallback folder
+    // and the name: the shell's path is shorter than MAX_PATH, so this always
+    // fits a name that fits its room.
+    wchar_t path[MAX_PATH + 1 + logNameRoom];
+    std::size_t size = 0;
+    if (desktopWide(path)) {
+        size = wcslen(path);
+        path[size++] = L'\\';
+    } else {
+        for (const char c : *fallbackFolder()) path[size++] = wchar_t(c);
+    }
+    // The names are ASCII: each byte is its unit.
+    if (name.size() >= logNameRoom) return false;
+    for (const char c : name) path[size++] = wchar_t(static_cast<unsigned char>(c));
+    path[size] = L'\0';
+    return appendAt(path, block);
+}
+
 bool appendBlock(const NativePath& native, std::string_view block) noexcept {
-    const AppendFault fault = appendFaultFor(native.path, block);
-    if (fault.refuseOpen) return false;
     if (native.wide.empty()) return false;  // not a path the system can open
+    return appendAt(native.wide.c_str(), block);
+}
+
+namespace {
+
+// What the test seam makes of this append. Only a test sets a hook, and only
+// then is the path spelled in UTF-8 for it.
+AppendFault faultFor(const wchar_t* path, std::string_view block) noexcept {
+    if (!hasAppendHook()) return AppendFault{};
+    try {
+        const std::optional<std::string> utf8 = utf8Of(path);
+        return appendFaultFor(utf8 ? std::string_view(*utf8) : std::string_view(), block);
+    } catch (...) {
+        AppendFault refused;
+        refused.refuseOpen = true;
+        return refused;
+    }
+}
+
+bool appendAt(const wchar_t* path, std::string_view block) noexcept {
+    const AppendFault fault = faultFor(path, block);
+    if (fault.refuseOpen) return false;
     if (block.size() > MAXDWORD) return false;  // one WriteFile or nothing
     // Opened for appending only: every write goes to the end of the file as
     // it is then, whoever else appends.
-    const HANDLE file = CreateFileW(native.wide.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     // Only a file on a disk: a pipe or a device takes a write in its own way
@@ -97,6 +149,8 @@ bool appendBlock(const NativePath& native, std::string_view block) noexcept {
     UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
     return CloseHandle(file) != 0 && ok;
 }
+
+}  // namespace
 
 void releaseFreedMemory() {}
 

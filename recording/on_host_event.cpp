@@ -1,6 +1,8 @@
 #include "recording/on_host_event.h"
 
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "basix/string.h"
 #include "forms/statements.h"
@@ -27,10 +29,17 @@ EventFormEmitter eventSpecificForm(const EventFormRegistry* forms, TypeId event,
 // what the process keeps after any event stays below 20 MiB.
 constexpr std::size_t largeEventBytes = 4 * forms::BlockStorage::keptCapacity;
 
+// The VBScript preamble, each line's length a constant where it is written,
+// so that its copy is a move or two instead of a call.
+template <std::size_t... Line>
+void vbPreamble(forms::Printer& vb, std::index_sequence<Line...>) {
+    (vb.line(forms::Word<forms::vbPreamble[Line].size()>{forms::vbPreamble[Line].data()}), ...);
+}
+
 // Writes both blocks of the event; true when it was such a large one.
 bool recordEvent(const ListenerData& data, TypeId event, DescriptorHandle descriptor) {
     EventScripts out;
-    for (const std::string_view line : forms::vbPreamble) out.vb.line(line);
+    vbPreamble(out.vb, std::make_index_sequence<std::size(forms::vbPreamble)>());
 
     const forms::Name idName = declareTypeId(event, out);
 
@@ -53,21 +62,15 @@ bool recordEvent(const ListenerData& data, TypeId event, DescriptorHandle descri
         if (!emitter(descriptor, data.eventForms, *form)) form.reset();
     }
 
-    // Both blocks are complete and both paths built before either file is
-    // touched, so a failure (running out of memory included) leaves both logs
-    // without any trace of the event: once the first block is on disk,
-    // nothing is left that could throw before the second is.
+    // Both blocks are complete before either file is touched, so a failure
+    // (running out of memory included) leaves both logs without any trace of
+    // the event; the appends themselves allocate nothing and cannot throw.
+    // A log with no folder to go to, or that cannot be written, loses its
+    // block; nobody is told.
     const std::string_view jsBlock = (form ? *form : out.js).finish();
     const std::string_view vbBlock = out.vb.finish();
-    const std::optional<std::string> folder = platform::logFolder();
-    // Logs with no folder to go to, or that cannot be written, lose their
-    // blocks; nobody is told.
-    if (folder) {
-        const platform::NativePath jsPath = platform::nativePath(*folder + platform::javaScriptLogName);
-        const platform::NativePath vbPath = platform::nativePath(*folder + platform::vbScriptLogName);
-        platform::appendBlock(jsPath, jsBlock);
-        platform::appendBlock(vbPath, vbBlock);
-    }
+    platform::appendToLog(platform::javaScriptLogName, jsBlock);
+    platform::appendToLog(platform::vbScriptLogName, vbBlock);
     return jsBlock.size() + vbBlock.size() > largeEventBytes;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/append_seam.h"
 #include "recording/on_host_event.h"
 #include "tests/support/temp_desktop.h"
 
@@ -99,6 +100,38 @@ TEST(Listener, WithoutADesktopNoLogIsWritten) {
     deliver(fourCharCode("Abcd"));
     EXPECT_EQ(TempDesktop::read(desktop.jsLog()), abcdJs);
     EXPECT_EQ(TempDesktop::read(desktop.vbLog()), abcdVb);
+}
+
+// Each append looks the desktop up as it is then: a desktop moved between an
+// event's two appends has the second block, and the later events, in its new
+// place.
+TEST(Listener, EachAppendFollowsTheDesktopWhereItIsThen) {
+    TempDesktop before;
+    TempDesktop moved;
+    setenv("XDG_DESKTOP_DIR", before.folder().c_str(), 1);
+    platform::setAppendHookForTesting([&](std::string_view, std::string_view) {
+        setenv("XDG_DESKTOP_DIR", moved.folder().c_str(), 1);
+        return platform::AppendFault{};
+    });
+    deliver(fourCharCode("Abcd"));
+    platform::setAppendHookForTesting({});
+    EXPECT_EQ(TempDesktop::read(before.jsLog()), abcdJs);
+    EXPECT_FALSE(std::filesystem::exists(before.vbLog()));
+    EXPECT_FALSE(std::filesystem::exists(moved.jsLog()));
+    EXPECT_EQ(TempDesktop::read(moved.vbLog()), abcdVb);
+}
+
+// A desktop whose path with a log's name is longer than the system opens
+// loses both blocks, and nothing is written anywhere else.
+TEST(Listener, ADesktopPathTooLongToOpenLosesTheBlocks) {
+    TempDesktop desktop;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(desktop.folder());
+    const std::string tooLong = desktop.folder().string() + "/" + std::string(8000, 'd');
+    EnvironmentSetting longDesktop("XDG_DESKTOP_DIR", tooLong.c_str());
+    deliver(fourCharCode("Abcd"));
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(std::filesystem::is_empty(desktop.folder()));
 }
 
 TEST(Listener, AnUnwritableLogLosesTheBlockAndNothingElse) {

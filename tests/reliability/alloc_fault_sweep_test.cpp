@@ -3,7 +3,8 @@
 // failing allocation. Whatever allocation fails, the event is dropped or
 // written whole, the host gets every object back, and the next event is
 // written as it is without faults. Under the sanitizer build LeakSanitizer
-// checks at exit that nothing the failed runs took stayed behind.
+// checks at exit that nothing the failed runs took stayed behind. Counting
+// the same allocations shows that an ordinary event, once seen, makes none.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -123,6 +124,46 @@ TEST(AllocationFaultSweepOfForms, EveryFailedAllocationLeavesAFormEventInBothLog
     EXPECT_NE(plain[2].js.find("executeAction( idOthr"), std::string::npos) << plain[2].js;
     EXPECT_NE(plain[0].vb.find("ExecuteAction( idGsnB"), std::string::npos) << plain[0].vb;
     EXPECT_NE(plain[1].vb.find("ExecuteAction( idDstS"), std::string::npos) << plain[1].vb;
+}
+
+// An ordinary event, once the process has seen its codes and the blocks'
+// storage is kept, takes no memory from the heap: not for the blocks, the
+// ids, the values, nor for the desktop lookup and the logs' paths of its two
+// appends. Each case is delivered twice first, then counted (the host's own
+// allocations in its answers included).
+TEST(SteadyEvents, AllocateNothing) {
+    using simhost::Value;
+    const struct {
+        const char* name;
+        simhost::Event event;
+    } cases[] = {
+        {"no descriptor", {fourCharCode("Opn "), std::nullopt}},
+        {"scalars",
+         {fourCharCode("Mk  "), simhost::Descriptor()
+                                    .add(fourCharCode("Wdth"), Value::makeUnitFloat(fourCharCode("#Pxl"), 12.5))
+                                    .add(fourCharCode("Cnt "), Value::makeInteger(7))
+                                    .add(fourCharCode("Md  "),
+                                         Value::makeEnumerated(fourCharCode("BlnM"), fourCharCode("Nrml")))
+                                    .add(fourCharCode("Vsbl"), Value::makeBoolean(true))}},
+    };
+    TempDesktop desktop;
+    simhost::SimHost host;
+    host.setCallLog(false);
+    reliability::SuitesOnSimHost suites;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reliability::deliverEvent(host, c.event);
+        reliability::deliverEvent(host, c.event);
+        DescriptorHandle descriptor = c.event.descriptor ? host.lendDescriptor(*c.event.descriptor) : nullptr;
+        failingnew::arm(UINT64_MAX);
+        onHostEvent(c.event.id, descriptor, 0, reliability::listenerUserData());
+        const uint64_t made = failingnew::count();
+        failingnew::disarm();
+        if (descriptor) host.endLoan(descriptor);
+        EXPECT_EQ(made, 0u);
+    }
+    const Logs written = Logs::read(desktop);
+    EXPECT_NE(written.js.find("executeAction( idMk"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, AllocationFaultSweep,

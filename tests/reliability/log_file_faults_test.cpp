@@ -169,7 +169,7 @@ public:
         if (how_ != How::seam && writable(file)) how_ = How::seam;
         if (how_ == How::seam) {
             const std::string refused = file.string();
-            platform::setAppendHookForTesting([refused](const std::string& path, std::string_view) {
+            platform::setAppendHookForTesting([refused](std::string_view path, std::string_view) {
                 platform::AppendFault fault;
                 fault.refuseOpen = path == refused;
                 return fault;
@@ -311,7 +311,7 @@ TEST_F(LogFileFaults, AShortWriteIsCutBackToTheEarlierContent) {
         writeEarlier(desktop);
         std::vector<std::string> seen;
         const std::string jsLog = desktop.jsLog().string();
-        platform::setAppendHookForTesting([&](const std::string& path, std::string_view block) {
+        platform::setAppendHookForTesting([&](std::string_view path, std::string_view block) {
             seen.emplace_back(block);
             platform::AppendFault fault;
             if (path == jsLog) fault.room = room;

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
                                  std::to_string(block.size()) + " bytes leaves the log as it was";
         std::remove(log.c_str());
         const bool first = platform::appendBlock(path, earlier);
-        platform::setAppendHookForTesting([room](const std::string&, std::string_view) {
+        platform::setAppendHookForTesting([room](std::string_view, std::string_view) {
             platform::AppendFault fault;
             fault.room = room;
             return fault;

@@ -1,5 +1,5 @@
-// The desktop lookup alone, which each of an event's two appends asks
-// (platform::appendToLog): its median time over rounds of calls, to report
+// The desktop lookup alone, which every event asks once for its two appends
+// (platform::LogFolder): its median time over rounds of calls, to report
 // apart from the plug-in's own work, since under Wine it is most of a small
 // event.
 //

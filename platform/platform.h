@@ -2,6 +2,8 @@
 // appending one block of bytes to a file.
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +32,7 @@ char pathSeparator();
 // cannot be found, fallbackFolder(), and none where there is no such folder,
 // so that the logs are not written. The tools ask it to find the logs where
 // the plug-in puts them; the plug-in's own appends find the same folder
-// without allocating (appendToLog).
+// without allocating (LogFolder).
 inline std::optional<std::string> logFolder() {
     if (std::optional<std::string> desktop = desktopFolder()) {
         *desktop += pathSeparator();
@@ -44,16 +46,39 @@ inline std::optional<std::string> logFolder() {
 inline constexpr const char* javaScriptLogName = "TracewellJS.log";
 inline constexpr const char* vbScriptLogName = "TracewellVB.log";
 
-// Appends `block` (its line ends already CR LF) to the log of that name
-// (javaScriptLogName or vbScriptLogName) in logFolder() as it is at this
-// moment: every append looks the desktop up itself, so a desktop the user
-// moved is followed from the next block on. The path is built in room of its
-// own on the stack, so nothing here allocates or throws: once the first of an
-// event's two blocks is on disk, nothing is left that could fail for want of
-// memory before the second. False when there is no folder, the path does not
-// fit the system's bound, or the block could not be written whole (as
-// appendBlock says).
-bool appendToLog(std::string_view name, std::string_view block) noexcept;
+// The folder of an event's two logs, as logFolder() finds it, looked up once
+// for both: the shell's lookup is not free (under Wine it takes longer than
+// writing a small event's blocks), and a desktop the user moves is followed
+// from the next event on. The path is held in room of its own, so finding
+// the folder and appending allocate nothing and cannot throw: once the first
+// of an event's two blocks is on disk, nothing is left that could fail for
+// want of memory before the second.
+class LogFolder {
+public:
+    // The folder as it is at this moment; none (every append fails) when
+    // logFolder() would find none or its path leaves no room for a log's name.
+    LogFolder() noexcept;
+    LogFolder(const LogFolder&) = delete;
+    LogFolder& operator=(const LogFolder&) = delete;
+
+    // Appends `block` (its line ends already CR LF) to the log of that name
+    // (javaScriptLogName or vbScriptLogName) in this folder. False when there
+    // is no folder, the path does not fit the system's bound, or the block
+    // could not be written whole (as appendBlock says).
+    bool append(std::string_view name, std::string_view block) noexcept;
+
+private:
+#ifdef _WIN32
+    // The shell's path is shorter than MAX_PATH (260) units; then the
+    // separator and the name.
+    static constexpr std::size_t nameRoom = 32;
+    wchar_t path_[260 + 1 + nameRoom];
+#else
+    char path_[PATH_MAX];
+#endif
+    std::size_t folderSize_ = 0;
+    bool found_ = false;
+};
 
 // A path in the form the system opens it by (UTF-16 on Windows).
 struct NativePath {

@@ -127,13 +127,21 @@ char pathSeparator() { return '/'; }
 
 NativePath nativePath(std::string path) { return {std::move(path)}; }
 
-bool appendToLog(std::string_view name, std::string_view block) noexcept {
+LogFolder::LogFolder() noexcept {
     // No folder stands in for a missing desktop here (fallbackFolder()).
     const std::optional<DesktopParts> desktop = desktopParts();
-    if (!desktop) return false;
-    char room[PATH_MAX];
-    const std::optional<std::string_view> path = joinInto(room, {desktop->base, desktop->rest, "/", name});
-    return path && appendAt(*path, block);
+    if (!desktop) return;
+    const std::optional<std::string_view> folder = joinInto(path_, {desktop->base, desktop->rest, "/"});
+    if (!folder) return;
+    folderSize_ = folder->size();
+    found_ = true;
+}
+
+bool LogFolder::append(std::string_view name, std::string_view block) noexcept {
+    if (!found_ || name.size() >= sizeof path_ - folderSize_) return false;
+    std::memcpy(path_ + folderSize_, name.data(), name.size());
+    path_[folderSize_ + name.size()] = '\0';
+    return appendAt(std::string_view(path_, folderSize_ + name.size()), block);
 }
 
 bool appendBlock(const NativePath& native, std::string_view block) noexcept { return appendAt(native.path, block); }

@@ -47,9 +47,6 @@ bool desktopWide(wchar_t* path) {
     return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, path, -1, nullptr, 0, nullptr, nullptr) > 0;
 }
 
-// The longest log file name, terminator included.
-constexpr std::size_t logNameRoom = 32;
-
 bool appendAt(const wchar_t* path, std::string_view block) noexcept;
 
 }  // namespace
@@ -68,23 +65,28 @@ NativePath nativePath(std::string path) {
     return native;
 }
 
-bool appendToLog(std::string_view name, std::string_view block) noexcept {
-    // The shell's path, its separator and the name, or the fallback folder
-    // and the name: the shell's path is shorter than MAX_PATH, so this always
-    // fits a name that fits its room.
-    wchar_t path[MAX_PATH + 1 + logNameRoom];
+LogFolder::LogFolder() noexcept {
+    static_assert(MAX_PATH == 260, "the room in platform.h counts MAX_PATH units");
+    // The shell's path and its separator, or the fallback folder: the
+    // shell's path is shorter than MAX_PATH, so either leaves the name's room.
     std::size_t size = 0;
-    if (desktopWide(path)) {
-        size = wcslen(path);
-        path[size++] = L'\\';
+    if (desktopWide(path_)) {
+        size = wcslen(path_);
+        path_[size++] = L'\\';
     } else {
-        for (const char c : *fallbackFolder()) path[size++] = wchar_t(c);
+        for (const char c : *fallbackFolder()) path_[size++] = wchar_t(c);
     }
+    folderSize_ = size;
+    found_ = true;
+}
+
+bool LogFolder::append(std::string_view name, std::string_view block) noexcept {
+    if (!found_ || name.size() >= nameRoom) return false;
     // The names are ASCII: each byte is its unit.
-    if (name.size() >= logNameRoom) return false;
-    for (const char c : name) path[size++] = wchar_t(static_cast<unsigned char>(c));
-    path[size] = L'\0';
-    return appendAt(path, block);
+    std::size_t size = folderSize_;
+    for (const char c : name) path_[size++] = wchar_t(static_cast<unsigned char>(c));
+    path_[size] = L'\0';
+    return appendAt(path_, block);
 }
 
 bool appendBlock(const NativePath& native, std::string_view block) noexcept {

@@ -69,8 +69,9 @@ bool recordEvent(const ListenerData& data, TypeId event, DescriptorHandle descri
     // block; nobody is told.
     const std::string_view jsBlock = (form ? *form : out.js).finish();
     const std::string_view vbBlock = out.vb.finish();
-    platform::appendToLog(platform::javaScriptLogName, jsBlock);
-    platform::appendToLog(platform::vbScriptLogName, vbBlock);
+    platform::LogFolder folder;
+    folder.append(platform::javaScriptLogName, jsBlock);
+    folder.append(platform::vbScriptLogName, vbBlock);
     return jsBlock.size() + vbBlock.size() > largeEventBytes;
 }
 

@@ -102,13 +102,13 @@ TEST(Listener, WithoutADesktopNoLogIsWritten) {
     EXPECT_EQ(TempDesktop::read(desktop.vbLog()), abcdVb);
 }
 
-// Each append looks the desktop up as it is then: a desktop moved between an
-// event's two appends has the second block, and the later events, in its new
-// place.
-TEST(Listener, EachAppendFollowsTheDesktopWhereItIsThen) {
+// An event looks the desktop up once for both its blocks: a desktop moved
+// between the two appends has them both where the event found it, and the
+// next event's in its new place.
+TEST(Listener, EachEventFollowsTheDesktopWhereItIsThen) {
     TempDesktop before;
     TempDesktop moved;
-    setenv("XDG_DESKTOP_DIR", before.folder().c_str(), 1);
+    EnvironmentSetting desktop("XDG_DESKTOP_DIR", before.folder().c_str());
     platform::setAppendHookForTesting([&](std::string_view, std::string_view) {
         setenv("XDG_DESKTOP_DIR", moved.folder().c_str(), 1);
         return platform::AppendFault{};
@@ -116,8 +116,12 @@ TEST(Listener, EachAppendFollowsTheDesktopWhereItIsThen) {
     deliver(fourCharCode("Abcd"));
     platform::setAppendHookForTesting({});
     EXPECT_EQ(TempDesktop::read(before.jsLog()), abcdJs);
-    EXPECT_FALSE(std::filesystem::exists(before.vbLog()));
+    EXPECT_EQ(TempDesktop::read(before.vbLog()), abcdVb);
     EXPECT_FALSE(std::filesystem::exists(moved.jsLog()));
+    EXPECT_FALSE(std::filesystem::exists(moved.vbLog()));
+
+    deliver(fourCharCode("Abcd"));
+    EXPECT_EQ(TempDesktop::read(moved.jsLog()), abcdJs);
     EXPECT_EQ(TempDesktop::read(moved.vbLog()), abcdVb);
 }
 

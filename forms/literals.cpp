@@ -346,12 +346,10 @@ void JsLiteral::put(Room& room) const {
 }
 
 void VbTextLiteral::put(Room& room) const {
-    const std::size_t count = units();
-    const std::size_t roomSize = most(count);
+    const std::size_t roomSize = most();
     room.write(roomSize, [&](char* at) {
-        return text.visit([&](const auto* all, std::size_t n) {
-            const std::size_t from = start < n ? start : n;
-            return vbTextLiteral(at, at + roomSize, all, n, from, from + count, jsLength, escapes);
+        return text_.visit([&](const auto* all, std::size_t n) {
+            return vbTextLiteral(at, at + roomSize, all, n, from_, from_ + units_, jsLength_, escapes_);
         });
     });
 }

@@ -69,9 +69,24 @@ char* putVbChr(char* at, char16_t unit) {
 }
 
 // Chr means a different character in every code page above 0x7F, ChrW the
-// same one everywhere.
-char* putVbChrW(char* at, char16_t unit) {
-    return put(putDecimalUnit(put(at, "\" & ChrW("), unit), ") & \"");
+// same one everywhere. Only units from 0x80 come here, so their code is the
+// pair of its last two digits after one to three more. Inlined into the
+// walks: accented prose takes it every few units.
+FORMS_INLINE char* putVbChrW(char* at, char16_t unit) {
+    at = put(at, "\" & ChrW(");
+    const unsigned high = unsigned(unit) / 100;
+    if (high >= 100) {
+        std::memcpy(at, &decimalPairs[2 * (high / 10)], 2);
+        at[2] = char('0' + high % 10);
+        at += 3;
+    } else if (high >= 10) {
+        std::memcpy(at, &decimalPairs[2 * high], 2);
+        at += 2;
+    } else {
+        *at++ = char('0' + high);
+    }
+    std::memcpy(at, &decimalPairs[2 * (unsigned(unit) % 100)], 2);
+    return put(at + 2, ") & \"");
 }
 
 // A stretch of units that needs no escape (printable ASCII), copied whole.

@@ -5,6 +5,7 @@
 
 #include "basix/text_scan.h"
 #include "forms/digit_pairs.h"
+#include "forms/value_parts.h"
 
 namespace forms {
 
@@ -68,9 +69,24 @@ char* putVbChr(char* at, char16_t unit) {
 }
 
 // Chr means a different character in every code page above 0x7F, ChrW the
-// same one everywhere.
-char* putVbChrW(char* at, char16_t unit) {
-    return put(putDecimalUnit(put(at, "\" & ChrW("), unit), ") & \"");
+// same one everywhere. Only units from 0x80 come here, so their code is the
+// pair of its last two digits after one to three more. Inlined into the
+// walks: accented prose takes it every few units.
+FORMS_INLINE char* putVbChrW(char* at, char16_t unit) {
+    at = put(at, "\" & ChrW(");
+    const unsigned high = unsigned(unit) / 100;
+    if (high >= 100) {
+        std::memcpy(at, &decimalPairs[2 * (high / 10)], 2);
+        at[2] = char('0' + high % 10);
+        at += 3;
+    } else if (high >= 10) {
+        std::memcpy(at, &decimalPairs[2 * high], 2);
+        at += 2;
+    } else {
+        *at++ = char('0' + high);
+    }
+    std::memcpy(at, &decimalPairs[2 * (unsigned(unit) % 100)], 2);
+    return put(at + 2, ") & \"");
 }
 
 // A stretch of units that needs no escape (printable ASCII), copied whole.
@@ -123,8 +139,9 @@ char* literal(char* at, const Unit* text, std::size_t n, char special, Escape es
 // A plain stretch of `count` units, copied sixteen at a time while a step's
 // units lie within the text (`readable` of them from `units`) and its bytes
 // within the room (up to `end`), the rest exactly.
+// Inlined into the walks, which call it between every two escapes.
 template <class Unit>
-char* copyPlain(char* at, const char* end, const Unit* units, std::size_t count, std::size_t readable) {
+FORMS_INLINE char* copyPlain(char* at, const char* end, const Unit* units, std::size_t count, std::size_t readable) {
     std::size_t k = 0;
 #ifdef BASIX_SCAN_SSE2
     const std::size_t room = std::size_t(end - at);
@@ -139,18 +156,17 @@ char* copyPlain(char* at, const char* end, const Unit* units, std::size_t count,
 
 // The walk of `literal` over units [from, to) of a text of `n` units whose
 // EscapeMap is made: from mark to mark, so that no unit of a plain stretch
-// is classified again. The room ends at `end`.
+// is classified again. The range starts at a word of the map and ends at one
+// or at the text's end (see onMapWords), so every mark of its words is one
+// of its own units. The room ends at `end`.
 template <class Unit, class Escape>
 char* mappedLiteral(char* at, const char* end, const Unit* text, std::size_t n, std::size_t from, std::size_t to,
                     const uint64_t* marks, Escape escape) {
     *at++ = '"';
     std::size_t pos = from;
     for (std::size_t word = from / 64; word * 64 < to; ++word) {
-        uint64_t bits = marks[word];
-        if (word * 64 < from) bits &= ~uint64_t(0) << (from % 64);
-        for (; bits != 0; bits &= bits - 1) {
+        for (uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
             const std::size_t stop = word * 64 + Basix::scan::lowestSet(bits);
-            if (stop >= to) break;
             at = copyPlain(at, end, text + pos, stop - pos, n - pos);
             pos = stop + 1;
             if (!escape(text[stop], pos == to, at)) return at;
@@ -161,14 +177,23 @@ char* mappedLiteral(char* at, const char* end, const Unit* text, std::size_t n, 
     return at;
 }
 
-// Units [from, to) of a text of `n` units by its map where that is made,
-// else by the walk that finds the stretches itself. A map marks the units
-// that either literal escapes, so `escape` is also given those that are
-// plain in its own.
+// Whether units [from, to) of a text of `n` units are whole words of its
+// map, the last one perhaps cut by the text's end, which holds no marks past
+// it: the ranges the mapped walk serves. A whole text is, and so is every
+// part of one (valuesPerPart is a multiple of 64).
+bool onMapWords(std::size_t n, std::size_t from, std::size_t to) {
+    return from % 64 == 0 && (to % 64 == 0 || to == n);
+}
+static_assert(valuesPerPart % 64 == 0);
+
+// Units [from, to) of a text of `n` units by its map where that is made and
+// serves the range, else by the walk that finds the stretches itself. A map
+// marks the units that either literal escapes, so `escape` is also given
+// those that are plain in its own.
 template <class Unit, class Escape>
 char* walk(char* at, const char* end, const Unit* text, std::size_t n, std::size_t from, std::size_t to, char special,
            const EscapeMap* escapes, Escape escape) {
-    if (escapes != nullptr && !escapes->empty()) {
+    if (escapes != nullptr && !escapes->empty() && onMapWords(n, from, to)) {
         return mappedLiteral(at, end, text, n, from, to, escapes->marks(), escape);
     }
     return literal(at, text + from, to - from, special, escape);
@@ -336,12 +361,10 @@ void JsLiteral::put(Room& room) const {
 }
 
 void VbTextLiteral::put(Room& room) const {
-    const std::size_t count = units();
-    const std::size_t roomSize = most(count);
+    const std::size_t roomSize = most();
     room.write(roomSize, [&](char* at) {
-        return text.visit([&](const auto* all, std::size_t n) {
-            const std::size_t from = start < n ? start : n;
-            return vbTextLiteral(at, at + roomSize, all, n, from, from + count, jsLength, escapes);
+        return text_.visit([&](const auto* all, std::size_t n) {
+            return vbTextLiteral(at, at + roomSize, all, n, from_, from_ + units_, jsLength_, escapes_);
         });
     });
 }

@@ -62,24 +62,29 @@ struct JsLiteral {
 // to its end), one part of a long text. With `jsLength`: the part also adds
 // what its units take in the text's JavaScript literal, so that writing a
 // long text's VBScript parts measures its JavaScript literal in the same pass.
-struct VbTextLiteral {
-    const Basix::String& text;
-    std::size_t start = 0;
-    std::size_t count = std::size_t(-1);
-    std::size_t length = 0;  // exact, where known; as JsLiteral's
-    std::size_t* jsLength = nullptr;
-    const EscapeMap* escapes = nullptr;  // as JsLiteral's
-    // The units of the part, clipped to the text's end.
-    std::size_t units() const {
-        const std::size_t n = text.length();
-        const std::size_t from = start < n ? start : n;
-        return count < n - from ? count : n - from;
-    }
-    std::size_t most() const { return most(units()); }
+class VbTextLiteral {
+public:
+    // The part is clipped here, once: a long text's parts are written line
+    // after line, each asked for its most and then written.
+    VbTextLiteral(const Basix::String& text, std::size_t start = 0, std::size_t count = std::size_t(-1),
+                  std::size_t length = 0, std::size_t* jsLength = nullptr, const EscapeMap* escapes = nullptr)
+        : text_(text),
+          from_(start < text.length() ? start : text.length()),
+          units_(count < text.length() - from_ ? count : text.length() - from_),
+          length_(length),
+          jsLength_(jsLength),
+          escapes_(escapes) {}
+
+    std::size_t most() const { return length_ != 0 ? length_ : 2 + vbMostPerUnit * units_; }
     void put(Room& room) const;
 
 private:
-    std::size_t most(std::size_t units) const { return length != 0 ? length : 2 + vbMostPerUnit * units; }
+    const Basix::String& text_;
+    std::size_t from_;
+    std::size_t units_;  // of the part, clipped to the text's end
+    std::size_t length_;  // exact, where known; as JsLiteral's
+    std::size_t* jsLength_;
+    const EscapeMap* escapes_;  // as JsLiteral's
 };
 
 // VBScript identifier text: double quotes doubled, every control character

@@ -186,6 +186,21 @@ public:
         length_ = uint8_t(std::size_t(negative) + writeDecimal(magnitude, digits_ + std::size_t(negative)));
     }
 
+    // One more, from the digits as they are: a part's index, written on line
+    // after line, is counted up instead of formatted again. For a value from
+    // zero up (a count's digits are never negative).
+    FORMS_INLINE void increment() {
+        std::size_t i = length_;
+        while (i > 0 && digits_[i - 1] == '9') digits_[--i] = '0';
+        if (i > 0) {
+            ++digits_[i - 1];
+            return;
+        }
+        // All nines: one digit more, a one and zeros.
+        digits_[length_++] = '0';
+        digits_[0] = '1';
+    }
+
     std::string_view view() const { return {digits_, length_}; }
     static constexpr bool exact = true;
     std::size_t most() const { return length_; }

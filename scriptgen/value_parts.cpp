@@ -48,10 +48,11 @@ BuiltVariables buildText(const Basix::String& text, EventScripts& out) {
     startVbParts(out.vb, built.vb, count);
     // Writing the parts measures the JavaScript literal on the way.
     std::size_t jsLength = 2;
-    for (std::size_t part = 0; part < count; ++part) {
+    forms::Integer index{0};
+    for (std::size_t part = 0; part < count; ++part, index.increment()) {
         // A part may end inside a surrogate pair: VBScript joins each half
         // in by its code anyway.
-        out.vb.line(built.vb, vbIndexOpen, forms::Integer{int32_t(part)}, vbIndexClose,
+        out.vb.line(built.vb, vbIndexOpen, index, vbIndexClose,
                     forms::VbTextLiteral{text, part * valuesPerPart, valuesPerPart, 0, &jsLength, &built.escapes});
     }
     joinVbParts(out.vb, built.vb);
@@ -72,8 +73,9 @@ BuiltVariables buildData(const Basix::String& bytes, EventScripts& out) {
         built.js = name;
         out.js.expect(forms::JsDataValues{bytes}.most() + count * partLine);
         out.js.line(forms::jsVar, name, parts::jsMade);
-        for (std::size_t part = 0; part < count; ++part) {
-            out.js.line(name, jsIndexOpen, forms::Integer{int32_t(part)}, jsIndexClose,
+        forms::Integer index{0};
+        for (std::size_t part = 0; part < count; ++part, index.increment()) {
+            out.js.line(name, jsIndexOpen, index, jsIndexClose,
                         forms::word<forms::jsFromCharCode>(),
                         forms::JsDataValues{bytes, part * valuesPerPart, valuesPerPart},
                         forms::word<forms::jsStatementEnd>());
@@ -84,8 +86,9 @@ BuiltVariables buildData(const Basix::String& bytes, EventScripts& out) {
         built.vb = name;
         out.vb.expect(forms::VbDataValues{bytes}.most() + count * partLine);
         startVbParts(out.vb, name, count);
-        for (std::size_t part = 0; part < count; ++part) {
-            out.vb.line(name, vbIndexOpen, forms::Integer{int32_t(part)}, vbIndexClose,
+        forms::Integer index{0};
+        for (std::size_t part = 0; part < count; ++part, index.increment()) {
+            out.vb.line(name, vbIndexOpen, index, vbIndexClose,
                         forms::VbDataValues{bytes, part * valuesPerPart, valuesPerPart});
         }
         joinVbParts(out.vb, name);

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,22 @@ TEST(Literals, APartOfATextIsALiteralOfItsOwn) {
     const Basix::String text(raw.data(), std::ptrdiff_t(raw.size()));
     EXPECT_EQ(renderPiece(VbTextLiteral{text, 0, 3}), "\"ab\" & ChrW(233) & \"\"");
     EXPECT_EQ(renderPiece(VbTextLiteral{text, 3, 100}), "\"\" & vbCr ");
+}
+
+// Every unit above 0x7F is joined in by its decimal code, whatever its
+// number of digits, in both VBScript literals: alone, and where the walk
+// takes it from a long text's map.
+TEST(Literals, EveryUnitAboveAsciiIsChrWOfItsCode) {
+    for (uint32_t code = 0x80; code <= 0xFFFF; ++code) {
+        const char16_t unit = char16_t(code);
+        const std::string expected = "\"\" & ChrW(" + std::to_string(code) + ") & \"\"";
+        const Basix::String text(&unit, 1);
+        ASSERT_EQ(renderPiece(VbTextLiteral{text}), expected) << code;
+        ASSERT_EQ(renderPiece(VbIdentifierLiteral{text}), expected) << code;
+        const EscapeMap escapes(text);
+        std::size_t jsLength = 2;
+        ASSERT_EQ(renderPiece(VbTextLiteral{text, 0, 1, 0, &jsLength, &escapes}), expected) << code;
+    }
 }
 
 TEST(Literals, IdentifierTextsJoinControlsAsChrAndNonAsciiAsChrW) {

@@ -224,6 +224,22 @@ TEST(Printer, IntegersMatchTheCRuntimesDecimalForm) {
     }
 }
 
+// A counted-up index is the integer formatted afresh: every step below a
+// million (each carry up to a new digit among them) and the carries of the
+// longer lengths.
+TEST(Printer, AnIntegerCountedUpIsTheNextIntegersForm) {
+    Integer counted{0};
+    for (int32_t value = 1; value < 1000000; ++value) {
+        counted.increment();
+        ASSERT_EQ(counted.view(), Integer{value}.view()) << value;
+    }
+    for (const int32_t value : {9999999, 99999999, 999999999, 1999999999}) {
+        Integer integer{value};
+        integer.increment();
+        EXPECT_EQ(lineOf(ScriptLanguage::VBScript, integer, "|"), std::string(Integer{value + 1}.view()) + "|");
+    }
+}
+
 TEST(Name, IsItsBytesWithZeroPaddingToAWord) {
     Name name("idAbc");
     name.append("_12");

@@ -25,6 +25,7 @@
 const fs = require('fs');
 const path = require('path');
 const { spawnSync } = require('child_process');
+const { wineDidNotStart } = require('../engines/lib/engines.js');
 
 const MOCKS = path.join(__dirname, '..', 'engines', 'mock');
 const PYMOCK = path.join(__dirname, 'pymock');
@@ -103,15 +104,20 @@ function run(engine, text) {
   const name = `run${runs++}${extension}`;
   fs.writeFileSync(path.join(work, name), text, 'latin1');
   const out = path.join(work, `${name}.out`);
-  const fd = fs.openSync(out, 'w');
   let command, argv, env = process.env;
   if (engine === 'node') [command, argv] = [process.execPath, [name]];
   else if (engine === 'python') [command, argv, env] = ['python3', [name], { ...process.env, PYTHONPATH: PYMOCK }];
   else [command, argv, env] = ['wine', ['cscript.exe', '//nologo', name], wineEnv];
-  // Output to a file: Wine's services keep a pipe open long after the script ends.
-  spawnSync(command, argv, { cwd: work, env, stdio: ['ignore', fd, fd], timeout: 300000 });
-  fs.closeSync(fd);
-  const output = fs.readFileSync(out, 'latin1');
+  let output;
+  // A script Wine did not start at all is started again, twice at most.
+  for (let attempt = 0; ; attempt++) {
+    // Output to a file: Wine's services keep a pipe open long after the script ends.
+    const fd = fs.openSync(out, 'w');
+    spawnSync(command, argv, { cwd: work, env, stdio: ['ignore', fd, fd], timeout: 300000 });
+    fs.closeSync(fd);
+    output = fs.readFileSync(out, 'latin1');
+    if (command !== 'wine' || !wineDidNotStart(output, '') || attempt === 2) break;
+  }
   const events = new Map();
   const errors = new Map();
   const ended = new Set();

@@ -192,10 +192,10 @@ class EngineRunner {
     let run;
     let stdout;
     const started = Date.now();
-    // Wine now and then fails to start the script host at all, on a loaded
-    // machine ("Application could not be started ... ShellExecuteEx
-    // failed"): nothing of the script ran, so it is started again, twice at
-    // most. Any other outcome, a compile error included, stands.
+    // Wine now and then fails to start the script host at all on a loaded
+    // machine (see wineDidNotStart): nothing of the script ran, so it is
+    // started again, twice at most. Any other outcome, a compile error
+    // included, stands.
     for (let attempt = 0; ; attempt++) {
       const out = fs.openSync(outFile, 'w');
       const err = fs.openSync(errFile, 'w');
@@ -206,8 +206,7 @@ class EngineRunner {
         fs.closeSync(err);
       }
       stdout = fs.readFileSync(outFile).toString('latin1');
-      const notStarted = wine && !/^TW /m.test(stdout) &&
-        /ShellExecuteEx failed|could not be started/.test(stdout + fs.readFileSync(errFile).toString('latin1'));
+      const notStarted = wine && wineDidNotStart(stdout, fs.readFileSync(errFile).toString('latin1'));
       if (!notStarted || attempt === 2) break;
       this.restarts = (this.restarts || 0) + 1;
     }
@@ -322,4 +321,16 @@ class EngineRunner {
   }
 }
 
-module.exports = { ENGINES, EngineRunner };
+// Whether Wine failed to start the script host at all, so that nothing of
+// the script ran: no line of the mocks' output, and either Wine's own
+// message ("Application could not be started ... ShellExecuteEx failed") or,
+// now and then on a loaded machine, no output of any kind. A script that
+// fails to compile or stops early always prints something (the engine's
+// error, or the mocks' first line), so it never counts as this.
+function wineDidNotStart(stdout, stderr) {
+  if (/^TW /m.test(stdout)) return false;
+  const all = stdout + stderr;
+  return all.trim() === '' || /ShellExecuteEx failed|could not be started/.test(all);
+}
+
+module.exports = { ENGINES, EngineRunner, wineDidNotStart };

@@ -39,21 +39,14 @@ void variableNameInto(const Basix::String& text, forms::Name& name) {
 
 // A code's cleaned name, built in place: "id" and at most four digit words
 // of five letters, which VBScript takes whole (a code's name is never cut).
-// Returns whether every byte stands in a literal as it is: the test rides
-// along with the bytes' pieces.
+// Returns whether every byte stands in a literal as it is.
 bool codeName(const unsigned char* bytes, std::size_t length, forms::Name& name) {
     static_assert(forms::idPrefix.size() + 4 * sizeof(forms::NamePiece::text) <= forms::Name::capacity);
     char* const text = name.bytes();
     std::memcpy(text, forms::idPrefix.data(), forms::idPrefix.size());
-    std::size_t at = forms::idPrefix.size();
+    name.resize(forms::writeCleaned(text, forms::idPrefix.size(), bytes, length, std::size_t(-1)));
     bool plain = true;
-    for (std::size_t i = 0; i < length; ++i) {
-        const forms::NamePiece& piece = forms::namePieces[bytes[i]];
-        std::memcpy(text + at, piece.text, sizeof piece.text);
-        at += piece.length;
-        plain &= piece.plain;
-    }
-    name.resize(at);
+    for (std::size_t i = 0; i < length; ++i) plain &= forms::namePieces[bytes[i]].plain;
     return plain;
 }
 

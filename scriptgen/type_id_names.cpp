@@ -146,8 +146,7 @@ void TypeIdNames::growTo(std::size_t ids) {
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         byId_[freeIdSlot(entries_[i].id)] = {entries_[i].id, i + 1, generation_};
         // Only the names that a lookup can meet are in the name table (see add).
-        const forms::Name name = nameOf(entries_[i]);
-        if (entries_[i].nextSuffix != 0) placeName(foldedHash(name), i);
+        if (entries_[i].nextSuffix != 0) placeName(foldedHash(nameOf(entries_[i])), i);
     }
 }
 
